@@ -1,0 +1,205 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace dv {
+namespace {
+bool sameName(const QByteArray &a, const QByteArray &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+bool IniFile::load(const QString &path)
+{
+    m_sections.clear();
+    m_preamble.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    parse(f.readAll());
+    return true;
+}
+
+void IniFile::parse(const QByteArray &bytes)
+{
+    m_sections.clear();
+    m_preamble.clear();
+    const qsizetype firstLf = bytes.indexOf('\n');
+    m_eol = (firstLf > 0 && bytes[firstLf - 1] == '\r') || firstLf < 0 ? "\r\n" : "\n";
+    qsizetype current = -1;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray line = bytes.mid(pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[')) {
+            const qsizetype close = trimmed.indexOf(']');
+            const QByteArray name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            m_sections.append(Section{name, line, {}});
+            current = m_sections.size() - 1;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        const bool entry = !trimmed.isEmpty() && !trimmed.startsWith(';') && eq >= 0;
+        if (current < 0) {
+            m_preamble.append(line);
+            continue;
+        }
+        Entry e;
+        e.raw = line;
+        e.isEntry = entry;
+        if (entry) {
+            e.key = line.left(eq).trimmed();
+            e.value = line.mid(eq + 1).trimmed();
+        }
+        m_sections[current].entries.append(e);
+    }
+}
+
+QByteArray IniFile::serialize() const
+{
+    QByteArray out;
+    for (const QByteArray &l : m_preamble)
+        out += l + m_eol;
+    for (const Section &s : m_sections) {
+        out += (s.header.isEmpty() ? '[' + s.name + ']' : s.header) + m_eol;
+        for (const Entry &e : s.entries)
+            out += (e.isEntry && e.raw.isEmpty() ? e.key + '=' + e.value : e.raw) + m_eol;
+    }
+    return out;
+}
+
+bool IniFile::save(const QString &path) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(serialize());
+    return f.commit();
+}
+
+QList<QByteArray> IniFile::sectionNames() const
+{
+    QList<QByteArray> names;
+    for (const Section &s : m_sections) {
+        bool seen = false;
+        for (const QByteArray &n : names)
+            seen = seen || sameName(n, s.name);
+        if (!seen)
+            names.append(s.name);
+    }
+    return names;
+}
+
+const IniFile::Section *IniFile::section(const QByteArray &name) const
+{
+    for (const Section &s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+IniFile::Section *IniFile::findSection(const QByteArray &name)
+{
+    for (Section &s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+IniFile::Section &IniFile::appendSection(const QByteArray &name)
+{
+    // Keep a blank line between sections when the file had one.
+    if (!m_sections.isEmpty() && !m_sections.last().entries.isEmpty()
+        && m_sections.last().entries.last().isEntry)
+        m_sections.last().entries.append(Entry{{}, {}, {}, false});
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.last();
+}
+
+bool IniFile::hasSection(const QByteArray &name) const { return section(name) != nullptr; }
+
+QList<QByteArray> IniFile::keys(const QByteArray &sectionName) const
+{
+    QList<QByteArray> out;
+    if (const Section *s = section(sectionName)) {
+        for (const Entry &e : s->entries) {
+            if (!e.isEntry)
+                continue;
+            bool seen = false;
+            for (const QByteArray &k : out)
+                seen = seen || sameName(k, e.key);
+            if (!seen)
+                out.append(e.key);
+        }
+    }
+    return out;
+}
+
+bool IniFile::contains(const QByteArray &sectionName, const QByteArray &key) const
+{
+    if (const Section *s = section(sectionName))
+        for (const Entry &e : s->entries)
+            if (e.isEntry && sameName(e.key, key))
+                return true;
+    return false;
+}
+
+QByteArray IniFile::value(const QByteArray &sectionName, const QByteArray &key,
+                          const QByteArray &defaultValue) const
+{
+    if (const Section *s = section(sectionName))
+        for (const Entry &e : s->entries)
+            if (e.isEntry && sameName(e.key, key))
+                return e.value;
+    return defaultValue;
+}
+
+void IniFile::setValue(const QByteArray &sectionName, const QByteArray &key, const QByteArray &value)
+{
+    Section *s = findSection(sectionName);
+    if (!s)
+        s = &appendSection(sectionName);
+    for (Entry &e : s->entries) {
+        if (e.isEntry && sameName(e.key, key)) {
+            if (e.value != value) {
+                e.value = value;
+                e.raw.clear();
+            }
+            return;
+        }
+    }
+    // New keys go after the last entry, before trailing blank lines and comments.
+    qsizetype at = s->entries.size();
+    while (at > 0 && !s->entries[at - 1].isEntry)
+        --at;
+    s->entries.insert(at, Entry{key, value, {}, true});
+}
+
+void IniFile::removeKey(const QByteArray &sectionName, const QByteArray &key)
+{
+    if (Section *s = findSection(sectionName))
+        s->entries.removeIf([&](const Entry &e) { return e.isEntry && sameName(e.key, key); });
+}
+
+void IniFile::clearSection(const QByteArray &sectionName)
+{
+    if (Section *s = findSection(sectionName))
+        s->entries.removeIf([](const Entry &e) { return e.isEntry; });
+    else
+        appendSection(sectionName);
+}
+
+void IniFile::removeSection(const QByteArray &sectionName)
+{
+    m_sections.removeIf([&](const Section &s) { return sameName(s.name, sectionName); });
+}
+
+} // namespace dv

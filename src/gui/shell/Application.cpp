@@ -1,0 +1,57 @@
+#include "Application.h"
+
+#include "shell/AppContext.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBoxes.h"
+#include "shell/Screenshots.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+namespace dv {
+
+int runApplication(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("dorvane"));
+    QApplication::setOrganizationName(QStringLiteral("dorvane"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(EditionProfile::ProductName));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(EditionProfile::ProductName));
+    parser.addHelpOption();
+    QCommandLineOption settingsOpt(QStringLiteral("settings"),
+                                   QStringLiteral("Keep the settings in FILE instead of the user's own."),
+                                   QStringLiteral("FILE"));
+    QCommandLineOption shotsOpt(QStringLiteral("screenshots"),
+                                QStringLiteral("Save PNG pictures of the main window and the dialogs into DIR, then quit."),
+                                QStringLiteral("DIR"));
+    parser.addOption(settingsOpt);
+    parser.addOption(shotsOpt);
+    parser.addPositionalArgument(QStringLiteral("document"), QStringLiteral("A document to open."), QStringLiteral("[document]"));
+    parser.process(app);
+
+    AppContext ctx(AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName)),
+                   std::make_unique<SettingsStore>(QString::fromLatin1(EditionProfile::ProductName),
+                                                   parser.value(settingsOpt)));
+    ctx.resolveLanguage();
+    if (!ctx.texts().languageFileExists()) {
+        // Without a language file no text could be shown; this one message is fixed.
+        informUser(nullptr, QStringLiteral("Language Error !"));
+        return 1;
+    }
+
+    MainWindow window(ctx);
+    window.showMaximized();
+    if (parser.isSet(shotsOpt)) {
+        const QString dir = parser.value(shotsOpt);
+        QTimer::singleShot(300, &window, [&window, dir] {
+            saveScreenshots(window, dir);
+            QApplication::exit(0);
+        });
+    }
+    return QApplication::exec();
+}
+
+} // namespace dv
