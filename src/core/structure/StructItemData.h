@@ -1,0 +1,169 @@
+#pragma once
+// The record of one structure item. Plain data, copied whole when an item is duplicated or moved
+// into another document; the text lists it holds are its own.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <array>
+
+namespace dv {
+
+// One circuit row of a distribution board's German report (sheet 2).
+struct TFuseRCD_PrVal_DE
+{
+    QString NumberText;              // column 0 when not empty
+    std::array<QString, 19> Columns; // columns 1 to 19 (Columns[0] is column 1)
+    qint32 CircuitKey = 0;           // show index of the circuit item
+    qint32 TreeOrder = 0;            // only used to sort the rows
+    quint8 Flag1 = 0;
+    quint8 Flag2 = 0;
+
+    friend bool operator==(const TFuseRCD_PrVal_DE &, const TFuseRCD_PrVal_DE &) = default;
+};
+
+// The German report data of an item: edit texts and check flags of the Object's and the
+// boards' sheets, the boards' circuit rows and installation grid.
+struct TProtocolData_DE
+{
+    static constexpr int kEditTextCount = 98;
+    static constexpr int kCheckFlagCount = 87;
+    static constexpr int kDeviceRows = 25;
+    static constexpr int kDeviceColumns = 22;
+
+    bool Created = false;
+    std::array<QString, kEditTextCount> EditTexts; // edit text k at EditTexts[k - 1]
+    std::array<quint8, kCheckFlagCount> CheckFlags{}; // check flag k at CheckFlags[k - 1]
+    QList<TFuseRCD_PrVal_DE> Rows;
+    std::array<std::array<QString, kDeviceColumns>, kDeviceRows> DeviceArr;
+
+    QString &editText(int k) { return EditTexts[size_t(k - 1)]; }
+    const QString &editText(int k) const { return EditTexts[size_t(k - 1)]; }
+    quint8 &checkFlag(int k) { return CheckFlags[size_t(k - 1)]; }
+    quint8 checkFlag(int k) const { return CheckFlags[size_t(k - 1)]; }
+
+    void clearDeviceArr();
+    // Texts, flags and the created mark; what a new item must not inherit from the template.
+    void clearEntries();
+
+    friend bool operator==(const TProtocolData_DE &, const TProtocolData_DE &) = default;
+};
+
+// Report data of forms this edition does not show. Carried along and copied with the record so
+// that nothing is lost; never interpreted here.
+struct TOpaqueProtocolData
+{
+    bool Created = false;
+    QByteArray Payload;
+
+    friend bool operator==(const TOpaqueProtocolData &, const TOpaqueProtocolData &) = default;
+};
+
+using TProtocolData = TOpaqueProtocolData;
+using TProtocolData_AN = TOpaqueProtocolData;
+using TProtocolData_NCIC = TOpaqueProtocolData;
+using TProtocolData_REBT = TOpaqueProtocolData;
+using TProtocolData_SINA = TOpaqueProtocolData;
+using TProtocolData_HD384 = TOpaqueProtocolData;
+using TProtocolData_KEHE = TOpaqueProtocolData;
+using TProtocolData_PV = TOpaqueProtocolData;
+using TProtocolData_RS = TOpaqueProtocolData;
+
+// Curve data of a measurement item, rebuilt from its results by the graph code and never stored
+// in a document; the structure only carries and copies it.
+struct TGraphData
+{
+    QVariant Data;
+    friend bool operator==(const TGraphData &, const TGraphData &) = default;
+};
+using TGraphData_Solar = TGraphData;
+
+// 40 bits of required measurements: bit i is byte i / 8, bit i % 8, least significant first.
+struct MeasureMask
+{
+    std::array<quint8, 5> bytes{};
+
+    bool test(int bit) const;
+    void set(int bit, bool on = true);
+    void clear() { bytes.fill(0); }
+    bool isEmpty() const;
+
+    friend bool operator==(const MeasureMask &, const MeasureMask &) = default;
+};
+
+// The nine electrical settings, in the order of the settings panel.
+enum class ItemSetting {
+    Phase,
+    CrossSection,
+    WiringType,
+    InsulationType,
+    CircuitBreaker,
+    TripOutTime,
+    RcdType,
+    NominalCurrent,
+    DiffCurrent,
+};
+inline constexpr int kItemSettingCount = 9;
+
+struct TStructItemData
+{
+    qint32 ID = -1;
+    qint32 PID = -1;
+    qint32 BID = -1;
+    qint32 Type = 0;
+    QString Name;
+    QString Phase;
+    QString Number = QStringLiteral("1");
+    QString CrossSection;
+    QString WiringType;
+    QString InsulationType;
+    QString CircuitBreaker;
+    QString TripOutTime;
+    QString RcdType;
+    QString NominalCurrent;
+    QString DiffCurrent;
+    QString Comment;
+    dv::MeasureMask MeasureMask;
+    QStringList ResText; // display lines
+    QString Location1 = QStringLiteral("0");
+    QString Location2 = QStringLiteral("0");
+    QString Location3 = QStringLiteral("0");
+    QString Location4 = QStringLiteral("0");
+    qint32 FirstRow = 0;
+    qint32 ShowIndex = 0;
+    qint32 ResultCount = 0;
+    quint8 FirstInGroup = 0;
+    quint8 FirstInSubgroup = 0;
+    quint8 Status = 0;
+    quint8 StatusSource = 0;
+    quint8 ShowStatus = 0;
+    quint8 GroupMarked = 0;
+    QStringList FP_Strings; // raw result lines
+    TProtocolData ProtData;
+    TProtocolData_AN ProtData_AN;
+    TProtocolData_NCIC ProtData_NCIC;
+    TProtocolData_DE ProtData_DE;
+    TProtocolData_REBT ProtData_REBT;
+    TProtocolData_SINA ProtData_SINA;
+    TProtocolData_HD384 ProtData_HD384;
+    TProtocolData_KEHE ProtData_KEHE;
+    TProtocolData_PV ProtData_PV;
+    TProtocolData_RS ProtData_RS;
+    QString GraphString;
+    TGraphData GraphData;
+    TGraphData_Solar GraphData_Solar;
+    qint32 ProtVer = 0;
+
+    QString &setting(ItemSetting s);
+    const QString &setting(ItemSetting s) const;
+    void clearSettings();
+    // Report texts, check flags and created marks of every report form.
+    void clearReportData();
+
+    friend bool operator==(const TStructItemData &, const TStructItemData &) = default;
+};
+
+} // namespace dv

@@ -1,0 +1,213 @@
+#include "StructureTree.h"
+
+#include "ItemType.h"
+
+#include <algorithm>
+
+namespace dv {
+
+StructureNode *StructureNode::child(int row) const
+{
+    return row >= 0 && row < childCount() ? m_children[size_t(row)].get() : nullptr;
+}
+
+int StructureNode::row() const
+{
+    if (!m_parent)
+        return 0;
+    const auto &siblings = m_parent->m_children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this)
+            return int(i);
+    return -1;
+}
+
+int StructureNode::level() const
+{
+    int level = 0;
+    for (const StructureNode *n = m_parent; n; n = n->m_parent)
+        ++level;
+    return level;
+}
+
+StructureNode *StructureNode::previousSibling() const
+{
+    const int r = row();
+    return m_parent && r > 0 ? m_parent->child(r - 1) : nullptr;
+}
+
+int StructureNode::subtreeDepth() const
+{
+    int deepest = 0;
+    for (const auto &c : m_children)
+        deepest = std::max(deepest, 1 + c->subtreeDepth());
+    return deepest;
+}
+
+StructureNode *StructureTree::createRoot(const TStructItemData &item)
+{
+    if (m_listener)
+        m_listener->aboutToReset();
+    m_root = std::make_unique<StructureNode>();
+    m_root->item = item;
+    if (m_listener)
+        m_listener->reset();
+    return m_root.get();
+}
+
+void StructureTree::clear()
+{
+    if (m_listener)
+        m_listener->aboutToReset();
+    m_root.reset();
+    if (m_listener)
+        m_listener->reset();
+}
+
+StructureNode *StructureTree::addChild(StructureNode *parent, const TStructItemData &item, int row)
+{
+    if (!parent)
+        return nullptr;
+    if (row < 0 || row > parent->childCount())
+        row = parent->childCount();
+    if (m_listener)
+        m_listener->aboutToInsert(parent, row);
+    auto node = std::make_unique<StructureNode>();
+    node->item = item;
+    node->m_parent = parent;
+    StructureNode *raw = node.get();
+    parent->m_children.insert(parent->m_children.begin() + row, std::move(node));
+    if (m_listener)
+        m_listener->inserted(raw);
+    return raw;
+}
+
+void StructureTree::removeSubtree(StructureNode *node)
+{
+    if (!node)
+        return;
+    if (node == m_root.get()) {
+        clear();
+        return;
+    }
+    StructureNode *parent = node->m_parent;
+    if (!parent)
+        return;
+    const int r = node->row();
+    if (m_listener)
+        m_listener->aboutToRemove(node);
+    parent->m_children.erase(parent->m_children.begin() + r);
+    if (m_listener)
+        m_listener->removed();
+}
+
+bool StructureTree::moveSubtree(StructureNode *node, StructureNode *newParent, int row)
+{
+    if (!node || !newParent || !node->m_parent)
+        return false;
+    for (const StructureNode *n = newParent; n; n = n->m_parent)
+        if (n == node)
+            return false;
+    StructureNode *oldParent = node->m_parent;
+    const int oldRow = node->row();
+    if (row < 0 || row > newParent->childCount())
+        row = newParent->childCount();
+    if (m_listener)
+        m_listener->aboutToMove(node, newParent, row);
+    std::unique_ptr<StructureNode> owned = std::move(oldParent->m_children[size_t(oldRow)]);
+    oldParent->m_children.erase(oldParent->m_children.begin() + oldRow);
+    // Within one parent the removal shifted the rows behind the old place by one.
+    if (oldParent == newParent && row > oldRow)
+        --row;
+    row = std::min(row, newParent->childCount());
+    owned->m_parent = newParent;
+    newParent->m_children.insert(newParent->m_children.begin() + row, std::move(owned));
+    if (m_listener)
+        m_listener->moved(node);
+    return true;
+}
+
+StructureNode *StructureTree::copySubtree(const StructureNode *source, StructureNode *newParent, bool withMeasurements,
+                                          const std::function<void(const StructureNode &, StructureNode &)> &visit)
+{
+    if (!source || !newParent)
+        return nullptr;
+    if (!withMeasurements && isMeasurementType(source->item.Type))
+        return nullptr;
+    // A copy into its own subtree would copy its copies without end.
+    for (const StructureNode *n = newParent; n; n = n->m_parent)
+        if (n == source)
+            return nullptr;
+    std::vector<const StructureNode *> children;
+    for (const auto &c : source->m_children)
+        children.push_back(c.get());
+    StructureNode *copy = addChild(newParent, source->item);
+    copy->expanded = source->expanded;
+    copy->stateImage = source->stateImage;
+    if (visit)
+        visit(*source, *copy);
+    for (const StructureNode *c : children)
+        copySubtree(c, copy, withMeasurements, visit);
+    return copy;
+}
+
+namespace {
+void walkNode(StructureNode *node, const std::function<void(StructureNode &)> &visit)
+{
+    visit(*node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walkNode(node->child(i), visit);
+}
+} // namespace
+
+void StructureTree::walk(const std::function<void(StructureNode &)> &visit) const
+{
+    if (m_root)
+        walkNode(m_root.get(), visit);
+}
+
+std::vector<StructureNode *> StructureTree::nodesInTreeOrder() const
+{
+    std::vector<StructureNode *> out;
+    walk([&out](StructureNode &n) { out.push_back(&n); });
+    return out;
+}
+
+int StructureTree::count() const
+{
+    int n = 0;
+    walk([&n](StructureNode &) { ++n; });
+    return n;
+}
+
+int StructureTree::positionOf(const StructureNode *node) const
+{
+    int pos = 0, found = -1;
+    walk([&](StructureNode &n) {
+        if (&n == node)
+            found = pos;
+        ++pos;
+    });
+    return found;
+}
+
+StructureNode *StructureTree::findById(qint32 id) const
+{
+    StructureNode *found = nullptr;
+    walk([&](StructureNode &n) {
+        if (!found && n.item.ID == id)
+            found = &n;
+    });
+    return found;
+}
+
+bool StructureTree::contains(const StructureNode *node) const
+{
+    if (!node)
+        return false;
+    while (node->parent())
+        node = node->parent();
+    return node == m_root.get();
+}
+
+} // namespace dv

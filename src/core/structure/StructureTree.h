@@ -1,0 +1,96 @@
+#pragma once
+// The tree of one document's items. The root is always the one top node (type 0); each node
+// owns its record and its children in order. No Qt model classes here: the window's item model
+// is an adapter over this tree and follows its changes through a StructureTreeListener.
+#include "StructItemData.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dv {
+
+class StructureTree;
+
+class StructureNode
+{
+public:
+    TStructItemData item;
+    bool expanded = false;
+    int stateImage = -1; // attachment mark (76 has attachments, 77 none), -1 none
+
+    StructureNode *parent() const { return m_parent; }
+    int childCount() const { return int(m_children.size()); }
+    StructureNode *child(int row) const;
+    StructureNode *lastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
+    int row() const; // position among the siblings, 0 for the root
+    int level() const; // root 0
+    StructureNode *previousSibling() const;
+    // How many levels the deepest descendant lies below this node (0 without children).
+    int subtreeDepth() const;
+    bool isRoot() const { return !m_parent; }
+
+private:
+    friend class StructureTree;
+    StructureNode *m_parent = nullptr;
+    std::vector<std::unique_ptr<StructureNode>> m_children;
+};
+
+// Told before and after every change, so a view model can bracket it.
+class StructureTreeListener
+{
+public:
+    virtual ~StructureTreeListener() = default;
+    virtual void aboutToInsert(StructureNode *parent, int row) = 0; // parent nullptr: the root
+    virtual void inserted(StructureNode *node) = 0;
+    virtual void aboutToRemove(StructureNode *node) = 0;
+    virtual void removed() = 0;
+    virtual void aboutToMove(StructureNode *node, StructureNode *newParent, int newRow) = 0;
+    virtual void moved(StructureNode *node) = 0;
+    virtual void aboutToReset() {}
+    virtual void reset() {}
+};
+
+class StructureTree
+{
+public:
+    StructureTree() = default;
+    StructureTree(const StructureTree &) = delete;
+    StructureTree &operator=(const StructureTree &) = delete;
+
+    bool isEmpty() const { return !m_root; }
+    StructureNode *root() const { return m_root.get(); }
+    // Replaces whatever was there with a single root carrying the record.
+    StructureNode *createRoot(const TStructItemData &item);
+    void clear();
+
+    // Inserts a node at row (-1 or past the end: last child). nullptr when parent is nullptr.
+    StructureNode *addChild(StructureNode *parent, const TStructItemData &item, int row = -1);
+    // Deletes the node with everything below it; deleting the root empties the tree.
+    void removeSubtree(StructureNode *node);
+    // Moves the node with its subtree under newParent at row (-1: last), keeping the records.
+    // Refused (false) for the root, or a new parent inside the moved subtree.
+    bool moveSubtree(StructureNode *node, StructureNode *newParent, int row = -1);
+    // Copies source with all below it (records copied, measurement items only when asked) as
+    // the last child of newParent, which may belong to another tree. Returns the new node; the
+    // visitor sees each (source, copy) pair in tree order, e.g. to give new IDs.
+    StructureNode *copySubtree(const StructureNode *source, StructureNode *newParent, bool withMeasurements,
+                               const std::function<void(const StructureNode &, StructureNode &)> &visit = {});
+
+    // Depth first, parent before children, the root first.
+    void walk(const std::function<void(StructureNode &)> &visit) const;
+    std::vector<StructureNode *> nodesInTreeOrder() const;
+    int count() const;
+    // Position in tree order (root 0), -1 when not in this tree.
+    int positionOf(const StructureNode *node) const;
+    StructureNode *findById(qint32 id) const;
+    bool contains(const StructureNode *node) const;
+
+    void setListener(StructureTreeListener *listener) { m_listener = listener; }
+
+private:
+    std::unique_ptr<StructureNode> m_root;
+    StructureTreeListener *m_listener = nullptr;
+};
+
+} // namespace dv

@@ -1,0 +1,253 @@
+// The tree container and the drop rules that move subtrees in it.
+#include "structure/ItemHierarchy.h"
+#include "structure/ItemType.h"
+#include "structure/StructureTree.h"
+
+#include <QtTest>
+
+using namespace dv;
+namespace T = dv::ItemType;
+
+namespace {
+
+StructureNode *add(StructureTree &tree, StructureNode *parent, int type, const QString &name, int row = -1)
+{
+    TStructItemData d;
+    d.Type = type;
+    d.Name = name;
+    d.ID = tree.count();
+    return tree.addChild(parent, d, row);
+}
+
+QString names(const StructureTree &tree)
+{
+    QStringList out;
+    tree.walk([&out](StructureNode &n) { out << QString(n.level(), '.') + n.item.Name; });
+    return out.join(' ');
+}
+
+// root
+//   O1
+//     B1
+//       F1
+//         F2
+//       F3
+//     LR
+//   O2
+//     B2
+struct Sample
+{
+    StructureTree tree;
+    StructureNode *root, *o1, *b1, *f1, *f2, *f3, *lr, *o2, *b2;
+    Sample()
+    {
+        TStructItemData r;
+        r.Name = "root";
+        r.ID = 0;
+        root = tree.createRoot(r);
+        o1 = add(tree, root, T::Object, "O1");
+        b1 = add(tree, o1, T::Block, "B1");
+        f1 = add(tree, b1, T::Fuse, "F1");
+        f2 = add(tree, f1, T::Fuse, "F2");
+        f3 = add(tree, b1, T::Fuse, "F3");
+        lr = add(tree, o1, T::LightningRod, "LR");
+        o2 = add(tree, root, T::Object, "O2");
+        b2 = add(tree, o2, T::Block, "B2");
+    }
+};
+
+class Recorder : public StructureTreeListener
+{
+public:
+    QStringList log;
+    void aboutToInsert(StructureNode *p, int row) override { log << QString("+%1@%2").arg(p->item.Name).arg(row); }
+    void inserted(StructureNode *n) override { log << "inserted " + n->item.Name; }
+    void aboutToRemove(StructureNode *n) override { log << "-" + n->item.Name; }
+    void removed() override { log << "removed"; }
+    void aboutToMove(StructureNode *n, StructureNode *p, int row) override
+    {
+        log << QString("move %1 to %2@%3").arg(n->item.Name, p->item.Name).arg(row);
+    }
+    void moved(StructureNode *n) override { log << "moved " + n->item.Name; }
+};
+
+} // namespace
+
+class TestStructureTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treeOrderAndQueries()
+    {
+        Sample s;
+        QCOMPARE(names(s.tree), QString("root .O1 ..B1 ...F1 ....F2 ...F3 ..LR .O2 ..B2"));
+        QCOMPARE(s.tree.count(), 9);
+        QCOMPARE(s.tree.positionOf(s.f3), 5);
+        QCOMPARE(s.tree.findById(s.f2->item.ID), s.f2);
+        QVERIFY(!s.tree.findById(99));
+        QCOMPARE(s.f2->level(), 4);
+        QCOMPARE(s.o1->subtreeDepth(), 3);
+        QCOMPARE(s.f3->previousSibling(), s.f1);
+        QVERIFY(!s.f1->previousSibling());
+        QCOMPARE(s.lr->row(), 1);
+        StructureTree other;
+        QVERIFY(!other.contains(s.f1));
+        QCOMPARE(other.positionOf(s.f1), -1);
+    }
+
+    void insertAtPosition()
+    {
+        Sample s;
+        add(s.tree, s.b1, T::RCD, "R0", 0);
+        add(s.tree, s.b1, T::RCD, "R9", 99);
+        QCOMPARE(names(s.tree), QString("root .O1 ..B1 ...R0 ...F1 ....F2 ...F3 ...R9 ..LR .O2 ..B2"));
+        QVERIFY(!s.tree.addChild(nullptr, TStructItemData()));
+    }
+
+    void removeSubtree()
+    {
+        Sample s;
+        s.tree.removeSubtree(s.b1);
+        QCOMPARE(names(s.tree), QString("root .O1 ..LR .O2 ..B2"));
+        s.tree.removeSubtree(s.tree.root());
+        QVERIFY(s.tree.isEmpty());
+        QCOMPARE(s.tree.count(), 0);
+    }
+
+    void moveSubtree_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("to other object") << "B1" << "O2" << -1 << true
+                                         << "root .O1 ..LR .O2 ..B2 ..B1 ...F1 ....F2 ...F3";
+        QTest::newRow("first among siblings") << "F3" << "B1" << 0 << true
+                                              << "root .O1 ..B1 ...F3 ...F1 ....F2 ..LR .O2 ..B2";
+        QTest::newRow("down among siblings") << "F1" << "B1" << 2 << true
+                                             << "root .O1 ..B1 ...F3 ...F1 ....F2 ..LR .O2 ..B2";
+        QTest::newRow("into own subtree") << "B1" << "F2" << -1 << false
+                                          << "root .O1 ..B1 ...F1 ....F2 ...F3 ..LR .O2 ..B2";
+        QTest::newRow("onto itself") << "B1" << "B1" << -1 << false
+                                     << "root .O1 ..B1 ...F1 ....F2 ...F3 ..LR .O2 ..B2";
+        QTest::newRow("root") << "root" << "O2" << -1 << false
+                              << "root .O1 ..B1 ...F1 ....F2 ...F3 ..LR .O2 ..B2";
+    }
+    void moveSubtree()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, parent);
+        QFETCH(int, row);
+        QFETCH(bool, ok);
+        QFETCH(QString, result);
+        Sample s;
+        auto byName = [&s](const QString &n) {
+            StructureNode *found = nullptr;
+            s.tree.walk([&](StructureNode &x) { if (x.item.Name == n) found = &x; });
+            return found;
+        };
+        QCOMPARE(s.tree.moveSubtree(byName(node), byName(parent), row), ok);
+        QCOMPARE(names(s.tree), result);
+    }
+
+    void copySubtreeIntoOtherTree()
+    {
+        Sample s;
+        add(s.tree, s.f1, T::Measurement, "M");
+        StructureTree target;
+        TStructItemData r;
+        r.Name = "root";
+        StructureNode *root = target.createRoot(r);
+        qint32 nextId = 100;
+        StructureNode *copy = target.copySubtree(s.b1, root, true, [&](const StructureNode &, StructureNode &c) {
+            c.item.ID = nextId++;
+        });
+        QVERIFY(copy);
+        QCOMPARE(names(target), QString("root .B1 ..F1 ...F2 ...M ..F3"));
+        QCOMPARE(target.findById(103)->item.Name, QString("M"));
+        QCOMPARE(s.tree.count(), 10); // the source is untouched
+        StructureTree noMeasurements;
+        noMeasurements.copySubtree(s.b1, noMeasurements.createRoot(r), false);
+        QCOMPARE(names(noMeasurements), QString("root .B1 ..F1 ...F2 ..F3"));
+        QVERIFY(!s.tree.copySubtree(s.b1, s.f2, true)); // into its own subtree
+    }
+
+    void listenerBracketsChanges()
+    {
+        Sample s;
+        Recorder rec;
+        s.tree.setListener(&rec);
+        add(s.tree, s.b2, T::Fuse, "F9");
+        s.tree.moveSubtree(s.f3, s.b2, 0);
+        s.tree.removeSubtree(s.lr);
+        QCOMPARE(rec.log, (QStringList{"+B2@0", "inserted F9", "move F3 to B2@0", "moved F3", "-LR", "removed"}));
+    }
+
+    // Move mode: target type must be an allowed parent and the subtree must fit the depth.
+    void checkDrop_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("expected");
+        const int move = int(DropMode::Move), reorder = int(DropMode::Reorder);
+        const int ok = int(DropCheck::Accepted), no = int(DropCheck::NotAllowed);
+        QTest::newRow("fuse onto rcd") << "F3" << "R" << move << ok;
+        QTest::newRow("fuse onto lightning rod") << "F3" << "LR" << move << no;
+        QTest::newRow("fuse onto own parent") << "F3" << "B1" << move << no;
+        QTest::newRow("block into own subtree") << "B1" << "F2" << move << no;
+        QTest::newRow("block onto other object") << "B1" << "O2" << move << ok;
+        QTest::newRow("object onto root") << "O2" << "root" << move << no; // root is its parent
+        QTest::newRow("root") << "root" << "O1" << move << no;
+        QTest::newRow("reorder siblings") << "F3" << "F1" << reorder << ok;
+        QTest::newRow("reorder across blocks") << "F3" << "B2F" << reorder << no;
+        QTest::newRow("measurement onto fuse") << "M" << "F3" << move << ok;
+        QTest::newRow("measurement onto root") << "M" << "root" << move << no;
+    }
+    void checkDrop()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        Sample s;
+        add(s.tree, s.b2, T::RCD, "R");
+        add(s.tree, s.b2, T::Fuse, "B2F");
+        add(s.tree, s.f2, T::Measurement, "M");
+        auto byName = [&s](const QString &n) {
+            StructureNode *found = nullptr;
+            s.tree.walk([&](StructureNode &x) { if (x.item.Name == n) found = &x; });
+            return found;
+        };
+        QCOMPARE(int(dv::checkDrop(byName(source), byName(target), DropMode(mode))), expected);
+    }
+
+    // A subtree three levels deep fits under level 6 but not under level 7.
+    void dropDepth()
+    {
+        StructureTree tree;
+        StructureNode *node = tree.createRoot(TStructItemData());
+        node = add(tree, node, T::Object, "O");
+        QList<StructureNode *> chain;
+        for (int level = 2; level <= 9; ++level) {
+            node = add(tree, node, level % 2 ? T::Fuse : T::Block, QString("L%1").arg(level));
+            chain.append(node);
+        }
+        StructureTree other;
+        StructureNode *top = add(other, other.createRoot(TStructItemData()), T::Object, "O");
+        StructureNode *source = add(other, top, T::Block, "S");
+        add(other, add(other, add(other, source, T::Fuse, "S1"), T::Fuse, "S2"), T::Fuse, "S3");
+        QCOMPARE(source->subtreeDepth(), 3);
+        QCOMPARE(chain[4]->level(), 6);
+        QCOMPARE(dv::checkDrop(source, chain[4], DropMode::Move), DropCheck::Accepted);
+        QCOMPARE(chain[5]->level(), 7);
+        QCOMPARE(dv::checkDrop(source, chain[5], DropMode::Move), DropCheck::TooDeep);
+        // Reorder never crosses documents.
+        QCOMPARE(dv::checkDrop(source, chain[4], DropMode::Reorder), DropCheck::NotAllowed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStructureTree)
+#include "tst_structuretree.moc"
