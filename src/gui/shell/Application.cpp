@@ -3,7 +3,9 @@
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
+#include "shell/PrinterCheck.h"
 #include "shell/Screenshots.h"
+#include "shell/WaitForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,10 +43,22 @@ int runApplication(int argc, char **argv)
         informUser(nullptr, QStringLiteral("Language Error !"));
         return 1;
     }
+    if (!checkPrinters(availablePrinters()))
+        return 1;
 
     MainWindow window(ctx);
     window.showMaximized();
-    if (parser.isSet(shotsOpt)) {
+    auto *wait = new WaitForm(ctx, &window);
+    const bool screenshots = parser.isSet(shotsOpt);
+    if (!screenshots)
+        wait->showFor(3000);
+
+    const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty() && !args.first().isEmpty()) {
+        const QString path = args.first();
+        QTimer::singleShot(0, &window, [&window, path] { window.openDocument(path); });
+    }
+    if (screenshots) {
         const QString dir = parser.value(shotsOpt);
         QTimer::singleShot(300, &window, [&window, dir] {
             saveScreenshots(window, dir);

@@ -1,43 +1,480 @@
 #include "MainWindow.h"
 
 #include "i18n/LanguageDialog.h"
+#include "shell/AboutDialog.h"
 #include "shell/AppContext.h"
+#include "shell/HelpWindow.h"
+#include "shell/Icons.h"
+#include "shell/InstrumentModels.h"
+#include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
+#include "structure/DocumentWindow.h"
+#include "structure/NameLists.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace dv {
+namespace {
+// Models that cannot take a structure from the menu entry's point of view.
+const char *const kNoSendFromMenu[] = {"KT 1450", "KT 1450H", "KT 1420", "GH/7730", "GH/7740",
+                                       "KT 1510H", "KT 1510", "KT 1520", "KT 1530", "GH7710",
+                                       "GH7720", "LV 2210", "LV 2220", "LV 2230", "RC 40000303"};
+// Models for which the Send button stays off.
+const char *const kNoSendButton[] = {"KT 1450", "KT 1450H", "KT 1420", "KT 1510", "KT 1510H",
+                                     "KT 1690M", "PQ4420M", "GH/7730", "GH/7740", "KT 1680",
+                                     "KT 1670", "KT 1660", "KT 1520", "KT 1530", "GH7710",
+                                     "GH7720", "LV 2210", "LV 2220", "LV 2230", "RC 40000303",
+                                     "NV 300B", "Auto Find"};
+
+template <size_t N>
+bool listed(const char *const (&list)[N], const QString &caption)
+{
+    for (const char *c : list)
+        if (caption == QLatin1String(c))
+            return true;
+    return false;
+}
+} // namespace
 
 MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMainForm"));
     setWindowTitle(QString::fromLatin1(EditionProfile::ApplicationTitle));
+    setWindowIcon(appIcon());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
-    buildMenus();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (!w)
+            return;
+        if (auto *doc = qobject_cast<DocumentWindow *>(w->widget()))
+            doc->activated();
+        updateMainControls();
+    });
+    startUp();
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::startUp()
+{
+    SettingsStore &settings = m_ctx.settings();
+    if (settings.exists()) {
+        m_logoImageZPath = settings.readString(QStringLiteral("LogoImage_Z"));
+        m_logoImagePath = settings.readString(QStringLiteral("LogoImage"));
+    }
+    m_ctx.switches().setForThisEdition();
+
+    buildMenus();
+    buildModelMenu();
+    buildToolBars();
+    connectCommands();
+
+    // Help, Index exists only for the help file that has an index.
+    const QString indexed = m_ctx.paths().dataFile(QString::fromLatin1(EditionProfile::IndexedHelpFileName));
+    action(QStringLiteral("mmHelpIndex"))->setVisible(m_ctx.language().helpFilePath == indexed);
+    if (m_ctx.switches().optionsSwitch()) {
+        action(QStringLiteral("mmConfigOptions"))->setVisible(true);
+        action(QStringLiteral("mmConfigSepOptions"))->setVisible(true);
+    }
+
+    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.tsr *.pts)");
+    m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
+
+    updateMainControls();
+    updateAddItemControls(-1);
+
+    m_recent.load(settings);
+    loadRegistrySetting(QStringLiteral("InstrModel"));
+    m_initialFolder = m_ctx.paths().writableFolder(QStringLiteral("Results"));
+    m_textCodes.fill(m_ctx.texts());
+}
+
 void MainWindow::buildMenus()
 {
-    auto action = [this](QMenu *menu, const char *name, auto slot) {
-        QAction *a = menu->addAction(m_ctx.text(QByteArray(name) + "_15"));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    for (const MenuEntry &e : mainMenuEntries()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString parentName = QString::fromLatin1(e.parent);
+        QMenu *parentMenu = parentName.isEmpty() ? nullptr : m_menus.value(parentName);
+        if (e.tag == 100) {
+            QAction *sep = parentMenu->addSeparator();
+            if (!name.isEmpty()) {
+                sep->setObjectName(name);
+                m_actions.insert(name, sep);
+            }
+            sep->setVisible(e.shown);
+            continue;
+        }
+        const QString caption = e.key == nullptr ? m_ctx.text(QByteArray(e.name) + "_15")
+            : *e.key ? m_ctx.text(QByteArray(e.key))
+                     : QString();
+        if (e.submenu) {
+            auto *m = new QMenu(caption, this);
+            m->setObjectName(name);
+            QAction *a = parentMenu ? parentMenu->addMenu(m) : menuBar()->addMenu(m);
+            a->setObjectName(name);
+            a->setVisible(e.shown);
+            m_menus.insert(name, m);
+            m_actions.insert(name, a);
+            continue;
+        }
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setData(e.tag);
+        a->setVisible(e.shown);
+        if (e.shortcut != QKeySequence::UnknownKey)
+            a->setShortcuts(e.shortcut);
+        parentMenu->addAction(a);
+        m_actions.insert(name, a);
+        if (parentName == u"mmStructAddItem")
+            m_addActions.append(a);
+    }
+    // Toolbar toggles keep a check mark.
+    for (const char *n : {"mmStandard", "mmStructInst_AN", "mmReport"}) {
+        action(QString::fromLatin1(n))->setCheckable(true);
+        action(QString::fromLatin1(n))->setChecked(true);
+    }
+    // The Window menu's document entries: File_2..File_13 list up to twelve documents.
+    QMenu *window = menu(QStringLiteral("mmWindow"));
+    for (int i = 1; i <= 13; ++i) {
+        auto *a = window->addAction(QString());
+        a->setObjectName(QStringLiteral("File_%1").arg(i));
+        a->setCheckable(true);
+        a->setVisible(false);
+        m_actions.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, a] { activateWindowByTag(a->data().toInt()); });
+    }
+    connect(menu(QStringLiteral("mmFile")), &QMenu::aboutToShow, this, &MainWindow::refreshFileMenu);
+    connect(menu(QStringLiteral("mmEdit")), &QMenu::aboutToShow, this, &MainWindow::refreshEditMenu);
+    connect(menu(QStringLiteral("mmInstr")), &QMenu::aboutToShow, this, &MainWindow::refreshInstrumentMenu);
+    connect(menu(QStringLiteral("mmWindow")), &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
+}
+
+void MainWindow::buildModelMenu()
+{
+    QMenu *models = menu(QStringLiteral("mmInstrModel"));
+    m_modelGroup = new QActionGroup(this);
+    m_modelGroup->setExclusive(true);
+    for (const InstrumentModel &m : instrumentModels()) {
+        const QString key = QString::fromLatin1(m.key);
+        const QString caption = key == u"AutoFind" ? m_ctx.text("mmInstrModelAutoFind_15")
+                                                   : QString::fromLatin1(m.caption);
+        QAction *a = models->addAction(caption);
+        a->setObjectName(key);
+        a->setCheckable(true);
+        a->setVisible(m.shownInEdition);
+        a->setData(QString::fromLatin1(m.caption));
+        m_modelGroup->addAction(a);
+        m_actions.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { chooseModel(key); });
+    }
+    action(QStringLiteral("AutoFind"))->setChecked(true);
+}
+
+void MainWindow::buildToolBars()
+{
+    for (const ToolBarEntry &t : toolBars()) {
+        auto *bar = new QToolBar(QString::fromLatin1(t.title), this);
+        bar->setObjectName(QString::fromLatin1(t.name));
+        bar->setIconSize(QSize(24, 24));
+        bar->setVisible(t.shown);
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_toolBars.insert(bar->objectName(), bar);
+    }
+    for (const ToolButtonEntry &b : toolButtons()) {
+        QToolBar *bar = toolBar(QString::fromLatin1(b.toolbar));
+        const QString name = QString::fromLatin1(b.name);
+        if (b.tag == 100) {
+            QAction *sep = bar->addSeparator();
+            sep->setObjectName(name);
+            sep->setVisible(b.shown);
+            if (!name.isEmpty())
+                m_actions.insert(name, sep);
+            continue;
+        }
+        auto *a = new QAction(icon(QString::fromLatin1(b.icon)), QString(), this);
+        a->setObjectName(name);
+        a->setData(b.tag);
+        const QString hint = m_ctx.text(QByteArray(b.hintKey));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        a->setIconText(hint);
+        a->setVisible(b.shown);
+        bar->addAction(a);
+        m_actions.insert(name, a);
+        if (b.tag >= 1 && b.tag < 100)
+            m_addActions.append(a);
+    }
+    action(QStringLiteral("tbnMoveUpDn"))->setCheckable(true);
+    // This edition never shows the general bar, not even as an empty strip.
+    toolBar(QStringLiteral("tbToolBarGen"))->setMaximumWidth(0);
+}
+
+void MainWindow::connectCommands()
+{
+    auto on = [this](const char *name, auto slot) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
-    QMenu *file = menuBar()->addMenu(m_ctx.text("mmFile_15"));
-    file->setObjectName(QStringLiteral("mmFile"));
-    action(file, "mmFileExit", &MainWindow::close);
-    QMenu *config = menuBar()->addMenu(m_ctx.text("mmConfig_15"));
-    config->setObjectName(QStringLiteral("mmConfig"));
-    action(config, "mmConfigLanguage", &MainWindow::chooseLanguage);
-    QMenu *help = menuBar()->addMenu(m_ctx.text("mmHelp_15"));
-    help->setObjectName(QStringLiteral("mmHelp"));
+    on("mmFileExit", &MainWindow::close);
+    on("tbnExit", &MainWindow::close);
+    on("mmConfigLanguage", &MainWindow::chooseLanguage);
+    on("mmHelpAbout", &MainWindow::showAbout);
+    on("mmHelpContents", &MainWindow::showHelpContents);
+    on("mmHelpIndex", &MainWindow::showHelpIndex);
+    on("mmStructNew", [this] { newStructure(); });
+    on("tbnNew", [this] { newStructure(); });
+    auto open = [this] {
+        const QString path = askFileName(false, {});
+        if (!path.isEmpty())
+            openDocument(path);
+    };
+    on("mmFileOpen", open);
+    on("tbnOpen", open);
+    auto save = [this] {
+        if (DocumentWindow *d = activeDocument())
+            saveDocument(d);
+    };
+    on("mmFileSave", save);
+    on("tbnSave", save);
+    on("mmFileSaveAs", [this] {
+        if (DocumentWindow *d = activeDocument())
+            saveDocumentAs(d);
+    });
+    on("mmFileClose", [this] {
+        if (QMdiSubWindow *w = m_mdi->activeSubWindow())
+            w->close();
+    });
+    for (int k = 1; k <= RecentFiles::kShown; ++k) {
+        connect(action(QStringLiteral("mmFile_%1").arg(k)), &QAction::triggered, this, [this, k] {
+            const QString path = m_recent.mostRecent(k);
+            if (!path.isEmpty())
+                openDocument(path);
+        });
+    }
+    on("mmWindowCascade", [this] { m_mdi->cascadeSubWindows(); });
+    on("mmWindowTileVert", [this] { m_mdi->tileSubWindows(); });
+    on("mmWindowTileHorz", [this] { m_mdi->tileSubWindows(); });
+    on("mmWindowMinimizeAll", [this] {
+        for (QMdiSubWindow *w : m_mdi->subWindowList())
+            w->showMinimized();
+    });
+    for (QAction *a : std::as_const(m_addActions))
+        connect(a, &QAction::triggered, this, [this, a] { addItemOfType(a->data().toInt()); });
+    for (const char *del : {"tbnDeleteInst", "tbnDeleteGen", "tbnDelete_AN", "mmStructDelete"}) {
+        on(del, [this] {
+            if (DocumentWindow *d = activeDocument())
+                d->deleteSelectedItem();
+        });
+    }
+    auto toggleBar = [this](const char *entry, const char *bar) {
+        connect(action(QString::fromLatin1(entry)), &QAction::toggled, this, [this, bar](bool on) {
+            toolBar(QString::fromLatin1(bar))->setVisible(on);
+            saveRegistrySetting(QStringLiteral("TollBar"));
+        });
+    };
+    toggleBar("mmStandard", "tbToolBarBasic");
+    toggleBar("mmStructInst_AN", "tbToolBar_AN");
+    toggleBar("mmReport", "tbToolBarRep");
+}
+
+QString MainWindow::checkedModelKey() const
+{
+    QAction *a = m_modelGroup->checkedAction();
+    return a ? a->objectName() : QString();
+}
+
+QString MainWindow::checkedModelCaption() const
+{
+    QAction *a = m_modelGroup->checkedAction();
+    return a ? a->data().toString() : QString();
+}
+
+void MainWindow::chooseModel(const QString &key)
+{
+    const InstrumentModel *m = modelByKey(key);
+    QAction *a = action(key);
+    if (!m || !a)
+        return;
+    a->setChecked(true);
+    saveRegistrySetting(QStringLiteral("InstrModel"));
+    updateMainControls();
+    m_protocolVariant = m->protocolVariant;
+}
+
+void MainWindow::saveRegistrySetting(const QString &topic)
+{
+    SettingsStore &s = m_ctx.settings();
+    if (topic == u"InstrModel") {
+        if (const InstrumentModel *m = modelByKey(checkedModelKey()))
+            s.writeString(QStringLiteral("InstrModel"), QString::fromLatin1(m->registry));
+    } else if (topic == u"LastOpFiles") {
+        m_recent.save(s);
+    } else if (topic == u"TollBar") {
+        s.writeBool(QStringLiteral("mmStandard"), action(QStringLiteral("mmStandard"))->isChecked());
+        s.writeBool(QStringLiteral("mmStructInst_AN"), action(QStringLiteral("mmStructInst_AN"))->isChecked());
+        s.writeBool(QStringLiteral("mmReport"), action(QStringLiteral("mmReport"))->isChecked());
+    }
+}
+
+void MainWindow::loadRegistrySetting(const QString &topic)
+{
+    const SettingsStore &s = m_ctx.settings();
+    if (!s.exists())
+        return;
+    if (topic == u"InstrModel") {
+        if (!s.contains(QStringLiteral("InstrModel"))) {
+            action(QStringLiteral("AutoFind"))->setChecked(true);
+            return;
+        }
+        const InstrumentModel *m = modelByRegistry(s.readString(QStringLiteral("InstrModel")));
+        if (!m) {
+            action(QStringLiteral("AutoFind"))->setChecked(true);
+            return;
+        }
+        action(QString::fromLatin1(m->key))->setChecked(true);
+        m_protocolVariant = m->protocolVariant;
+    } else if (topic == u"LastOpFiles") {
+        m_recent.load(s);
+    }
+    // "TollBar" values are written on every toggle but a start shows what the edition shows.
+}
+
+void MainWindow::setPortOpen(bool open)
+{
+    m_portOpen = open;
+    updateMainControls();
+}
+
+void MainWindow::updateMainControls()
+{
+    setWindowTitle(QString::fromLatin1(EditionProfile::ApplicationTitle));
+    const bool anyDoc = m_openDocumentCount > 0 && !documents().isEmpty();
+    DocumentWindow *doc = activeDocument();
+    for (const char *n : {"tbnSave", "tbnViewStructure", "tbnViewLightRep"})
+        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+    const QString model = checkedModelCaption();
+    action(QStringLiteral("tbnSend"))->setEnabled(anyDoc && !m_portOpen && !listed(kNoSendButton, model));
+    action(QStringLiteral("tbnDownLoad"))->setEnabled(!m_portOpen);
+    for (const char *n : {"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable",
+                          "mmFilePVAnalyse", "tbnPVAnalyse", "tbnMoveUpDn"})
+        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+    if (!anyDoc)
+        action(QStringLiteral("tbnMoveUpDn"))->setChecked(false);
+    const bool hasObject = doc && doc->hasObjectItems();
+    for (const char *n : {"tbnCreateRep", "tbnPreviewRep", "mmFileCreatPROrep", "mmFilePrevPROrep"})
+        action(QString::fromLatin1(n))->setEnabled(hasObject);
+    if (doc && anyDoc && doc->hasSelection()) {
+        const bool curves = doc->selectedHasCurveData();
+        action(QStringLiteral("tbnGraph"))->setEnabled(curves);
+        action(QStringLiteral("mmFileDrawGraph"))->setEnabled(curves);
+        const bool table = doc->selectedHasTableData();
+        action(QStringLiteral("tbnTableGr"))->setEnabled(table);
+        action(QStringLiteral("mmFileShowTable"))->setEnabled(table);
+        const bool pv = doc->selectedIsPvAnalysable();
+        action(QStringLiteral("tbnPVAnalyse"))->setEnabled(pv);
+        action(QStringLiteral("mmFilePVAnalyse"))->setEnabled(pv);
+    }
+    // Commands that need a document are no-ops without one; show them so.
+    for (const char *n : {"mmStructAddItem", "mmStructRedefineAll"})
+        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+    action(QStringLiteral("mmStructDelete"))->setEnabled(anyDoc && doc && doc->selectedLevel() > 0);
+}
+
+void MainWindow::updateAddItemControls(int selectedType)
+{
+    DocumentWindow *doc = activeDocument();
+    const AddItemControls c = doc && selectedType >= 0 ? doc->addItemControls() : AddItemControls{};
+    for (QAction *a : std::as_const(m_addActions))
+        a->setEnabled(c.isEnabled(a->data().toInt()));
+    for (const char *n : {"tbnDeleteInst", "tbnDeleteGen", "tbnDelete_AN"})
+        action(QString::fromLatin1(n))->setEnabled(c.deleteEnabled);
+    action(QStringLiteral("mmStructAddAllMainPrCond"))->setEnabled(c.addAllMainProtCondEnabled);
+}
+
+void MainWindow::addItemOfType(int type)
+{
+    if (DocumentWindow *d = activeDocument())
+        d->addItem(type);
+}
+
+void MainWindow::refreshFileMenu()
+{
+    const bool anyDoc = !documents().isEmpty();
+    DocumentWindow *doc = activeDocument();
+    for (const char *n : {"mmFileClose", "mmFileSave", "mmFileSaveAs", "mmFilePreview",
+                          "mmFileStructPrint", "mmFilePrintPROreporttoPDF"})
+        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+    action(QStringLiteral("mmFileExport"))->setEnabled(anyDoc && doc && doc->resultsTableVisible());
+    const int shown = m_recent.shownCount();
+    action(QStringLiteral("mmFileSepRecent"))->setVisible(shown > 0);
+    for (int k = 1; k <= RecentFiles::kShown; ++k) {
+        QAction *a = action(QStringLiteral("mmFile_%1").arg(k));
+        a->setVisible(k <= shown);
+        if (k <= shown)
+            a->setText(QStringLiteral("&%1: ").arg(k) + RecentFiles::shortened(m_recent.mostRecent(k)).replace(u'&', QStringLiteral("&&")));
+    }
+}
+
+void MainWindow::refreshEditMenu()
+{
+    DocumentWindow *doc = activeDocument();
+    const bool on = doc && doc->resultsTableVisible() && doc->resultsTableHasFocus();
+    action(QStringLiteral("mmEditCopy"))->setEnabled(on);
+    action(QStringLiteral("mmEditSelectAll"))->setEnabled(on);
+}
+
+void MainWindow::refreshInstrumentMenu()
+{
+    const QString model = checkedModelCaption();
+    action(QStringLiteral("mmInstrSendStruct"))->setEnabled(!documents().isEmpty() && !listed(kNoSendFromMenu, model));
+    action(QStringLiteral("mmInstrPVModuls"))->setEnabled(model == u"KT 1470" || model == u"KT 1480");
+}
+
+void MainWindow::refreshWindowMenu()
+{
+    for (int i = 1; i <= 13; ++i) {
+        QAction *a = action(QStringLiteral("File_%1").arg(i));
+        a->setVisible(false);
+        a->setChecked(false);
+    }
+    QMdiSubWindow *active = m_mdi->activeSubWindow();
+    QList<QMdiSubWindow *> list = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(list.begin(), list.end()); // the active one first
+    int slot = 2;
+    for (QMdiSubWindow *w : std::as_const(list)) {
+        auto *doc = qobject_cast<DocumentWindow *>(w->widget());
+        if (!doc || slot > 13)
+            continue;
+        QAction *a = action(QStringLiteral("File_%1").arg(slot++));
+        a->setData(doc->windowTag());
+        a->setText(QFileInfo(doc->documentPath()).fileName().replace(u'&', QStringLiteral("&&")));
+        a->setChecked(w == active);
+        a->setVisible(true);
+    }
+}
+
+void MainWindow::activateWindowByTag(int tag)
+{
+    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+        auto *doc = qobject_cast<DocumentWindow *>(w->widget());
+        if (doc && doc->windowTag() == tag) {
+            if (w->isMinimized())
+                w->showNormal();
+            m_mdi->setActiveSubWindow(w);
+            w->raise();
+            doc->setFocus();
+            return;
+        }
+    }
 }
 
 LanguageDialog *MainWindow::languageDialog()
@@ -48,14 +485,94 @@ LanguageDialog *MainWindow::languageDialog()
     return m_languageDialog;
 }
 
+AboutDialog *MainWindow::aboutDialog()
+{
+    if (!m_aboutDialog)
+        m_aboutDialog = new AboutDialog(m_ctx, this);
+    return m_aboutDialog;
+}
+
+HelpWindow *MainWindow::helpWindow()
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(m_ctx, this);
+    return m_helpWindow;
+}
+
 void MainWindow::chooseLanguage() { languageDialog()->runAndApply(); }
+
+void MainWindow::showAbout() { aboutDialog()->exec(); }
+
+void MainWindow::showHelpContents() { helpWindow()->showContents(); }
+
+void MainWindow::showHelpIndex() { helpWindow()->showIndex(); }
+
+void MainWindow::placeToolBars()
+{
+    // Bars fill a row from the left; a bar that would pass the window's right edge starts a new row.
+    const QList<const char *> order{"tbToolBarBasic", "tbToolBarInstal", "tbToolBarGen", "tbToolBarRep"};
+    int x = 0;
+    for (const char *n : order) {
+        QToolBar *bar = toolBar(QString::fromLatin1(n));
+        if (!bar->isVisible())
+            continue;
+        removeToolBarBreak(bar);
+        const int w = bar->sizeHint().width();
+        if (x > 0 && x + w > width()) {
+            insertToolBarBreak(bar);
+            x = 0;
+        }
+        x += w;
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placeToolBars();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeToolBars();
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
     if (!askUser(this, m_ctx.text("msgTerminate_35"), m_ctx.text("mbcConfirmation_20"))) {
         event->ignore();
         return;
     }
+    // Close the documents one at a time, the active one first; a document the user keeps stops
+    // the shutdown.
+    const int atStart = int(m_mdi->subWindowList().size());
+    for (int i = 0; i < atStart; ++i) {
+        const auto before = m_mdi->subWindowList().size();
+        QMdiSubWindow *w = m_mdi->activeSubWindow();
+        if (!w)
+            w = m_mdi->subWindowList().value(0);
+        if (!w)
+            break;
+        w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (m_mdi->subWindowList().size() >= before)
+            break;
+    }
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (m_ctx.language().languageChanged())
+        clearCurrentNameLists(m_ctx);
+    saveRegistrySetting(QStringLiteral("InstrModel"));
+    saveRegistrySetting(QStringLiteral("LastOpFiles"));
+    m_closing = true;
     event->accept();
 }
 

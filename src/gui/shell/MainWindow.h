@@ -1,12 +1,26 @@
 #pragma once
-// The program's frame: menus, toolbars and the area in which document windows open.
-#include <QMainWindow>
+// The program's frame (TfrmMainForm): menus, toolbars, the instrument model menu and the area in
+// which document windows open. It owns the state every other part reads: the checked model and
+// its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
+#include "shell/ClipboardBuffer.h"
+#include "shell/RecentFiles.h"
+#include "shell/TextCodeTable.h"
 
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QActionGroup;
 class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
 
 namespace dv {
 
+class AboutDialog;
 class AppContext;
+class DocumentWindow;
+class HelpWindow;
 class LanguageDialog;
 
 class MainWindow : public QMainWindow
@@ -18,20 +32,112 @@ public:
 
     AppContext &context() { return m_ctx; }
     QMdiArea *mdiArea() const { return m_mdi; }
+
+    // Menu entries, toolbar buttons, menus and toolbars by object name.
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+    QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
+    QList<QAction *> addItemActions() const { return m_addActions; }
+
+    // Instrument model menu.
+    QString checkedModelKey() const;
+    QString checkedModelCaption() const;
+    int protocolVariant() const { return m_protocolVariant; }
+    void chooseModel(const QString &key); // as a click on the model's entry
+    void saveRegistrySetting(const QString &topic);
+    void loadRegistrySetting(const QString &topic);
+
+    // Documents.
+    QList<DocumentWindow *> documents() const;
+    DocumentWindow *activeDocument() const;
+    int openDocumentCount() const { return m_openDocumentCount; }
+    DocumentWindow *makeDocumentWindow(const QString &path, const QString &prefix = {});
+    DocumentWindow *newStructure();
+    DocumentWindow *openDocument(const QString &path);
+    bool saveDocument(DocumentWindow *doc);
+    bool saveDocumentAs(DocumentWindow *doc);
+    bool storeDocument(DocumentWindow *doc, const QString &path);
+    void documentClosed(DocumentWindow *doc);
+    RecentFiles &recentFiles() { return m_recent; }
+    // Tests preset the answer of the next file dialog (empty: cancelled).
+    void presetFileDialogAnswer(const QString &path);
+
+    // State read by other parts.
+    const TextCodeTable &textCodes() const { return m_textCodes; }
+    ClipboardBuffer &clipboardBuffer() { return m_clipboard; }
+    bool isPortOpen() const { return m_portOpen; }
+    void setPortOpen(bool open);
+    QString logoImagePath() const { return m_logoImagePath; }
+    QString logoImageZPath() const { return m_logoImageZPath; }
+    int nextDownloadNumber() { return ++m_downloadCounter; }
+    int nextImportNumber() { return ++m_importCounter; }
+
     LanguageDialog *languageDialog();
+    AboutDialog *aboutDialog();
+    HelpWindow *helpWindow();
+
+    // Enables menus and buttons from the open documents, the port and the checked model.
+    void updateMainControls();
+    // Enables the add commands for the selected item's type (none when no item is selected).
+    void updateAddItemControls(int selectedType);
+    // Lays the toolbars out in rows that fit the window's width.
+    void placeToolBars();
 
 public slots:
     void chooseLanguage();
+    void showAbout();
+    void showHelpContents();
+    void showHelpIndex();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void startUp();
     void buildMenus();
+    void buildModelMenu();
+    void buildToolBars();
+    void connectCommands();
+    void refreshFileMenu();
+    void refreshEditMenu();
+    void refreshInstrumentMenu();
+    void refreshWindowMenu();
+    void activateWindowByTag(int tag);
+    void addItemOfType(int type);
+    void importFile(const QString &path);
+    QString askFileName(bool save, const QString &preset);
 
     AppContext &m_ctx;
     QMdiArea *m_mdi = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QToolBar *> m_toolBars;
+    QList<QAction *> m_addActions;
+    QActionGroup *m_modelGroup = nullptr;
+    int m_protocolVariant = 0;
+
+    RecentFiles m_recent;
+    ClipboardBuffer m_clipboard;
+    TextCodeTable m_textCodes;
+    int m_openDocumentCount = 0;
+    int m_windowCounter = 0;
+    int m_newStructureCounter = 0;
+    int m_downloadCounter = 0;
+    int m_importCounter = 0;
+    QString m_logoImagePath;
+    QString m_logoImageZPath;
+    QString m_openFilter;
+    QString m_importFilter;
+    QString m_initialFolder;
+    bool m_portOpen = false;
+    bool m_closing = false;
+    QStringList m_presetAnswers;
+
     LanguageDialog *m_languageDialog = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
+    HelpWindow *m_helpWindow = nullptr;
 };
 
 } // namespace dv

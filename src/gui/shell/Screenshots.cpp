@@ -1,12 +1,19 @@
 #include "Screenshots.h"
 
 #include "i18n/LanguageDialog.h"
+#include "shell/AboutDialog.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainWindow.h"
+#include "structure/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 namespace dv {
 namespace {
@@ -17,16 +24,54 @@ bool grabTo(QWidget *w, const QString &path)
     QApplication::processEvents();
     return w->grab().save(path);
 }
+
+// A menu opened under its menu bar entry, photographed together with the window.
+bool grabMenu(MainWindow &window, QMenu *menu, const QString &path)
+{
+    QAction *entry = menu->menuAction();
+    const QRect r = window.menuBar()->actionGeometry(entry);
+    menu->popup(window.menuBar()->mapToGlobal(r.bottomLeft()));
+    QApplication::processEvents();
+    QPixmap shot = window.grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    menu->hide();
+    return shot.save(path);
+}
 } // namespace
 
 int saveScreenshots(MainWindow &window, const QString &dir)
 {
     QDir().mkpath(dir);
     int n = 0;
-    n += grabTo(&window, dir + QStringLiteral("/main-window.png"));
+    n += grabTo(&window, dir + QStringLiteral("/main-window-empty.png"));
+    window.newStructure();
+    DocumentWindow *second = window.newStructure();
+    second->addItem(2);
+    second->addItem(5);
+    QApplication::processEvents();
+    n += grabTo(&window, dir + QStringLiteral("/main-window-documents.png"));
+    QMenu *models = window.menu(QStringLiteral("mmInstrModel"));
+    QMenu *instrument = window.menu(QStringLiteral("mmInstr"));
+    n += grabMenu(window, instrument, dir + QStringLiteral("/menu-instrument.png"));
+    models->popup(window.mapToGlobal(QPoint(200, 40)));
+    QApplication::processEvents();
+    n += models->grab().save(dir + QStringLiteral("/menu-models.png"));
+    models->hide();
+    for (const char *m : {"mmFile", "mmStruct", "mmWindow"})
+        n += grabMenu(window, window.menu(QString::fromLatin1(m)), dir + u'/' + QLatin1String(m) + QStringLiteral(".png"));
     LanguageDialog *lang = window.languageDialog();
     n += grabTo(lang, dir + QStringLiteral("/language-dialog.png"));
     lang->hide();
+    AboutDialog *about = window.aboutDialog();
+    n += grabTo(about, dir + QStringLiteral("/about-dialog.png"));
+    about->hide();
+    HelpWindow *help = window.helpWindow();
+    help->showContents();
+    n += grabTo(help, dir + QStringLiteral("/help-window.png"));
+    help->hide();
     return n;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The program's help: HTML pages shipped with it, shown with a table of contents and an index.
+// The page is the language's help file; its headings make the contents, and its anchors
+// <a name="idx-..."> with a title make the index.
+#include <QWidget>
+
+class QListWidget;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+
+namespace dv {
+
+class AppContext;
+
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpWindow(AppContext &ctx, QWidget *parent = nullptr);
+
+    void showContents();
+    void showIndex();
+    bool loaded() const { return m_loaded; }
+    QTreeWidget *contents() const { return m_contents; }
+    QListWidget *index() const { return m_index; }
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    void load();
+
+    AppContext &m_ctx;
+    QTabWidget *m_tabs = nullptr;
+    QTreeWidget *m_contents = nullptr;
+    QListWidget *m_index = nullptr;
+    QTextBrowser *m_browser = nullptr;
+    bool m_loaded = false;
+};
+
+} // namespace dv

@@ -1,0 +1,177 @@
+// The main window's document commands: new, open, save, save as, and the bookkeeping of open
+// document windows.
+#include "MainWindow.h"
+
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+#include "structure/DocumentFiles.h"
+#include "structure/DocumentWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace dv {
+
+QList<DocumentWindow *> MainWindow::documents() const
+{
+    QList<DocumentWindow *> docs;
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (auto *d = qobject_cast<DocumentWindow *>(w->widget()))
+            docs.append(d);
+    return docs;
+}
+
+DocumentWindow *MainWindow::activeDocument() const
+{
+    QMdiSubWindow *w = m_mdi->activeSubWindow();
+    if (!w && m_mdi->subWindowList().size() == 1)
+        w = m_mdi->subWindowList().first();
+    return w ? qobject_cast<DocumentWindow *>(w->widget()) : nullptr;
+}
+
+DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QString &prefix)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const int offset = qRound(m_openDocumentCount * style()->pixelMetric(QStyle::PM_ScrollBarExtent) * 1.35);
+    ++m_openDocumentCount;
+    ++m_windowCounter;
+    auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
+    QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')');
+    sub->setWindowIcon(windowIcon());
+    const QSize area = m_mdi->viewport()->size();
+    sub->resize(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
+    sub->move(offset, offset);
+    return doc;
+}
+
+DocumentWindow *MainWindow::newStructure()
+{
+    ++m_newStructureCounter;
+    const QString name = m_ctx.text("NewStructure_25") + QString::number(m_newStructureCounter);
+    DocumentWindow *doc = makeDocumentWindow(name);
+    doc->setHasFile(false);
+    doc->startNewStructure();
+    doc->parentWidget()->show();
+    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
+    updateMainControls();
+    return doc;
+}
+
+DocumentWindow *MainWindow::openDocument(const QString &path)
+{
+    if (path.endsWith(QStringLiteral("PTS"), Qt::CaseInsensitive)) {
+        importFile(path);
+        return nullptr;
+    }
+    if (!QFileInfo(path).isFile()) {
+        informUser(this, m_ctx.text("msgFileNotExist_35"));
+        return nullptr;
+    }
+    DocumentWindow *doc = makeDocumentWindow(path);
+    doc->showResultsTable(false);
+    doc->parentWidget()->show();
+    QApplication::processEvents();
+    doc->setLoading(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DocumentReadResult r = readDocumentFile(m_ctx, path, doc->document());
+    QApplication::restoreOverrideCursor();
+    doc->setDocumentPath(path);
+    doc->setHasFile(true);
+    doc->setModified(false);
+    doc->documentLoaded();
+    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
+    updateMainControls();
+    if (r.ok && r.newFunction)
+        informUser(this, m_ctx.text("msgNewFunct_35"));
+    doc->setLoading(false);
+    m_recent.add(path);
+    if (!r.ok)
+        warnUser(this, r.error); // the window keeps what was read
+    return doc;
+}
+
+bool MainWindow::saveDocument(DocumentWindow *doc)
+{
+    if (doc->hasFile())
+        return storeDocument(doc, doc->documentPath());
+    return saveDocumentAs(doc);
+}
+
+bool MainWindow::saveDocumentAs(DocumentWindow *doc)
+{
+    QString preset = doc->documentPath();
+    if (!doc->hasFile())
+        preset = QDir(m_initialFolder).filePath(QFileInfo(preset).fileName() + QStringLiteral(".TSR"));
+    const QString path = askFileName(true, preset);
+    if (path.isEmpty()) {
+        doc->setSaveAsCancelled(true);
+        return false;
+    }
+    return storeDocument(doc, path);
+}
+
+bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
+{
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = writeDocumentFile(m_ctx, path, doc->document(), &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        // The document keeps its old name and stays modified, so nothing is lost.
+        informUser(this, error.isEmpty() ? m_ctx.text("msgWriteError_35")
+                                         : m_ctx.text("msgWriteError_35") + u'\n' + error);
+        return false;
+    }
+    doc->setModified(false);
+    for (const QString &temp : std::as_const(doc->temporaryResultFiles()))
+        QFile::remove(temp);
+    doc->temporaryResultFiles().clear();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+        sub->setWindowTitle(QFileInfo(path).fileName());
+    doc->setDocumentPath(path);
+    doc->setHasFile(true);
+    m_recent.add(path);
+    return true;
+}
+
+void MainWindow::documentClosed(DocumentWindow *)
+{
+    --m_openDocumentCount;
+    // The window is still in the list until it is deleted; refresh once it is gone.
+    QMetaObject::invokeMethod(this, [this] {
+        updateMainControls();
+        if (documents().isEmpty())
+            updateAddItemControls(-1);
+    }, Qt::QueuedConnection);
+}
+
+void MainWindow::presetFileDialogAnswer(const QString &path)
+{
+    m_presetAnswers.append(path);
+}
+
+QString MainWindow::askFileName(bool save, const QString &preset)
+{
+    if (!m_presetAnswers.isEmpty())
+        return m_presetAnswers.takeFirst();
+    if (save)
+        return QFileDialog::getSaveFileName(this, m_ctx.text("SaveTitle_15"), preset,
+                                            QStringLiteral("Dorvane Files (*.TSR *.tsr)"));
+    return QFileDialog::getOpenFileName(this, m_ctx.text("OpenTitle_15"), m_initialFolder, m_openFilter);
+}
+
+void MainWindow::importFile(const QString &path)
+{
+    // Transfer logs and packages are read by the import; until it exists say so plainly.
+    informUser(this, m_ctx.text("msgImportUnavailable_35") + u'\n' + path);
+}
+
+} // namespace dv

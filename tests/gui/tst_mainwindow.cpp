@@ -1,0 +1,182 @@
+// The main window as a user meets it on a first start: menus, toolbars, the model menu, new
+// structures in document windows, the Window menu and leaving the program.
+#include "GuiTestSupport.h"
+#include "shell/InstrumentModels.h"
+#include "shell/MainWindow.h"
+#include "shell/PrinterCheck.h"
+#include "structure/DocumentWindow.h"
+#include "structure/ItemType.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+
+using namespace dv;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyEntryExistsAndOnlyThisEditionsAreShown()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310  "));
+        // Hidden entries exist but are not shown.
+        for (const char *hidden : {"mmFileImport", "mmFilePVAnalyse", "mmInstrPVModuls", "mmStructRedefineAll",
+                                   "mmStructAddAllMainPrCond", "mmStrAddFloor", "mmStrAddCont_E_AN", "mmHelpIndex",
+                                   "mmConfigOptions", "mmConfigToolbars", "tbnInverter", "tbnPVAnalyse", "KT1410"}) {
+            QVERIFY2(w.action(QString::fromLatin1(hidden)), hidden);
+            QVERIFY2(!w.action(QString::fromLatin1(hidden))->isVisible(), hidden);
+        }
+        for (const char *shown : {"mmStrAddObject", "mmStrAddEarthing", "mmStructName", "mmStructInstall",
+                                  "NV300B", "NV310", "AutoFind", "tbnMoveUpDn"})
+            QVERIFY2(w.action(QString::fromLatin1(shown))->isVisible(), shown);
+        QVERIFY(!w.toolBar("tbToolBarGen")->isVisible());
+        QVERIFY(!w.toolBar("tbToolBar_AN")->isVisible());
+        // Add buttons carry their type as tag.
+        QCOMPARE(w.action("tbnConnection")->data().toInt(), ItemType::Connection);
+        QCOMPARE(w.action("tbnMoveUpDn")->data().toInt(), 209);
+        // No text is missing from the language file, hidden entries included.
+        for (QAction *a : w.findChildren<QAction *>()) {
+            QVERIFY2(!a->text().contains(QStringLiteral("**")), qPrintable(a->objectName()));
+            QVERIFY2(!a->toolTip().contains(QStringLiteral("**")), qPrintable(a->objectName()));
+        }
+        QCOMPARE(w.textCodes().rowCount(), 601);
+    }
+
+    void modelMenuRemembersTheChoice()
+    {
+        dvtest::ProgramFolder pf;
+        {
+            auto ctx = dvtest::makeContext(pf);
+            MainWindow w(*ctx);
+            QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+            QCOMPARE(w.protocolVariant(), 0);
+            w.action("NV300B")->trigger();
+            QCOMPARE(w.protocolVariant(), 1);
+            QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV300/300B"));
+            w.action("NV310")->trigger();
+            QCOMPARE(w.protocolVariant(), 3);
+            QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+        }
+        {
+            auto ctx = dvtest::makeContext(pf);
+            MainWindow w(*ctx);
+            QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
+            QCOMPARE(w.protocolVariant(), 3);
+            w.action("AutoFind")->trigger();
+            QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("AutoFind"));
+            QCOMPARE(w.protocolVariant(), 0);
+            ctx->settings().writeString("InstrModel", "NV300B"); // a model key, not a stored value
+        }
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+    }
+
+    void newStructuresAndTheWindowMenu()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.resize(1200, 800);
+        w.show();
+        DocumentWindow *a = w.newStructure();
+        DocumentWindow *b = w.newStructure();
+        QCOMPARE(a->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur1"));
+        QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2"));
+        for (DocumentWindow *d : {a, b}) {
+            const StructureNode *root = d->document().tree.root();
+            QVERIFY(root);
+            QCOMPARE(root->item.Type, ItemType::Root);
+            QCOMPARE(root->childCount(), 1);
+            QCOMPARE(root->child(0)->item.Type, ItemType::Object);
+            QVERIFY(!d->hasFile());
+        }
+        emit w.menu("mmWindow")->aboutToShow();
+        QVERIFY(!w.action("File_1")->isVisible());
+        QCOMPARE(w.action("File_2")->text(), QStringLiteral("Neue Struktur2")); // the active one first
+        QVERIFY(w.action("File_2")->isChecked());
+        QCOMPARE(w.action("File_3")->text(), QStringLiteral("Neue Struktur1"));
+        w.action("File_3")->trigger();
+        QCOMPARE(w.activeDocument(), a);
+
+        // The PRO report commands need an Object; both documents have one.
+        QVERIFY(w.action("tbnCreateRep")->isEnabled());
+
+        // Thirteen documents: the Window menu lists twelve.
+        for (int i = 0; i < 11; ++i)
+            w.newStructure();
+        emit w.menu("mmWindow")->aboutToShow();
+        for (int i = 2; i <= 13; ++i)
+            QVERIFY(w.action(QStringLiteral("File_%1").arg(i))->isVisible());
+        QCOMPARE(w.documents().size(), 13);
+    }
+
+    void closingANewStructureAsksOnce()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.show();
+        DocumentWindow *d = w.newStructure();
+        // Cancel keeps the window.
+        messages.answers = {QMessageBox::Cancel};
+        QVERIFY(!d->parentWidget()->close());
+        QCOMPARE(w.documents().size(), 1);
+        QVERIFY(messages.texts.last().startsWith(ctx->text("msgWantSaveFile_50") + QStringLiteral("      ''Neue Struktur1''")));
+        // No discards it without asking about changes.
+        messages.texts.clear();
+        messages.answers = {QMessageBox::No};
+        d->setModified(true);
+        QVERIFY(d->parentWidget()->close());
+        QCOMPARE(messages.texts.size(), 1);
+        QTRY_COMPARE(w.documents().size(), 0);
+    }
+
+    void exitAsksOnceAndKeepsWhatTheUserKeeps()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.show();
+        w.newStructure();
+        w.newStructure();
+        w.action("NV310")->trigger();
+        ctx->settings().remove("InstrModel");
+
+        messages.answers = {QMessageBox::No}; // "quit?" No
+        QVERIFY(!w.close());
+        QCOMPARE(w.documents().size(), 2);
+
+        messages.answers = {QMessageBox::Yes, QMessageBox::Cancel}; // quit, then keep the first document
+        QVERIFY(!w.close());
+        QCOMPARE(w.documents().size(), 2);
+        QVERIFY(!ctx->settings().contains("InstrModel")); // nothing stored while documents stay
+
+        messages.texts.clear();
+        messages.answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::No};
+        QVERIFY(w.close());
+        QCOMPARE(messages.texts.size(), 3);
+        QCOMPARE(messages.texts.first(), ctx->text("msgTerminate_35"));
+        QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+    }
+
+    void withoutPrintersTheProgramEnds()
+    {
+        dvtest::MessageRecorder messages;
+        QVERIFY(checkPrinters(availablePrinters())); // the PDF output always counts
+        QVERIFY(!checkPrinters({}));
+        QCOMPARE(messages.texts, QStringList{"No printer installed. Application will be terminated!"});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
