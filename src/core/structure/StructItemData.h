@@ -26,7 +26,8 @@ struct TFuseRCD_PrVal_DE
 };
 
 // The German report data of an item: edit texts and check flags of the Object's and the
-// boards' sheets, the boards' circuit rows and installation grid.
+// boards' sheets, the boards' circuit rows and installation grid. Most items never have any, so
+// the lists stay empty until a value is set (an absent value reads as empty or 0).
 struct TProtocolData_DE
 {
     static constexpr int kEditTextCount = 98;
@@ -35,21 +36,28 @@ struct TProtocolData_DE
     static constexpr int kDeviceColumns = 22;
 
     bool Created = false;
-    std::array<QString, kEditTextCount> EditTexts; // edit text k at EditTexts[k - 1]
-    std::array<quint8, kCheckFlagCount> CheckFlags{}; // check flag k at CheckFlags[k - 1]
     QList<TFuseRCD_PrVal_DE> Rows;
-    std::array<std::array<QString, kDeviceColumns>, kDeviceRows> DeviceArr;
 
-    QString &editText(int k) { return EditTexts[size_t(k - 1)]; }
-    const QString &editText(int k) const { return EditTexts[size_t(k - 1)]; }
-    quint8 &checkFlag(int k) { return CheckFlags[size_t(k - 1)]; }
-    quint8 checkFlag(int k) const { return CheckFlags[size_t(k - 1)]; }
+    // Edit text k (1..98), check flag k (1..87), device cell (row 0..24, column 0..21).
+    QString editText(int k) const;
+    void setEditText(int k, const QString &text);
+    quint8 checkFlag(int k) const;
+    void setCheckFlag(int k, quint8 value);
+    QString deviceCell(int row, int column) const;
+    void setDeviceCell(int row, int column, const QString &text);
 
-    void clearDeviceArr();
-    // Texts, flags and the created mark; what a new item must not inherit from the template.
+    void clearDeviceArr() { m_device.clear(); }
+    void clearEditTexts() { m_edits.clear(); }
+    void clearCheckFlags() { m_checks.clear(); }
+    // Texts, flags, rows and the created mark; what a new item must not inherit.
     void clearEntries();
 
-    friend bool operator==(const TProtocolData_DE &, const TProtocolData_DE &) = default;
+    friend bool operator==(const TProtocolData_DE &a, const TProtocolData_DE &b);
+
+private:
+    QStringList m_edits;
+    QByteArray m_checks;
+    QList<QStringList> m_device;
 };
 
 // Report data of forms this edition does not show. Carried along and copied with the record so

@@ -36,11 +36,30 @@ StructureNode *StructureNode::previousSibling() const
     return m_parent && r > 0 ? m_parent->child(r - 1) : nullptr;
 }
 
+StructureNode::~StructureNode()
+{
+    // Move every descendant into one flat list before it dies, so that no destructor recurses.
+    std::vector<std::unique_ptr<StructureNode>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<StructureNode> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto &c : n->m_children)
+            pending.push_back(std::move(c));
+        n->m_children.clear();
+    }
+}
+
 int StructureNode::subtreeDepth() const
 {
     int deepest = 0;
-    for (const auto &c : m_children)
-        deepest = std::max(deepest, 1 + c->subtreeDepth());
+    std::vector<std::pair<const StructureNode *, int>> stack{{this, 0}};
+    while (!stack.empty()) {
+        const auto [n, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto &c : n->m_children)
+            stack.emplace_back(c.get(), depth + 1);
+    }
     return deepest;
 }
 
@@ -66,6 +85,11 @@ void StructureTree::clear()
 
 StructureNode *StructureTree::addChild(StructureNode *parent, const TStructItemData &item, int row)
 {
+    return addChild(parent, TStructItemData(item), row);
+}
+
+StructureNode *StructureTree::addChild(StructureNode *parent, TStructItemData &&item, int row)
+{
     if (!parent)
         return nullptr;
     if (row < 0 || row > parent->childCount())
@@ -73,7 +97,7 @@ StructureNode *StructureTree::addChild(StructureNode *parent, const TStructItemD
     if (m_listener)
         m_listener->aboutToInsert(parent, row);
     auto node = std::make_unique<StructureNode>();
-    node->item = item;
+    node->item = std::move(item);
     node->m_parent = parent;
     StructureNode *raw = node.get();
     parent->m_children.insert(parent->m_children.begin() + row, std::move(node));
@@ -138,32 +162,38 @@ StructureNode *StructureTree::copySubtree(const StructureNode *source, Structure
     for (const StructureNode *n = newParent; n; n = n->m_parent)
         if (n == source)
             return nullptr;
-    std::vector<const StructureNode *> children;
-    for (const auto &c : source->m_children)
-        children.push_back(c.get());
-    StructureNode *copy = addChild(newParent, source->item);
-    copy->expanded = source->expanded;
-    copy->stateImage = source->stateImage;
-    if (visit)
-        visit(*source, *copy);
-    for (const StructureNode *c : children)
-        copySubtree(c, copy, withMeasurements, visit);
-    return copy;
+    StructureNode *top = nullptr;
+    // (source node, parent of its copy), depth first in tree order.
+    std::vector<std::pair<const StructureNode *, StructureNode *>> stack{{source, newParent}};
+    while (!stack.empty()) {
+        const auto [from, into] = stack.back();
+        stack.pop_back();
+        StructureNode *copy = addChild(into, from->item);
+        copy->expanded = from->expanded;
+        copy->stateImage = from->stateImage;
+        if (!top)
+            top = copy;
+        if (visit)
+            visit(*from, *copy);
+        for (auto it = from->m_children.rbegin(); it != from->m_children.rend(); ++it)
+            if (withMeasurements || !isMeasurementType((*it)->item.Type))
+                stack.emplace_back(it->get(), copy);
+    }
+    return top;
 }
-
-namespace {
-void walkNode(StructureNode *node, const std::function<void(StructureNode &)> &visit)
-{
-    visit(*node);
-    for (int i = 0; i < node->childCount(); ++i)
-        walkNode(node->child(i), visit);
-}
-} // namespace
 
 void StructureTree::walk(const std::function<void(StructureNode &)> &visit) const
 {
-    if (m_root)
-        walkNode(m_root.get(), visit);
+    if (!m_root)
+        return;
+    std::vector<StructureNode *> stack{m_root.get()};
+    while (!stack.empty()) {
+        StructureNode *n = stack.back();
+        stack.pop_back();
+        visit(*n);
+        for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
 }
 
 std::vector<StructureNode *> StructureTree::nodesInTreeOrder() const

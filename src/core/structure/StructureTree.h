@@ -15,6 +15,11 @@ class StructureTree;
 class StructureNode
 {
 public:
+    StructureNode() = default;
+    StructureNode(const StructureNode &) = delete;
+    StructureNode &operator=(const StructureNode &) = delete;
+    ~StructureNode(); // takes deep trees apart without deep recursion
+
     TStructItemData item;
     bool expanded = false;
     int stateImage = -1; // attachment mark (76 has attachments, 77 none), -1 none
@@ -66,6 +71,7 @@ public:
 
     // Inserts a node at row (-1 or past the end: last child). nullptr when parent is nullptr.
     StructureNode *addChild(StructureNode *parent, const TStructItemData &item, int row = -1);
+    StructureNode *addChild(StructureNode *parent, TStructItemData &&item, int row = -1);
     // Deletes the node with everything below it; deleting the root empties the tree.
     void removeSubtree(StructureNode *node);
     // Moves the node with its subtree under newParent at row (-1: last), keeping the records.
@@ -77,7 +83,8 @@ public:
     StructureNode *copySubtree(const StructureNode *source, StructureNode *newParent, bool withMeasurements,
                                const std::function<void(const StructureNode &, StructureNode &)> &visit = {});
 
-    // Depth first, parent before children, the root first.
+    // Depth first, parent before children, the root first. Not recursive, so a damaged file's
+    // very deep chain cannot exhaust the stack.
     void walk(const std::function<void(StructureNode &)> &visit) const;
     std::vector<StructureNode *> nodesInTreeOrder() const;
     int count() const;

@@ -278,7 +278,7 @@ private slots:
         const ItemTemplateSource src = namesSource();
         AddStructureItem(doc, T::Object, nullptr, src, "root");
         doc.ItemTemplate.ProtData_DE.Created = true;
-        doc.ItemTemplate.ProtData_DE.editText(5) = "x";
+        doc.ItemTemplate.ProtData_DE.setEditText(5, "x");
         doc.ItemTemplate.ProtData_PV.Created = true;
         doc.ItemTemplate.ShowIndex = 7;
         StructureNode *n = AddStructureItem(doc, T::Object, nullptr, src, "root").node;

@@ -224,6 +224,26 @@ private slots:
         QCOMPARE(int(dv::checkDrop(byName(source), byName(target), DropMode(mode))), expected);
     }
 
+    // A damaged file may nest items very deep; walking, measuring, copying and freeing such a
+    // chain must not exhaust the stack.
+    void deepChainIsSafe()
+    {
+        auto tree = std::make_unique<StructureTree>();
+        StructureNode *node = tree->createRoot(TStructItemData());
+        StructureNode *first = nullptr;
+        for (int i = 0; i < 200000; ++i) {
+            node = tree->addChild(node, TStructItemData());
+            if (!first)
+                first = node;
+        }
+        QCOMPARE(tree->count(), 200001);
+        QCOMPARE(first->subtreeDepth(), 199999);
+        StructureTree other;
+        other.copySubtree(first, other.createRoot(TStructItemData()), true);
+        QCOMPARE(other.count(), 200001);
+        tree.reset();
+    }
+
     // A subtree three levels deep fits under level 6 but not under level 7.
     void dropDepth()
     {
