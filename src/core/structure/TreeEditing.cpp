@@ -14,13 +14,8 @@ StructureNode *DeleteStructureItem(StructureDocument &doc, StructureNode *item, 
     const bool wasRoot = item->isRoot();
     doc.tree.removeSubtree(item);
     if (wasRoot) {
-        // The tree is empty now; an add of an Object makes its root first.
+        // The tree is empty now; an add on an empty tree makes just its root.
         AddStructureItem(doc, ItemType::Object, nullptr, ItemTemplateSource{}, rootCaption);
-        // That add also created the first Object; only the root is wanted here.
-        if (StructureNode *root = doc.tree.root(); root && root->childCount() > 0) {
-            doc.tree.removeSubtree(root->child(0));
-            --doc.LastItemId;
-        }
         return doc.tree.root();
     }
     return parent;
