@@ -1,0 +1,104 @@
+#include "Attachments.h"
+
+#include "Document.h"
+#include "structure/StructureDocument.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+namespace dv {
+
+QString attachmentFolderFor(const QString &documentPath)
+{
+    const QFileInfo fi(documentPath);
+    return fi.dir().filePath(QStringLiteral(".") + fi.fileName() + QStringLiteral("_data"));
+}
+
+qint32 AttachmentItemId(const QString &fileName)
+{
+    const qsizetype first = fileName.indexOf(u'_');
+    if (first < 0)
+        return 0;
+    const qsizetype second = fileName.indexOf(u'_', first + 1);
+    if (second < 0)
+        return 0;
+    bool ok = false;
+    const qint32 id = fileName.mid(first + 1, second - first - 1).toInt(&ok);
+    return ok ? id : 0;
+}
+
+QString RenameAttachment(const QString &fileName, const QString &itemName, qint32 id)
+{
+    QString safeName = itemName;
+    safeName.replace(u'/', u'-');
+    safeName.replace(u'\\', u'-');
+    safeName.replace(QChar(0), u'-');
+    const qsizetype first = fileName.indexOf(u'_');
+    const qsizetype second = first < 0 ? -1 : fileName.indexOf(u'_', first + 1);
+    const QString rest = second < 0 ? QStringLiteral("_") + fileName : fileName.mid(second);
+    return safeName + u'_' + QString::number(id) + rest;
+}
+
+QStringList attachmentFiles(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList ListAttachments(const QString &folder, qint32 itemId)
+{
+    QStringList out;
+    for (const QString &f : attachmentFiles(folder))
+        if (AttachmentItemId(f) == itemId)
+            out << f;
+    return out;
+}
+
+bool DeleteFolder(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink())
+        return QFile::remove(path);
+    if (!fi.exists())
+        return true;
+    if (!fi.isDir())
+        return false;
+    bool ok = true;
+    QDir dir(path);
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink() || !e.isDir())
+            ok = QFile::remove(e.absoluteFilePath()) && ok;
+        else
+            ok = DeleteFolder(e.absoluteFilePath()) && ok;
+    }
+    return QDir().rmdir(path) && ok;
+}
+
+void markAttachments(Document &doc)
+{
+    StructureDocument &s = doc.structure;
+    s.hasAttachmentFolder = false;
+    if (doc.path.isEmpty() || s.tree.isEmpty())
+        return;
+    const QStringList files = attachmentFiles(attachmentFolderFor(doc.path));
+    if (files.isEmpty())
+        return;
+    // First item (in tree order, root excluded) per ID.
+    QHash<qint32, StructureNode *> byId;
+    s.tree.walk([&byId](StructureNode &n) {
+        if (!n.isRoot() && !byId.contains(n.item.ID))
+            byId.insert(n.item.ID, &n);
+    });
+    s.hasAttachmentFolder = true;
+    s.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
+    for (const QString &f : files)
+        if (StructureNode *n = byId.value(AttachmentItemId(f)))
+            n->stateImage = kHasAttachmentsImage;
+}
+
+} // namespace dv

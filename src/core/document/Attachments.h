@@ -1,0 +1,33 @@
+#pragma once
+// Files attached to items live in a folder beside the document: for /data/House.TSR the folder
+// /data/.House.TSR_data. A file belongs to the item whose ID is embedded in its name:
+// item name, "_", ID, "_", and the rest (usually the file's name before it was attached).
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+struct Document;
+
+QString attachmentFolderFor(const QString &documentPath);
+
+// The ID between the first and the second "_"; 0 when it is not a number or there is no second "_".
+qint32 AttachmentItemId(const QString &fileName);
+
+// Everything from the second "_" on, behind the item name, "_" and the ID. Characters of the
+// item name that would lead out of the folder (path separators) become "-".
+QString RenameAttachment(const QString &fileName, const QString &itemName, qint32 id);
+
+// The files (no subfolders) of the folder that belong to the item, sorted by name.
+QStringList ListAttachments(const QString &folder, qint32 itemId);
+// Every file of the folder, sorted by name.
+QStringList attachmentFiles(const QString &folder);
+
+// Deletes the folder with everything in it. Links inside are removed, never followed.
+bool DeleteFolder(const QString &path);
+
+// After reading: marks items with files (76) and, when any file was found, all others (77);
+// sets the document's attachment flag accordingly.
+void markAttachments(Document &doc);
+
+} // namespace dv

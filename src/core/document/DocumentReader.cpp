@@ -1,0 +1,568 @@
+#include "DocumentReader.h"
+
+#include "Attachments.h"
+#include "DocumentVersion.h"
+#include "ReportValues.h"
+#include "ResultLines.h"
+#include "structure/ItemType.h"
+#include "text/CodePage.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace dv {
+namespace {
+
+// The file's lines, split at LF with a CR before it removed, decoded on demand.
+class LineCursor
+{
+public:
+    explicit LineCursor(const QByteArray &bytes)
+    {
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', start);
+            const bool hasLf = end >= 0;
+            if (!hasLf)
+                end = bytes.size();
+            qsizetype len = end - start;
+            if (hasLf && len > 0 && bytes[end - 1] == '\r')
+                --len;
+            m_lines.append(QByteArrayView(bytes.constData() + start, len));
+            start = end + 1;
+        }
+    }
+
+    void setCodePage(CodePage cp) { m_cp = cp; }
+    bool atEnd() const { return m_pos >= m_lines.size(); }
+    QString next() { return decodeCodePage(m_lines[m_pos++].toByteArray(), m_cp); }
+    void rewind() { m_pos = 0; }
+    int lineNumber() const { return int(m_pos); } // of the line last returned
+
+    // Skips lines until one starts with one of the markers; returns which (its index), or -1 at
+    // the end of the file. A search never runs past the structure marker: a file that lacks an
+    // optional section still shows its items (-2, the marker stays unread).
+    int skipUntil(std::initializer_list<const char *> markers)
+    {
+        while (!atEnd()) {
+            const QString line = next();
+            if (line.startsWith(u"$StructureItems%") && std::data(markers)[0] != std::string_view("$StructureItems%")) {
+                --m_pos;
+                return -2;
+            }
+            int i = 0;
+            for (const char *m : markers) {
+                if (line.startsWith(QLatin1StringView(m)))
+                    return i;
+                ++i;
+            }
+        }
+        return -1;
+    }
+
+private:
+    QList<QByteArrayView> m_lines;
+    qsizetype m_pos = 0;
+    CodePage m_cp = CodePage::Cp1252;
+};
+
+const QString kEndSection = QStringLiteral("------");
+const QString kTerminator = QStringLiteral("----------");
+
+struct Abort
+{
+    ReadResult result;
+};
+
+std::optional<qint32> parseInt(const QString &text)
+{
+    bool ok = false;
+    const qint32 v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<qint32>(v) : std::nullopt;
+}
+
+// Value after "Key:" and one blank; nullopt when the line does not carry the key.
+std::optional<QString> keyValue(const QString &line, QLatin1StringView key)
+{
+    if (!line.startsWith(key) || line.size() <= key.size() || line[key.size()] != u':')
+        return std::nullopt;
+    qsizetype from = key.size() + 1;
+    if (from < line.size() && line[from] == u' ')
+        ++from;
+    return line.mid(from);
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray &bytes, Document &doc, const ReadOptions &options)
+        : m_lines(bytes), m_doc(doc), m_options(options)
+    {
+    }
+
+    ReadResult run();
+
+private:
+    qint32 intValue(const QString &value)
+    {
+        if (const auto v = parseInt(value))
+            return *v;
+        throw Abort{{ReadProblem::NotANumber, m_lines.lineNumber(), m_currentLine, {}}};
+    }
+    bool readHeader(); // false: the file ended before the structure
+    void readNumbered(std::initializer_list<std::pair<QString *, int>>, int count);
+    bool readItemRecord(TStructItemData &item, bool *terminated);
+    void readGermanKey(TStructItemData &item, const QString &line);
+
+    LineCursor m_lines;
+    Document &m_doc;
+    const ReadOptions &m_options;
+    DocumentVersionTraits m_traits{};
+    QString m_currentLine;
+    std::vector<TStructItemData> m_items;
+};
+
+ReadResult Reader::run()
+{
+    StructureTree &tree = m_doc.structure.tree;
+    ReadResult result;
+    bool rootMade = false;
+    try {
+        if (!readHeader()) {
+            result.problem = ReadProblem::EndedEarly;
+            return result;
+        }
+        if (m_lines.skipUntil({"$StructureItems%", "------"}) != 0) {
+            if (m_lines.atEnd())
+                result.problem = ReadProblem::EndedEarly;
+            return result;
+        }
+        m_doc.structure.LastItemId = -1;
+        TStructItemData root;
+        root.Type = ItemType::Root;
+        root.Name = m_options.rootCaption;
+        root.ID = 0;
+        root.ShowIndex = -1;
+        tree.createRoot(root);
+        rootMade = true;
+        while (true) {
+            TStructItemData item;
+            bool terminated = false;
+            const bool gotKey = readItemRecord(item, &terminated);
+            if (!gotKey)
+                break;
+            if (!terminated)
+                result.problem = ReadProblem::EndedEarly;
+            if (isMeasurementType(item.Type) && item.ResText.isEmpty() && item.FP_Strings.isEmpty())
+                continue;
+            decodeResultLines(item, m_options.decoder, &m_doc.newFunctionFound);
+            item.ResultCount = countLevel1Lines(item.ResText);
+            m_items.push_back(std::move(item));
+            if (!terminated)
+                break;
+        }
+    } catch (const Abort &abort) {
+        result = abort.result;
+    }
+    if (rootMade) {
+        RebuildHierarchy(tree, std::move(m_items), m_options.unknownCaption);
+        tree.root()->expanded = true;
+        m_doc.structure.LastItemId = tree.count() - 1;
+        markAttachments(m_doc);
+    }
+    return result;
+}
+
+bool Reader::readHeader()
+{
+    Document &d = m_doc;
+    // Version: the first non-empty line, when it is a version line.
+    d.version = 1;
+    while (!m_lines.atEnd()) {
+        m_currentLine = m_lines.next();
+        if (m_currentLine.isEmpty())
+            continue;
+        if (m_currentLine.startsWith(u"Version"))
+            d.version = intValue(m_currentLine.mid(9));
+        else
+            m_lines.rewind();
+        break;
+    }
+    if (d.version == 1)
+        m_lines.rewind();
+    m_traits = documentVersionTraits(d.version);
+
+    // The code-page line; consumed whatever it holds.
+    if (m_lines.atEnd())
+        return false;
+    m_currentLine = m_lines.next();
+    if (m_currentLine.startsWith(u"CodePage")) {
+        const qsizetype colon = m_currentLine.indexOf(u':');
+        if (const auto cp = parseInt(colon < 0 ? QString() : m_currentLine.mid(colon + 1)))
+            d.codePage = *cp;
+    }
+    m_lines.setCodePage(codePageFromNumber(d.codePage));
+
+    const bool numbered = d.version >= 2;
+    if (numbered) {
+        const int found = m_lines.skipUntil({"$InstrumentData%", "------"});
+        if (found == -1)
+            return false;
+        if (found == 0) {
+            while (true) {
+                if (m_lines.atEnd())
+                    return false;
+                const QString line = m_lines.next();
+                if (line.startsWith(kEndSection))
+                    break;
+                if (line.size() < 2 || !line[0].isDigit())
+                    continue;
+                if (line[1] == u':' && line[0] != u'0')
+                    d.instrumentField(line[0].digitValue()) = line.mid(3);
+                else if (line.startsWith(u"10") || line.startsWith(u"11"))
+                    d.instrumentField(line.left(2).toInt()) = line.mid(4);
+            }
+        }
+    }
+
+    int found = m_lines.skipUntil({"$HeaderOperator%", "****"});
+    if (found == -1)
+        return false;
+    if (found == 0) {
+        static const int kPositional[] = {DocHeader::Operator1, DocHeader::Operator2, DocHeader::Site1,
+                                          DocHeader::Site2, DocHeader::Footer};
+        int n = 0;
+        while (!m_lines.atEnd()) {
+            const QString line = m_lines.next();
+            if (line.startsWith(kEndSection))
+                break;
+            if (!numbered) {
+                d.headerField(kPositional[n++ % 5]) = line;
+                continue;
+            }
+            if (line.size() >= 2 && line[0] >= u'1' && line[0] <= u'7')
+                d.headerField(line[0].digitValue()) = line.mid(3);
+        }
+    }
+
+    found = m_lines.skipUntil({"$HeaderInstrData%", "------"});
+    if (found == 0) {
+        static const int kPositional[] = {DocHeaderInstr::Name, DocHeaderInstr::Model, DocHeaderInstr::SerialNumber,
+                                          DocHeaderInstr::FirmData};
+        int n = 0;
+        while (!m_lines.atEnd()) {
+            const QString line = m_lines.next();
+            if (line.startsWith(kEndSection))
+                break;
+            if (!numbered) {
+                d.headerInstrumentField(kPositional[n++ % 4]) = line;
+                continue;
+            }
+            if (line.isEmpty() || !line[0].isDigit())
+                break;
+            if (line[0] >= u'1' && line[0] <= u'4')
+                d.headerInstrumentField(line[0].digitValue()) = line.mid(3);
+        }
+    }
+
+    if (numbered) {
+        const int endTable = m_lines.skipUntil({"$EndTableData%"});
+        if (endTable == -1)
+            return false;
+        if (endTable == 0 && m_lines.skipUntil({"------"}) == -1)
+            return false;
+    }
+
+    auto readComments = [this](const char *marker, QStringList &into) {
+        // Only a found marker opens a comment list; without one nothing is taken as comments.
+        if (m_lines.skipUntil({marker, "------"}) != 0)
+            return;
+        while (!m_lines.atEnd()) {
+            const QString line = m_lines.next();
+            if (line.startsWith(kEndSection))
+                break;
+            into << line;
+        }
+    };
+    if (m_traits.reportComments)
+        readComments("$ReportComments%", d.reportComments);
+    if (m_traits.reportCommentLists) {
+        readComments("$ReportComments_1%", d.reportCommentLists[0]);
+        readComments("$ReportComments_2%", d.reportCommentLists[1]);
+        readComments("$ReportComments_3%", d.reportCommentLists[2]);
+        readComments("$ReportComments_4%", d.reportCommentLists[3]);
+    }
+    return true;
+}
+
+bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
+{
+    item = TStructItemData();
+    item.Type = -1;
+    item.ProtVer = 0;
+    item.StatusSource = 5;
+    *terminated = false;
+    bool gotKey = false;
+    while (!m_lines.atEnd()) {
+        const QString line = m_lines.next();
+        m_currentLine = line;
+        if (line.startsWith(kTerminator)) {
+            *terminated = true;
+            break;
+        }
+        if (line.isEmpty())
+            continue;
+        if (auto v = keyValue(line, QLatin1StringView("ID"))) {
+            item.ID = intValue(*v);
+            gotKey = true;
+        } else if (auto v = keyValue(line, QLatin1StringView("PID"))) {
+            item.PID = intValue(*v);
+        } else if (auto v = keyValue(line, QLatin1StringView("BID"))) {
+            item.BID = intValue(*v);
+        } else if (auto v = keyValue(line, QLatin1StringView("Name"))) {
+            item.Name = *v;
+        } else if (auto v = keyValue(line, QLatin1StringView("Type"))) {
+            item.Type = intValue(*v);
+            gotKey = true;
+        } else if (auto v = keyValue(line, QLatin1StringView("ProtVer"))) {
+            item.ProtVer = intValue(*v);
+        } else if (auto v = keyValue(line, QLatin1StringView("ResText"))) {
+            QString text = *v;
+            if (text.startsWith(u'D')) {
+                text = dateRecordToDisplayLine(text);
+            } else if (text.startsWith(u'A')) {
+                const int status = autoSeqStatus(text);
+                if (status >= 0)
+                    item.StatusSource = quint8(status);
+            }
+            item.ResText << text;
+        } else if (auto v = keyValue(line, QLatin1StringView("FP_String"))) {
+            if (isMeasurementType(item.Type))
+                item.FP_Strings << *v;
+        } else if (auto v = keyValue(line, QLatin1StringView("GraphString"))) {
+            if (m_traits.graphString)
+                item.GraphString = *v;
+        } else if (m_traits.germanReport) {
+            readGermanKey(item, line);
+        }
+    }
+    return gotKey;
+}
+
+void Reader::readGermanKey(TStructItemData &item, const QString &line)
+{
+    TProtocolData_DE &de = item.ProtData_DE;
+    auto edits = [&de](const QString &value, int offset, int limit) {
+        const QStringList values = splitReportValues(value);
+        for (int k = 0; k < values.size() && k < limit; ++k)
+            de.setEditText(offset + k + 1, DecodeLineBreaks(values[k]));
+    };
+    auto checks = [&de](const QString &value, int offset, int limit) {
+        const QStringList values = splitReportValues(value);
+        for (int k = 0; k < values.size() && k < limit; ++k) {
+            if (values[k] == u"1")
+                de.setCheckFlag(offset + k + 1, 1);
+            else if (values[k] == u"0")
+                de.setCheckFlag(offset + k + 1, 0);
+        }
+    };
+    const int type = item.Type;
+    if (auto v = keyValue(line, QLatin1StringView("ShowIndex"))) {
+        item.ShowIndex = intValue(*v);
+        return;
+    }
+    if (auto v = keyValue(line, QLatin1StringView("Created"))) {
+        if (*v == u"True")
+            de.Created = true;
+        else if (*v == u"False")
+            de.Created = false;
+        return;
+    }
+    if (type == ItemType::Object) {
+        if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P1")))
+            edits(*v, 0, 29);
+        else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P1")))
+            checks(*v, 0, 84);
+        else if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P4")))
+            edits(*v, 94, 4);
+        return;
+    }
+    if (type != ItemType::Block)
+        return;
+    if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P2"))) {
+        edits(*v, 29, 5);
+    } else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P2"))) {
+        checks(*v, 77, 2);
+    } else if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P3"))) {
+        edits(*v, 34, 60);
+    } else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P3"))) {
+        checks(*v, 79, 8);
+    } else if (auto v = keyValue(line, QLatin1StringView("DeviceArr_DE_P3"))) {
+        const QList<QStringList> rows = splitDeviceRows(*v);
+        for (int r = 0; r < rows.size() && r < TProtocolData_DE::kDeviceRows; ++r)
+            for (int c = 0; c < rows[r].size() && c < TProtocolData_DE::kDeviceColumns; ++c)
+                de.setDeviceCell(r, c, DecodeLineBreaks(rows[r][c]));
+    } else if (line.startsWith(u"ArrProtVals_DE_P2")) {
+        const qsizetype colon = line.indexOf(u':');
+        const auto row = parseInt(line.mid(17, colon - 17));
+        if (colon < 0 || !row || *row != de.Rows.size())
+            return;
+        qsizetype from = colon + 1;
+        if (from < line.size() && line[from] == u' ')
+            ++from;
+        const QStringList values = splitReportValues(line.mid(from));
+        TFuseRCD_PrVal_DE r;
+        for (int k = 0; k < values.size(); ++k) {
+            const QString v = DecodeLineBreaks(values[k]);
+            if (k < 19)
+                r.Columns[size_t(k)] = v;
+            else if (k == 19)
+                r.CircuitKey = parseInt(v).value_or(0);
+            else if (k == 20)
+                r.NumberText = v;
+        }
+        de.Rows << r;
+    }
+}
+
+} // namespace
+
+ReadResult ReadDocument(const QByteArray &bytes, Document &doc, const ReadOptions &options)
+{
+    Reader reader(bytes, doc, options);
+    return reader.run();
+}
+
+ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOptions &options)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ReadResult r;
+        r.problem = ReadProblem::CannotOpen;
+        r.systemError = f.errorString();
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        ReadResult r;
+        r.problem = ReadProblem::CannotOpen;
+        r.systemError = f.errorString();
+        return r;
+    }
+    doc.path = path;
+    doc.hasFile = true;
+    ReadResult r = ReadDocument(bytes, doc, options);
+    doc.modified = false;
+    return r;
+}
+
+void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, const QString &unknownCaption)
+{
+    StructureNode *root = tree.root();
+    if (!root)
+        return;
+    const int n = int(items.size());
+    constexpr int kRoot = -1, kUnknown = -2;
+
+    QHash<qint32, int> firstById;
+    firstById.reserve(n);
+    for (int i = 0; i < n; ++i)
+        if (!firstById.contains(items[size_t(i)].ID))
+            firstById.insert(items[size_t(i)].ID, i);
+
+    std::vector<int> parent(size_t(n), kRoot);
+    for (int i = 0; i < n; ++i) {
+        const qint32 pid = items[size_t(i)].PID;
+        if (pid == -1)
+            continue;
+        const int p = firstById.value(pid, kUnknown);
+        parent[size_t(i)] = p == i ? kUnknown : p;
+    }
+
+    // A chain of parents that runs in a circle: the item met last in the file would have to go
+    // inside its own subtree, so it goes to the substitute instead.
+    std::vector<char> state(size_t(n), 0); // 0 new, 1 on the current path, 2 settled
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+        int at = i;
+        path.clear();
+        while (at >= 0 && state[size_t(at)] == 0) {
+            state[size_t(at)] = 1;
+            path.push_back(at);
+            at = parent[size_t(at)];
+        }
+        if (at >= 0 && state[size_t(at)] == 1) {
+            // The circle is the part of the path from 'at' on.
+            int last = at;
+            for (auto it = std::find(path.begin(), path.end(), at); it != path.end(); ++it)
+                last = std::max(last, *it);
+            parent[size_t(last)] = kUnknown;
+        }
+        for (int p : path)
+            state[size_t(p)] = 2;
+    }
+
+    // Children of every item (and of the root and the substitute) in file order.
+    std::vector<std::vector<int>> children{size_t(n)};
+    std::vector<int> rootChildren, unknownChildren;
+    for (int i = 0; i < n; ++i) {
+        const int p = parent[size_t(i)];
+        (p == kRoot ? rootChildren : p == kUnknown ? unknownChildren : children[size_t(p)]).push_back(i);
+    }
+
+    // Sibling order by the previous-sibling chain.
+    auto ordered = [&items](const std::vector<int> &kids) {
+        if (kids.size() < 2)
+            return kids;
+        QHash<qint32, int> byBid; // first child in file order with that previous-sibling ID
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            byBid.insert(items[size_t(*it)].BID, int(it.base() - kids.begin() - 1));
+        std::vector<int> out;
+        std::vector<char> placed(kids.size(), 0);
+        qint32 previous = -1;
+        while (out.size() < kids.size()) {
+            const auto it = byBid.constFind(previous);
+            if (it == byBid.constEnd() || placed[size_t(*it)])
+                break;
+            placed[size_t(*it)] = 1;
+            out.push_back(kids[size_t(*it)]);
+            previous = items[size_t(kids[size_t(*it)])].ID;
+        }
+        for (size_t k = 0; k < kids.size(); ++k)
+            if (!placed[k])
+                out.push_back(kids[k]);
+        return out;
+    };
+
+    // Build depth first without recursion.
+    std::vector<std::pair<int, StructureNode *>> stack;
+    auto push = [&](const std::vector<int> &kids, StructureNode *into) {
+        const std::vector<int> order = ordered(kids);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            stack.emplace_back(*it, into);
+    };
+    auto drain = [&] {
+        while (!stack.empty()) {
+            const auto [i, into] = stack.back();
+            stack.pop_back();
+            StructureNode *node = tree.addChild(into, std::move(items[size_t(i)]));
+            push(children[size_t(i)], node);
+        }
+    };
+    if (!unknownChildren.empty()) {
+        TStructItemData data;
+        data.Type = ItemType::Root;
+        data.Name = unknownCaption;
+        data.ID = -1;
+        push(unknownChildren, tree.addChild(root, data));
+        drain();
+    }
+    push(rootChildren, root);
+    drain();
+}
+
+} // namespace dv
