@@ -1,0 +1,282 @@
+#include "CliCommands.h"
+
+#include "document/DocumentReader.h"
+#include "document/DocumentWriter.h"
+#include "document/ReadProblemText.h"
+#include "i18n/TextLookup.h"
+#include "settings/AppPaths.h"
+#include "shell/EditionProfile.h"
+#include "structure/ItemType.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace dv::cli {
+namespace {
+
+const char *kUsage =
+    "Usage: dorvane-cli [--language en|de|FILE] COMMAND ...\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE            version, instrument, header, comments and item counts of a document\n"
+    "  dump [--fields] FILE the items in tree order with their display and raw result lines\n"
+    "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged, 3 output not written.\n"
+    "'dorvane-cli COMMAND --help' describes one command.\n";
+
+const QHash<QString, QString> kCommandHelp = {
+    {"info", "Usage: dorvane-cli info FILE\n"
+             "Prints the document version, the instrument and report header lines, the number of\n"
+             "report comment lines, items and result nodes.\n"},
+    {"dump", "Usage: dorvane-cli dump [--fields] FILE\n"
+             "Prints the tree in tree order, root first, one item per line: two blanks per level,\n"
+             "the ID, the type code and the name. Below an item, two blanks further in, come its\n"
+             "display lines, each after \"| \", then its raw result lines, each after \"> \".\n"
+             "--fields adds the item's settings, comment, check-list and report index after \"- \".\n"},
+    {"convert", "Usage: dorvane-cli convert IN OUT   (or: dorvane-cli save IN -o OUT)\n"
+                "Reads the document IN and writes it as OUT in the format this program saves:\n"
+                "items are numbered by tree position and attachment files follow to OUT's folder.\n"
+                "A damaged IN is not converted.\n"},
+};
+
+// Built-in texts for a missing language file, so that a message is never just "**".
+const QHash<QByteArray, QString> kFallback = {
+    {"AllItems_15", "All items"},
+    {"UnKnown_15", "Items without a parent"},
+    {"msgDocCannotRead_35", "The file \"%1\" could not be read (%2). Check that it exists and that you may open it."},
+    {"msgDocNotANumber_35", "The document \"%1\" is damaged: line %2 should hold a whole number."},
+    {"msgDocEndedEarly_35", "The document \"%1\" ends before it is complete; it may be damaged or cut short."},
+    {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
+};
+
+class Texts
+{
+public:
+    explicit Texts(const QString &language)
+    {
+        QString file = language;
+        if (language.isEmpty() || language == u"en")
+            file = QStringLiteral("English.ini");
+        else if (language == u"de")
+            file = QStringLiteral("Deutsch.ini");
+        if (!file.contains(u'/')) {
+            const AppPaths paths = AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName));
+            file = paths.dataFile(file);
+        }
+        m_lookup.setLanguageFile(file);
+    }
+    QString text(const char *key) const
+    {
+        QString t = m_lookup.languageFileExists() ? m_lookup.lookup(key) : QString();
+        if (t.isEmpty() || t == QLatin1StringView(TextLookup::kMissing))
+            t = kFallback.value(QByteArray(key), QString::fromLatin1(key));
+        return t;
+    }
+
+private:
+    TextLookup m_lookup;
+};
+
+// Messages are one line: the file (and line), then the text.
+void complain(QTextStream &err, const QString &where, QString message)
+{
+    message.replace(u'\n', u' ');
+    err << "dorvane-cli: " << where << ": " << message.simplified() << "\n";
+}
+
+struct Loaded
+{
+    Document doc;
+    ReadResult result;
+};
+
+bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+{
+    ReadOptions options;
+    options.rootCaption = texts.text("AllItems_15");
+    options.unknownCaption = texts.text("UnKnown_15");
+    loaded.result = readDocumentFile(path, loaded.doc, options);
+    if (loaded.result.ok())
+        return true;
+    const QString where = loaded.result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(loaded.result.line) : path;
+    complain(err, where, readProblemMessage(loaded.result, path, [&texts](const char *k) { return texts.text(k); }));
+    return false;
+}
+
+QString maskText(const MeasureMask &mask)
+{
+    QStringList bits;
+    for (int b = 0; b < 40; ++b)
+        if (mask.test(b))
+            bits << QString::number(b);
+    return bits.join(u',');
+}
+
+void dumpFields(const TStructItemData &item, const QString &indent, QTextStream &out)
+{
+    static const char *kSettingNames[kItemSettingCount] = {"Phase", "CrossSection", "WiringType", "InsulationType",
+                                                           "CircuitBreaker", "TripOutTime", "RcdType",
+                                                           "NominalCurrent", "DiffCurrent"};
+    auto field = [&](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            out << indent << "- " << name << ": " << value << "\n";
+    };
+    for (int i = 0; i < kItemSettingCount; ++i)
+        field(kSettingNames[i], item.setting(ItemSetting(i)));
+    if (item.Number != u"1")
+        field("Number", item.Number);
+    field("Comment", item.Comment);
+    field("MeasureMask", maskText(item.MeasureMask));
+    if (item.ProtVer)
+        field("ProtVer", QString::number(item.ProtVer));
+    if (item.ShowIndex)
+        field("ShowIndex", QString::number(item.ShowIndex));
+    if (item.ProtData_DE.Created)
+        field("Created", QStringLiteral("True"));
+    if (!item.GraphString.isEmpty())
+        field("GraphString", item.GraphString);
+}
+
+int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
+{
+    bool fields = false;
+    QString path;
+    for (const QString &a : args) {
+        if (a == u"--fields")
+            fields = true;
+        else if (path.isEmpty())
+            path = a;
+        else
+            return complain(err, "dump", "more than one file given"), Usage;
+    }
+    if (path.isEmpty())
+        return complain(err, "dump", "no file given"), Usage;
+    Loaded l;
+    const bool ok = load(path, texts, l, err);
+    l.doc.structure.tree.walk([&](StructureNode &n) {
+        const QString indent(n.level() * 2, u' ');
+        out << indent << n.item.ID << ' ' << n.item.Type << ' ' << n.item.Name << "\n";
+        const QString inner = indent + QStringLiteral("  ");
+        if (fields)
+            dumpFields(n.item, inner, out);
+        for (const QString &line : n.item.ResText)
+            out << inner << "| " << line << "\n";
+        for (const QString &line : n.item.FP_Strings)
+            out << inner << "> " << line << "\n";
+    });
+    return ok ? Ok : BadInput;
+}
+
+int info(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1)
+        return complain(err, "info", "give exactly one file"), Usage;
+    Loaded l;
+    const bool ok = load(args[0], texts, l, err);
+    const Document &d = l.doc;
+    out << "Version: " << d.version << "\n";
+    out << "CodePage: " << d.codePage << "\n";
+    static const char *kInstrument[] = {"Type code", "Name", "Model", "Firmware", "Hardware", "Field 6",
+                                        "Serial number", "Firm data", "User data", "Doc. ver.", "Cal. date"};
+    for (int k = 1; k <= DocInstrument::Count; ++k)
+        if (!d.instrumentField(k).isEmpty())
+            out << "Instrument " << kInstrument[k - 1] << ": " << d.instrumentField(k) << "\n";
+    for (int k = 1; k <= DocHeader::Count; ++k)
+        if (!d.header[size_t(k - 1)].isEmpty())
+            out << "Header " << k << ": " << d.header[size_t(k - 1)] << "\n";
+    for (int k = 1; k <= DocHeaderInstr::Count; ++k)
+        if (!d.headerInstrument[size_t(k - 1)].isEmpty())
+            out << "Header instrument " << k << ": " << d.headerInstrument[size_t(k - 1)] << "\n";
+    out << "Report comment lines: " << d.reportComments.size() << "\n";
+    int items = 0, results = 0, rawLines = 0;
+    d.structure.tree.walk([&](StructureNode &n) {
+        if (n.isRoot())
+            return;
+        ++items;
+        if (isMeasurementType(n.item.Type))
+            ++results;
+        rawLines += int(n.item.FP_Strings.size());
+    });
+    out << "Items: " << items << "\n";
+    out << "Result nodes: " << results << "\n";
+    out << "Raw result lines: " << rawLines << "\n";
+    return ok ? Ok : BadInput;
+}
+
+int convert(const QStringList &args, const Texts &texts, QTextStream &err)
+{
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"-o" && i + 1 < args.size() && files.size() == 1)
+            files << args[++i];
+        else
+            files << args[i];
+    }
+    if (files.size() != 2)
+        return complain(err, "convert", "give an input and an output file"), Usage;
+    Loaded l;
+    if (!load(files[0], texts, l, err))
+        return BadInput;
+    const SaveResult r = saveDocument(l.doc, files[1]);
+    if (!r.ok) {
+        complain(err, files[1], texts.text("msgWriteError_35") + QStringLiteral(" (") + r.systemError + u')');
+        return CannotWrite;
+    }
+    for (const QString &f : r.attachmentErrors)
+        complain(err, f, QStringLiteral("attachment file not carried over"));
+    return Ok;
+}
+
+} // namespace
+
+int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
+{
+    QStringList args = argsIn;
+    QString language;
+    while (!args.isEmpty() && args.first().startsWith(u"--")) {
+        const QString opt = args.takeFirst();
+        if (opt == u"--help") {
+            out << kUsage;
+            return Ok;
+        }
+        if (opt == u"--language" && !args.isEmpty()) {
+            language = args.takeFirst();
+            continue;
+        }
+        if (opt.startsWith(u"--language=")) {
+            language = opt.mid(11);
+            continue;
+        }
+        complain(err, opt, "unknown option");
+        err << kUsage;
+        return Usage;
+    }
+    if (args.isEmpty()) {
+        err << kUsage;
+        return Usage;
+    }
+    QString command = args.takeFirst();
+    if (command == u"save")
+        command = QStringLiteral("convert");
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        if (!kCommandHelp.contains(command)) {
+            err << kUsage;
+            return Usage;
+        }
+        out << kCommandHelp.value(command);
+        return Ok;
+    }
+    const Texts texts(language);
+    if (command == u"dump")
+        return dump(args, texts, out, err);
+    if (command == u"info")
+        return info(args, texts, out, err);
+    if (command == u"convert")
+        return convert(args, texts, err);
+    complain(err, command, "unknown command");
+    err << kUsage;
+    return Usage;
+}
+
+} // namespace dv::cli

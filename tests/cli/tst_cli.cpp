@@ -1,0 +1,143 @@
+// dorvane-cli as a script uses it: output, exit status and messages.
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(DV_CLI), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+const QString kFixture = dvtest::testData("document/roundtrip_v7.TSR");
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dumpFormat()
+    {
+        const Run r = cli({"dump", kFixture});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.isEmpty());
+        const QString expected = QStringLiteral(
+            "0 0 All items\n"
+            "  1 1 OBJEKT1\n"
+            "    2 2 VERTEILER1\n"
+            "      3 5 SICHERUNG1\n"
+            "        4 23 Messung \u0081\n"
+            "          | X#PNSteckdose Küche\n"
+            "          | X#PD13.12.2026  10:22:33\n"
+            "          | A;1;2;0\n"
+            "          > F;101;1;0;0.12;µA;!3F2A\n"
+            "          > F;102;0;1;230;V\n"
+            "      5 6 RCD1\n"
+            "    6 3 BLITZ 1/2\n"
+            "      | X#PNNotiz\n"
+            "  7 1 OBJEKT2\n");
+        QCOMPARE(r.out, expected);
+        QVERIFY(cli({"dump", "--fields", kFixture}).out.contains("      - ShowIndex: 2\n      - Created: True\n"));
+    }
+
+    void info()
+    {
+        const Run r = cli({"info", kFixture});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Version: 7\n"));
+        QVERIFY(r.out.contains("Instrument Serial number: 12345678\n"));
+        QVERIFY(r.out.contains("Items: 7\nResult nodes: 1\nRaw result lines: 2\n"));
+    }
+
+    void convertRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("copy.TSR");
+        const Run r = cli({"convert", kFixture, out});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(dvtest::readAll(out), dvtest::readAll(kFixture));
+        const QString out2 = dir.filePath("copy2.TSR");
+        QCOMPARE(cli({"save", out, "-o", out2}).status, 0);
+        QCOMPARE(dvtest::readAll(out2), dvtest::readAll(kFixture));
+    }
+
+    // Unusable input: status 2 and one line naming the file (and line).
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+        QTest::addColumn<QString>("where");
+        QTest::newRow("missing") << QByteArray() << "in.TSR: ";
+        QTest::newRow("bad number") << QByteArray("Version: x\r\n") << "in.TSR:1: ";
+        QTest::newRow("cut short") << QByteArray("Version: 7\r\nCodePage: 1252\r\n$InstrumentData%\r\n") << "in.TSR: ";
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.TSR");
+        if (!content.isEmpty())
+            QVERIFY(dvtest::writeFile(in, content));
+        for (const char *command : {"dump", "info", "convert"}) {
+            QStringList args{command, in};
+            if (QByteArray(command) == "convert")
+                args << dir.filePath("out.TSR");
+            const Run r = cli(args);
+            QCOMPARE(r.status, 2);
+            QCOMPARE(r.err.count(u'\n'), 1);
+            QVERIFY2(r.err.startsWith("dorvane-cli: " + in.left(in.size() - 6) + where), qPrintable(r.err));
+            QVERIFY(!QFileInfo::exists(dir.filePath("out.TSR")));
+        }
+    }
+
+    void cannotWrite()
+    {
+        QTemporaryDir dir;
+        const Run r = cli({"convert", kFixture, dir.filePath("no/such/folder/out.TSR")});
+        QCOMPARE(r.status, 3);
+        QVERIFY(r.err.contains("could not be saved"));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("nothing") << QStringList{} << 1;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 1;
+        QTest::newRow("unknown option") << QStringList{"--bogus", "dump", "x"} << 1;
+        QTest::newRow("dump without file") << QStringList{"dump"} << 1;
+        QTest::newRow("convert one file") << QStringList{"convert", "x"} << 1;
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("command help") << QStringList{"dump", "--help"} << 0;
+        QTest::newRow("convert help") << QStringList{"save", "--help"} << 0;
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        const Run r = cli(args);
+        QCOMPARE(r.status, status);
+        QVERIFY(!(status ? r.err : r.out).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
