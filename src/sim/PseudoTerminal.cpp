@@ -17,7 +17,9 @@ bool openPseudoTerminal(PseudoTerminal &pty, QString &error)
     char name[256] = {};
     termios raw{};
     cfmakeraw(&raw);
-    cfsetspeed(&raw, B9600);
+    // A rate no instrument uses: the program sets its own when it opens the device, and the
+    // device falls back to this one when the program closes it.
+    cfsetspeed(&raw, B50);
     raw.c_cflag |= CLOCAL | CREAD;
     if (openpty(&pty.master, &pty.slave, name, &raw, nullptr) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));

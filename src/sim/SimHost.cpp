@@ -115,7 +115,7 @@ void SimHost::run()
             if (n > 0) {
                 const QByteArray in(buf, int(n));
                 const int programBaud = m_checkBaud ? ptyBaudRate(m_fd) : 0;
-                const bool sameRate = programBaud == m_engine.instrument().baud || nowUs() - m_lastMatchUs <= 25000;
+                const bool sameRate = programBaud == m_engine.instrument().baud || nowUs() - m_lastMatchUs <= 10000;
                 if (m_checkBaud && !sameRate) {
                     logLine(QStringLiteral("# noise at %1 baud: ").arg(programBaud) + QString::fromLatin1(in.toHex(' ').toUpper()));
                 } else {

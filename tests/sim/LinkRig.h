@@ -10,7 +10,9 @@
 #include <QList>
 #include <QStringList>
 #include <QTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
@@ -86,6 +88,7 @@ public:
     }
     ~LinkRig()
     {
+        stopScript();
         line.close();
         m_host.reset();
         dvsim::closeFd(m_pty.master);
@@ -113,6 +116,70 @@ public:
     }
     void closePeer() { dvsim::closeFd(m_pty.master); }
 
+    // A scripted instrument on the master side: waits for each expected request, then answers.
+    struct Step
+    {
+        QByteArray expect; // bytes to wait for (empty: none)
+        QByteArray answer;
+        int pauseMs = 0;   // before answering; with bytePauseMs the answer goes byte by byte
+        int bytePauseMs = 0;
+    };
+    void script(QList<Step> steps)
+    {
+        stopScript();
+        m_scriptStop = false;
+        const int fd = m_pty.master;
+        m_script = std::thread([this, fd, steps] {
+            QByteArray seen;
+            for (const Step &step : steps) {
+                while (!step.expect.isEmpty() && !seen.contains(step.expect)) {
+                    if (m_scriptStop)
+                        return;
+                    char buf[256];
+                    pollfd p{fd, POLLIN, 0};
+                    if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+                        const ssize_t n = ::read(fd, buf, sizeof buf);
+                        if (n > 0) {
+                            seen.append(buf, int(n));
+                            m_scriptSeen += QByteArray(buf, int(n));
+                        }
+                    }
+                }
+                seen.clear();
+                ::usleep(useconds_t(step.pauseMs) * 1000);
+                if (step.bytePauseMs > 0) {
+                    for (const char c : step.answer) {
+                        if (m_scriptStop)
+                            return;
+                        if (::write(fd, &c, 1) != 1)
+                            return;
+                        ::usleep(useconds_t(step.bytePauseMs) * 1000);
+                    }
+                } else if (!step.answer.isEmpty() && ::write(fd, step.answer.constData(), size_t(step.answer.size())) < 0) {
+                    return;
+                }
+            }
+            // Afterwards keep reading, so that what the program sends can be checked.
+            while (!m_scriptStop) {
+                char buf[256];
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+                    const ssize_t n = ::read(fd, buf, sizeof buf);
+                    if (n > 0)
+                        m_scriptSeen += QByteArray(buf, int(n));
+                }
+            }
+        });
+    }
+    void stopScript()
+    {
+        m_scriptStop = true;
+        if (m_script.joinable())
+            m_script.join();
+    }
+    // What the program sent while the script ran (after stopScript()).
+    QByteArray scriptSeen() const { return m_scriptSeen; }
+
     dv::QtSerialLine line;
     dv::SteadyClock clock;
     TestObserver observer;
@@ -135,6 +202,9 @@ private:
 
     dvsim::PseudoTerminal m_pty;
     std::unique_ptr<dvsim::SimHost> m_host;
+    std::thread m_script;
+    std::atomic<bool> m_scriptStop{false};
+    QByteArray m_scriptSeen;
 };
 
 } // namespace dvtest

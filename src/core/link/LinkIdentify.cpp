@@ -178,7 +178,8 @@ void LinkSession::applyIdentifiedModel(const ModelMatch &match)
     if (!match.found())
         return;
     m_protocolVariant = match.variant;
-    m_observer->checkModel(match.menuKey, match.variant);
+    if (!match.menuKey.isEmpty())
+        m_observer->checkModel(match.menuKey, match.variant);
 }
 
 LinkStatus LinkSession::autoIdentify(QString &key)
