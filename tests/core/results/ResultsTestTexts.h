@@ -1,0 +1,13 @@
+#pragma once
+// A text source for the results tests: every key shows as "[key]", so expected lines say which
+// language text goes where without depending on the shipped wording.
+#include "results/DisplayLines.h"
+
+class KeyTexts : public dv::ResultTexts
+{
+public:
+    QString text(const QByteArray &key) const override
+    {
+        return QLatin1Char('[') + QString::fromLatin1(key) + QLatin1Char(']');
+    }
+};
