@@ -5,6 +5,17 @@
 #include <QFile>
 #include <QHash>
 
+// The pictures are compiled into the window library; a static library's resources must be
+// registered by hand.
+static void registerIconResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace dv {
 namespace {
 // Picture index of the item type table -> picture file.
@@ -25,6 +36,7 @@ const QHash<int, const char *> &imageFiles()
 
 QIcon icon(const QString &name)
 {
+    registerIconResources();
     static QHash<QString, QIcon> cache;
     auto it = cache.find(name);
     if (it == cache.end()) {

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "i18n/LanguageDialog.h"
+#include "names/StructureNames.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppContext.h"
 #include "shell/HelpWindow.h"
@@ -63,7 +64,12 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
     startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Document windows refer to the name lists; close them first.
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        delete w;
+}
 
 void MainWindow::startUp()
 {
@@ -73,6 +79,13 @@ void MainWindow::startUp()
         m_logoImagePath = settings.readString(QStringLiteral("LogoImage"));
     }
     m_ctx.switches().setForThisEdition();
+    // The name lists are settled once: default names into the lists, current names into the
+    // settings, then both read.
+    m_names = std::make_unique<StructureNames>(m_ctx);
+    m_names->ensureDefaultNames();
+    m_names->ensureCurrentNames();
+    m_names->loadNameLists();
+    m_names->loadCurrentNames();
 
     buildMenus();
     buildModelMenu();
@@ -269,6 +282,10 @@ void MainWindow::connectCommands()
     });
     for (QAction *a : std::as_const(m_addActions))
         connect(a, &QAction::triggered, this, [this, a] { addItemOfType(a->data().toInt()); });
+    on("mmStructRedefineAll", [this] {
+        if (DocumentWindow *d = activeDocument())
+            d->redefineAll();
+    });
     for (const char *del : {"tbnDeleteInst", "tbnDeleteGen", "tbnDelete_AN", "mmStructDelete"}) {
         on(del, [this] {
             if (DocumentWindow *d = activeDocument())

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QActionGroup;
 class QMdiArea;
@@ -22,6 +23,7 @@ class AppContext;
 class DocumentWindow;
 class HelpWindow;
 class LanguageDialog;
+class StructureNames;
 
 class MainWindow : public QMainWindow
 {
@@ -73,6 +75,8 @@ public:
     int nextImportNumber() { return ++m_importCounter; }
 
     LanguageDialog *languageDialog();
+    // The name lists and current names of the item types (Structure, Structure Names).
+    StructureNames *structureNames() const { return m_names.get(); }
     AboutDialog *aboutDialog();
     HelpWindow *helpWindow();
 
@@ -138,6 +142,7 @@ private:
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
     HelpWindow *m_helpWindow = nullptr;
+    std::unique_ptr<StructureNames> m_names;
 };
 
 } // namespace dv

@@ -1,11 +1,12 @@
 #pragma once
-// Reading and writing a document window's structure from and to its file.
+// Reading and writing a document window's document from and to its file, with the texts the
+// user sees when something goes wrong.
 #include <QString>
 
 namespace dv {
 
 class AppContext;
-struct StructureDocument;
+struct Document;
 
 struct DocumentReadResult
 {
@@ -14,9 +15,9 @@ struct DocumentReadResult
     QString error;            // what went wrong, for the user
 };
 
-DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, StructureDocument &doc);
+DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Document &doc);
 // Writes the whole document to a temporary file beside the target and replaces the target only
 // when everything was written; on failure the old file is untouched and error says why.
-bool writeDocumentFile(AppContext &ctx, const QString &path, StructureDocument &doc, QString *error);
+bool writeDocumentFile(AppContext &ctx, const QString &path, Document &doc, QString *error);
 
 } // namespace dv

@@ -1,31 +1,64 @@
 #include "DocumentWindow.h"
 
+#include "names/StructureNames.h"
 #include "shell/AppContext.h"
+#include "shell/Icons.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "structure/ItemType.h"
+#include "structure/SettingsPanel.h"
 #include "structure/StructureItemModel.h"
+#include "structure/StructureTreeView.h"
+#include "structure/TreeEditing.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QScrollBar>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTreeView>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace dv {
+namespace {
+// Renaming these items (below an Object) changes what the German report shows for the Object.
+bool renameRefreshesReport(const StructureNode *n)
+{
+    static const QList<int> below{ItemType::Block, ItemType::Fuse, ItemType::RCD, ItemType::Connection,
+                                  ItemType::Inverter, ItemType::Panel, ItemType::String,
+                                  ItemType::DistributionBoard, ItemType::SubDistributionBoard, ItemType::Circuit_AN};
+    if (n->item.Type == ItemType::Object)
+        return true;
+    if (!below.contains(n->item.Type))
+        return false;
+    for (const StructureNode *p = n->parent(); p; p = p->parent())
+        if (p->item.Type == ItemType::Object || p->item.Type == ItemType::Object_AN)
+            return true;
+    return false;
+}
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
 
 DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag, const QString &path,
                                QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_main(main), m_path(path), m_windowTag(windowTag)
+    : QWidget(parent), m_ctx(ctx), m_main(main), m_windowTag(windowTag)
 {
     setObjectName(QStringLiteral("frmChildForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_model = new StructureItemModel(m_doc.tree, ctx.text("Structure_15"), this);
-    m_model->setRootCaption(ctx.text("AllItems_15"));
+    m_doc.path = path;
+    m_model = new StructureItemModel(m_doc.structure.tree, ctx.text("Structure_15"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,16 +69,23 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     left->setObjectName(QStringLiteral("panTree"));
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(2, 2, 2, 2);
-    m_tree = new QTreeView(left);
+    m_tree = new StructureTreeView(left);
     m_tree->setObjectName(QStringLiteral("tlTreeList"));
     m_tree->setModel(m_model);
-    m_tree->setHeaderHidden(false);
     m_tree->setUniformRowHeights(true);
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setReorderModeSource([this] {
+        QAction *a = m_main.action(QStringLiteral("tbnMoveUpDn"));
+        return a && a->isChecked();
+    });
+    m_tree->setDropHandler([this](StructureTreeView *view, StructureNode *source, StructureNode *target, bool execute) {
+        auto *sourceWindow = qobject_cast<DocumentWindow *>(view->parentWidget()->parentWidget()->parentWidget());
+        return sourceWindow && handleDrop(sourceWindow, source, target, execute);
+    });
     leftLayout->addWidget(m_tree, 1);
-    m_settings = new QGroupBox(left);
-    m_settings->setObjectName(QStringLiteral("gbSettings"));
+    m_settings = new SettingsPanel(ctx, left);
     leftLayout->addWidget(m_settings);
     m_settings->hide();
 
@@ -59,37 +99,86 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
 
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { selectionChanged(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitTreeColumn(); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionChanged(); });
+    connect(m_tree, &StructureTreeView::editNameRequested, this, [this] {
+        if (m_settings->nameBox()->isEnabled())
+            m_settings->nameBox()->setFocus();
+    });
+    connect(m_settings, &SettingsPanel::nameEnterPressed, this, [this] { m_tree->setFocus(); });
+    connect(m_settings, &SettingsPanel::nameEdited, this, &DocumentWindow::nameEdited);
+    connect(m_settings, &SettingsPanel::nameEditingFinished, this, &DocumentWindow::nameEditingFinished);
+    connect(m_settings, &SettingsPanel::typeChosen, this, &DocumentWindow::changeSelectedType);
+    connect(m_settings->typeMenu(), &QMenu::aboutToShow, this, [this] {
+        StructureNode *n = selectedNode();
+        m_settings->prepareTypeMenu([n](int type) { return CanChangeType(n, type); });
+    });
+    connect(m_settings, &SettingsPanel::settingEdited, this, [this](ItemSetting s, const QString &v) {
+        if (StructureNode *n = selectedNode()) {
+            n->item.setting(s) = v;
+            changed();
+        }
+    });
+    connect(m_settings, &SettingsPanel::numberEdited, this, [this](int v) {
+        if (StructureNode *n = selectedNode()) {
+            n->item.Number = QString::number(v);
+            changed();
+        }
+    });
+    connect(m_settings, &SettingsPanel::commentEdited, this, [this](const QString &v) {
+        if (StructureNode *n = selectedNode()) {
+            n->item.Comment = v;
+            changed();
+        }
+    });
+    connect(m_settings, &SettingsPanel::measureToggled, this, [this](int bit, bool on) {
+        if (StructureNode *n = selectedNode()) {
+            n->item.MeasureMask.set(bit, on);
+            changed();
+        }
+    });
 }
 
 DocumentWindow::~DocumentWindow() = default;
 
-void DocumentWindow::setModified(bool on) { m_modified = on; }
+void DocumentWindow::changed()
+{
+    m_doc.modified = true;
+    const StructureNode *n = selectedNode();
+    m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_main.updateMainControls();
+}
+
+void DocumentWindow::loadValueLists()
+{
+    if (StructureNames *names = m_main.structureNames())
+        m_settings->loadValueLists([names](const QString &section) { return names->valueList(section); });
+}
 
 void DocumentWindow::startNewStructure()
 {
     m_settings->show();
     showResultsTable(false);
-    m_doc.tree.clear();
-    m_doc.LastItemId = -1;
+    loadValueLists();
+    StructureDocument &s = m_doc.structure;
+    s.tree.clear();
+    s.LastItemId = -1;
     const ItemTemplateSource src = templateSource();
     const QString rootCaption = m_ctx.text("AllItems_15");
     // The first add makes the root, the second the first Object.
-    AddStructureItem(m_doc, ItemType::Object, nullptr, src, rootCaption);
-    const AddItemResult r = AddStructureItem(m_doc, ItemType::Object, nullptr, src, rootCaption);
+    AddStructureItem(s, ItemType::Object, nullptr, src, rootCaption);
+    AddItemResult r = AddStructureItem(s, ItemType::Object, nullptr, src, rootCaption);
     if (m_ctx.switches().multiObjectSwitch())
-        AddStructureItem(m_doc, ItemType::Object, nullptr, src, rootCaption);
+        AddStructureItem(s, ItemType::Object, nullptr, src, rootCaption);
     m_tree->expandAll();
-    selectNode(r.node ? r.node : m_doc.tree.root());
+    selectNode(r.node ? r.node : s.tree.root());
 }
 
 void DocumentWindow::documentLoaded()
 {
+    m_settings->show();
+    loadValueLists();
     m_tree->expandAll();
-    fitTreeColumn();
-    selectNode(m_doc.tree.root());
+    selectNode(m_doc.structure.tree.root());
 }
 
 StructureNode *DocumentWindow::selectedNode() const { return m_model->node(m_tree->currentIndex()); }
@@ -124,7 +213,7 @@ bool DocumentWindow::selectedIsPvAnalysable() const { return false; }
 bool DocumentWindow::hasObjectItems() const
 {
     bool found = false;
-    m_doc.tree.walk([&found](StructureNode &n) {
+    m_doc.structure.tree.walk([&found](StructureNode &n) {
         found = found || n.item.Type == ItemType::Object || n.item.Type == ItemType::Object_AN;
     });
     return found;
@@ -133,16 +222,29 @@ bool DocumentWindow::hasObjectItems() const
 ItemTemplateSource DocumentWindow::templateSource() const
 {
     ItemTemplateSource src;
+    StructureNames *names = m_main.structureNames();
     for (int type : allItemTypes()) {
-        if (const ItemTypeInfo *info = itemTypeInfo(type); info && info->labelKey)
+        if (names && !itemNameListKey(type).isEmpty()) {
+            src.currentNames.insert(type, names->currentName(type));
+        } else if (const ItemTypeInfo *info = itemTypeInfo(type); info && info->labelKey) {
             src.currentNames.insert(type, m_ctx.text(QByteArray(info->labelKey)));
+        }
     }
     return src;
 }
 
+QStringList DocumentWindow::nameBoxList(int type) const
+{
+    QStringList list;
+    if (StructureNames *names = m_main.structureNames())
+        list = names->nameList(type);
+    list += m_doc.structure.nameHistory.mid(0, kNameHistoryLength);
+    return list;
+}
+
 void DocumentWindow::addItem(int type)
 {
-    const AddItemResult r = AddStructureItem(m_doc, type, selectedNode(), templateSource(),
+    const AddItemResult r = AddStructureItem(m_doc.structure, type, selectedNode(), templateSource(),
                                              m_ctx.text("AllItems_15"));
     if (r.error == AddItemError::MaxLevel) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
@@ -150,29 +252,91 @@ void DocumentWindow::addItem(int type)
     }
     if (!r.node)
         return;
-    setModified(true);
     m_tree->expand(m_model->indexOf(r.node->parent()));
     selectNode(r.node);
-    m_main.updateMainControls();
+    changed();
 }
 
 void DocumentWindow::deleteSelectedItem()
 {
     StructureNode *n = selectedNode();
-    if (!n || n->isRoot())
+    if (!n)
+        n = m_doc.structure.tree.root();
+    if (!n)
         return;
-    const QString name = n->item.Name;
-    // German puts the name before the question.
+    const QString question = m_ctx.text("msgDelItemConfirm_3");
+    // German puts the name first.
     const QString text = m_ctx.language().section == u"DEUTSCH"
-        ? QString(name + u' ' + m_ctx.text("msgDelItemConfirm_3"))
-        : QString(m_ctx.text("msgDelItemConfirm_3") + u' ' + name + u'?');
+        ? QString(n->item.Name + QStringLiteral("  ") + question + QStringLiteral(" ?"))
+        : QString(question + QStringLiteral("  ") + n->item.Name + QStringLiteral(" ?"));
     if (!askUser(this, text, m_ctx.text("mbcConfirmation_20")))
         return;
-    StructureNode *parent = n->parent();
-    m_doc.tree.removeSubtree(n);
-    setModified(true);
-    selectNode(parent);
-    m_main.updateMainControls();
+    StructureNode *next = DeleteStructureItem(m_doc.structure, n, m_ctx.text("AllItems_15"));
+    m_tree->viewport()->update();
+    selectNode(next);
+    changed();
+}
+
+void DocumentWindow::changeSelectedType(int type)
+{
+    StructureNode *n = selectedNode();
+    if (!ChangeItemType(n, type))
+        return;
+    m_model->nodeChanged(n);
+    m_settings->typeButton()->setIcon(itemIcon(type));
+    changed();
+}
+
+void DocumentWindow::redefineAll()
+{
+    if (RedefineUndefinedItems(m_doc.structure) == 0 && !selectedNode())
+        return;
+    m_doc.structure.tree.walk([this](StructureNode &n) { m_model->nodeChanged(&n); });
+    if (StructureNode *n = selectedNode()) {
+        m_settings->typeButton()->setIcon(itemIcon(n->item.Type));
+        changed();
+    }
+}
+
+bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute)
+{
+    const DropMode mode = m_main.action(QStringLiteral("tbnMoveUpDn"))->isChecked() ? DropMode::Reorder : DropMode::Move;
+    const DropCheck check = checkDrop(source, target, mode);
+    if (check == DropCheck::NotAllowed)
+        return false;
+    // Attached files can only follow into a document that has a folder for them.
+    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder && !m_doc.hasFile) {
+        bool hasFiles = false;
+        std::function<void(const StructureNode *)> scan = [&](const StructureNode *n) {
+            hasFiles = hasFiles || n->stateImage == kHasAttachmentsImage;
+            for (int i = 0; i < n->childCount(); ++i)
+                scan(n->child(i));
+        };
+        scan(source);
+        if (hasFiles)
+            return false;
+    }
+    if (!execute)
+        return true;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pause(300);
+    QApplication::restoreOverrideCursor();
+    if (check == DropCheck::TooDeep) {
+        informUser(this, m_ctx.text("msgMaxLevel_35"));
+        return false;
+    }
+    const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
+    if (out.check != DropCheck::Accepted)
+        return false;
+    m_doc.modified = true;
+    sourceWindow->m_doc.modified = true;
+    m_tree->expand(m_model->indexOf(target));
+    if (sourceWindow != this)
+        sourceWindow->selectionChanged();
+    selectNode(out.node);
+    selectionChanged();
+    return true;
 }
 
 bool DocumentWindow::resultsTableVisible() const { return m_results->isVisible(); }
@@ -183,14 +347,34 @@ void DocumentWindow::showResultsTable(bool on) { m_results->setVisible(on); }
 
 void DocumentWindow::selectionChanged()
 {
+    m_tree->setDraggingEnabled(false);
     const StructureNode *n = selectedNode();
     m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_settings->showItem(n, n ? nameBoxList(n->item.Type) : QStringList());
     m_main.updateMainControls();
+    m_tree->setDraggingEnabled(true);
 }
 
-void DocumentWindow::fitTreeColumn()
+void DocumentWindow::nameEdited(const QString &name)
 {
-    m_tree->resizeColumnToContents(0);
+    StructureNode *n = selectedNode();
+    if (!n || n->isRoot() || isMeasurementType(n->item.Type))
+        return;
+    n->item.Name = name;
+    m_model->nodeChanged(n);
+    if (StructureNames *names = m_main.structureNames())
+        names->adoptTypedName(n->item.Type, name);
+    changed();
+}
+
+void DocumentWindow::nameEditingFinished()
+{
+    StructureNode *n = selectedNode();
+    if (!n || n->isRoot())
+        return;
+    rememberItemName(m_doc.structure, n->item.Name);
+    // The German report's refresh comes with the report; the rename is already in the record.
+    Q_UNUSED(renameRefreshesReport(n));
 }
 
 void DocumentWindow::activated()
@@ -202,7 +386,7 @@ void DocumentWindow::activated()
 
 QString DocumentWindow::askSaveQuestion(const char *key) const
 {
-    return m_ctx.text(key) + QStringLiteral("      ''") + QFileInfo(m_path).completeBaseName()
+    return m_ctx.text(key) + QStringLiteral("      ''") + QFileInfo(m_doc.path).completeBaseName()
         + QStringLiteral("''");
 }
 
@@ -213,33 +397,29 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         return;
     }
     const QString caption = m_ctx.text("mbcConfirmation_20");
-    if (!m_hasFile) {
-        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveFile_50"),
-                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+    const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (!m_doc.hasFile) {
+        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveFile_50"), buttons});
         if (answer == QMessageBox::Cancel) {
             event->ignore();
             return;
         }
         if (answer == QMessageBox::Yes) {
-            if (!m_main.saveDocument(this) || m_saveAsCancelled) {
+            // A cancelled or failed save keeps the window, so nothing is lost.
+            if (!m_main.saveDocument(this)) {
                 m_saveAsCancelled = false;
                 event->ignore();
                 return;
             }
         } else {
-            m_modified = false;
+            m_doc.modified = false;
             if (!m_tempFiles.isEmpty())
                 QFile::remove(m_tempFiles.first());
         }
     }
-    if (m_modified) {
-        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"),
-                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
-        if (answer == QMessageBox::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == QMessageBox::Yes && !m_main.saveDocument(this)) {
+    if (m_doc.modified) {
+        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"), buttons});
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_main.saveDocument(this))) {
             event->ignore();
             return;
         }

@@ -1,22 +1,22 @@
 #pragma once
 // One structure document in its own window (TfrmChildForm): the tree of items on the left, the
-// item's settings below it and the results of the selected item on the right.
+// item's settings below it and the results of the selected item on the right. All editing of the
+// tree happens here, through the core's editing operations.
+#include "document/Document.h"
 #include "structure/ItemHierarchy.h"
-#include "structure/StructureDocument.h"
 
 #include <QWidget>
 
-class QLabel;
 class QSplitter;
 class QTableWidget;
-class QTreeView;
-class QGroupBox;
 
 namespace dv {
 
 class AppContext;
 class MainWindow;
+class SettingsPanel;
 class StructureItemModel;
+class StructureTreeView;
 
 class DocumentWindow : public QWidget
 {
@@ -26,17 +26,19 @@ public:
                    QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
-    StructureDocument &document() { return m_doc; }
-    const StructureDocument &document() const { return m_doc; }
+    Document &document() { return m_doc; }
+    const Document &document() const { return m_doc; }
+    StructureDocument &structure() { return m_doc.structure; }
     StructureItemModel *model() const { return m_model; }
-    QTreeView *tree() const { return m_tree; }
+    StructureTreeView *tree() const { return m_tree; }
+    SettingsPanel *settingsPanel() const { return m_settings; }
 
-    QString documentPath() const { return m_path; }
-    void setDocumentPath(const QString &path) { m_path = path; }
-    bool hasFile() const { return m_hasFile; }
-    void setHasFile(bool on) { m_hasFile = on; }
-    bool isModified() const { return m_modified; }
-    void setModified(bool on);
+    QString documentPath() const { return m_doc.path; }
+    void setDocumentPath(const QString &path) { m_doc.path = path; }
+    bool hasFile() const { return m_doc.hasFile; }
+    void setHasFile(bool on) { m_doc.hasFile = on; }
+    bool isModified() const { return m_doc.modified; }
+    void setModified(bool on) { m_doc.modified = on; }
     bool isLoading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
     bool saveAsCancelled() const { return m_saveAsCancelled; }
@@ -47,8 +49,10 @@ public:
 
     // A new structure: the root and one Object.
     void startNewStructure();
-    // Replaces the tree after a document was read.
+    // Shows the tree after a document was read into document().
     void documentLoaded();
+    // LoadValueLists: the settings boxes' lists from "StructureNames.ini".
+    void loadValueLists();
 
     // Selection.
     StructureNode *selectedNode() const;
@@ -64,6 +68,11 @@ public:
     // Commands.
     void addItem(int type);
     void deleteSelectedItem();
+    void changeSelectedType(int type);
+    void redefineAll();
+    // Drag and drop: is a drop of source (from source's document window) onto target possible,
+    // and with execute set, do it.
+    bool handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute);
 
     bool resultsTableVisible() const;
     bool resultsTableHasFocus() const;
@@ -77,23 +86,23 @@ protected:
 
 private:
     void selectionChanged();
-    void fitTreeColumn();
+    void nameEdited(const QString &name);
+    void nameEditingFinished();
     ItemTemplateSource templateSource() const;
+    QStringList nameBoxList(int type) const;
     QString askSaveQuestion(const char *key) const;
+    void changed(); // marks modified and refreshes the main window's controls
 
     AppContext &m_ctx;
     MainWindow &m_main;
-    StructureDocument m_doc;
+    Document m_doc;
     StructureItemModel *m_model = nullptr;
     QSplitter *m_splitter = nullptr;
-    QTreeView *m_tree = nullptr;
-    QGroupBox *m_settings = nullptr;
+    StructureTreeView *m_tree = nullptr;
+    SettingsPanel *m_settings = nullptr;
     QTableWidget *m_results = nullptr;
-    QString m_path;
     QStringList m_tempFiles;
     int m_windowTag = 0;
-    bool m_hasFile = false;
-    bool m_modified = false;
     bool m_loading = false;
     bool m_saveAsCancelled = false;
 };

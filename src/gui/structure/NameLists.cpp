@@ -1,17 +1,12 @@
 #include "NameLists.h"
 
-#include "shell/AppContext.h"
-#include "structure/ItemType.h"
+#include "names/StructureNames.h"
 
 namespace dv {
 
 void clearCurrentNameLists(AppContext &ctx)
 {
-    for (int type : allItemTypes()) {
-        const QString key = itemNameListKey(type);
-        if (!key.isEmpty())
-            ctx.settings().remove(key);
-    }
+    StructureNames(ctx).clearCurrentNames();
 }
 
 } // namespace dv
