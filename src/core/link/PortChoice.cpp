@@ -3,12 +3,40 @@
 #include "SerialLine.h"
 #include "settings/SettingsStore.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace dv {
+
+namespace {
+// "ttyUSB2" before "ttyUSB10": runs of digits compare by their value.
+bool naturalLess(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            const qulonglong na = a.mid(i, ei - i).toULongLong();
+            const qulonglong nb = b.mid(j, ej - j).toULongLong();
+            if (na != nb)
+                return na < nb;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j);
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+} // namespace
 
 int PortChoice::portNumber(const QString &name)
 {
@@ -34,9 +62,7 @@ QStringList PortChoice::sortedPorts(const QStringList &systemNames)
     for (const QString &name : numbered)
         if (out.isEmpty() || portNumber(out.last()) != portNumber(name))
             out << name;
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(named.begin(), named.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    std::sort(named.begin(), named.end(), naturalLess);
     named.removeDuplicates();
     return out + named;
 }
