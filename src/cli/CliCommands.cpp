@@ -2,12 +2,15 @@
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
+#include "document/LogImport.h"
+#include "document/PackageImport.h"
 #include "document/ReadProblemText.h"
 #include "i18n/TextLookup.h"
 #include "settings/AppPaths.h"
 #include "shell/EditionProfile.h"
 #include "structure/ItemType.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -21,6 +24,8 @@ const char *kUsage =
     "  info FILE            version, instrument, header, comments and item counts of a document\n"
     "  dump [--fields] FILE the items in tree order with their display and raw result lines\n"
     "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
+    "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
+    "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
     "\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged, 3 output not written.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
@@ -38,6 +43,13 @@ const QHash<QString, QString> kCommandHelp = {
                 "Reads the document IN and writes it as OUT in the format this program saves:\n"
                 "items are numbered by tree position and attachment files follow to OUT's folder.\n"
                 "A damaged IN is not converted.\n"},
+    {"import-log", "Usage: dorvane-cli import-log LOG.PTS -o OUT.TSR\n"
+                   "Converts a transfer log (identification, structure and results of a download) into\n"
+                   "a document. A log without its end mark gives the records read so far and status 2.\n"},
+    {"import-package", "Usage: dorvane-cli import-package [--yes] PKG.TSRX\n"
+                       "Extracts the package into its own folder: the document PKG.TSR and its attachment\n"
+                       "folder. An existing document is replaced only with --yes. A package with an entry\n"
+                       "that would land outside the folder is refused and nothing is extracted.\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -47,6 +59,13 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgDocCannotRead_35", "The file \"%1\" could not be read (%2). Check that it exists and that you may open it."},
     {"msgDocNotANumber_35", "The document \"%1\" is damaged: line %2 should hold a whole number."},
     {"msgDocEndedEarly_35", "The document \"%1\" ends before it is complete; it may be damaged or cut short."},
+    {"Result_10", "Result"},
+    {"msgFileNotExist_35", "The file does not exist. Check its name and folder."},
+    {"msgLogIncomplete_35", "The transfer log \"%1\" ends before its end mark."},
+    {"msgPackageUnsafe_35", "The package \"%1\" contains a file that would be placed outside its folder (%2). Nothing was extracted."},
+    {"msgPackageTooLarge_35", "The package \"%1\" is too large to extract here (%2)."},
+    {"msgPackageDamaged_35", "The package \"%1\" is not a readable zip archive (%2)."},
+    {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
 
@@ -228,6 +247,67 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
     return Ok;
 }
 
+int importLog(const QStringList &args, const Texts &texts, QTextStream &err)
+{
+    if (args.size() != 3 || args[1] != u"-o")
+        return complain(err, "import-log", "give the log and -o with the document to write"), Usage;
+    const QString logPath = args[0];
+    QFile log(logPath);
+    if (!QFileInfo(logPath).isFile() || !log.open(QIODevice::ReadOnly)) {
+        complain(err, logPath, texts.text("msgFileNotExist_35"));
+        return BadInput;
+    }
+    const LogConversion conversion = ConvertLog(log.readAll(), texts.text("Result_10"));
+    Document doc;
+    ReadOptions options;
+    options.rootCaption = texts.text("AllItems_15");
+    options.unknownCaption = texts.text("UnKnown_15");
+    ReadDocument(conversion.exchange, doc, options);
+    doc.instrument = conversion.identification;
+    const SaveResult r = saveDocument(doc, args[2]);
+    if (!r.ok) {
+        complain(err, args[2], texts.text("msgWriteError_35") + QStringLiteral(" (") + r.systemError + u')');
+        return CannotWrite;
+    }
+    if (!conversion.complete) {
+        complain(err, logPath, texts.text("msgLogIncomplete_35").arg(QFileInfo(logPath).fileName()));
+        return BadInput;
+    }
+    return Ok;
+}
+
+int importPackage(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
+{
+    bool yes = false;
+    QString path;
+    for (const QString &a : args) {
+        if (a == u"--yes")
+            yes = true;
+        else if (path.isEmpty())
+            path = a;
+        else
+            return complain(err, "import-package", "more than one package given"), Usage;
+    }
+    if (path.isEmpty())
+        return complain(err, "import-package", "no package given"), Usage;
+    bool asked = false;
+    const PackageImportResult r = ImportPackage(path, [&](const QString &) {
+        asked = true;
+        return yes;
+    });
+    if (r.problem == PackageImportResult::Declined) {
+        complain(err, r.documentPath, "exists already; give --yes to replace it and its attachments");
+        return Usage;
+    }
+    if (r.problem != PackageImportResult::None) {
+        complain(err, r.problem == PackageImportResult::FileNotExist && QFileInfo(path).isFile() ? r.documentPath : path,
+                 packageProblemMessage(r, path, [&texts](const char *k) { return texts.text(k); }));
+        return BadInput;
+    }
+    out << r.documentPath << "\n";
+    return Ok;
+}
+
 } // namespace
 
 int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
@@ -274,6 +354,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return info(args, texts, out, err);
     if (command == u"convert")
         return convert(args, texts, err);
+    if (command == u"import-log")
+        return importLog(args, texts, err);
+    if (command == u"import-package")
+        return importPackage(args, texts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

@@ -116,6 +116,45 @@ private slots:
         QVERIFY(r.err.contains("could not be saved"));
     }
 
+    void importLog()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("log.TSR");
+        Run r = cli({"import-log", dvtest::testData("document/sample.PTS"), "-o", out});
+        QCOMPARE(r.status, 0);
+        r = cli({"dump", out});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("  3 1 OBJ 1\n    4 2 DB 1\n      5 22 FUSE X\n"));
+        QVERIFY(r.out.contains("        > F;24;0;1;AB;1;\n"));
+        // A log cut before its end mark: what was read, and status 2.
+        QByteArray log = dvtest::readAll(dvtest::testData("document/sample.PTS"));
+        log.truncate(log.indexOf(">>MRA<<"));
+        QVERIFY(dvtest::writeFile(dir.filePath("cut.PTS"), log));
+        r = cli({"import-log", dir.filePath("cut.PTS"), "-o", dir.filePath("cut.TSR")});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("cut.PTS"));
+        QVERIFY(cli({"dump", dir.filePath("cut.TSR")}).out.contains("DB 1"));
+        QCOMPARE(cli({"import-log", dir.filePath("none.PTS"), "-o", out}).status, 2);
+    }
+
+    void importPackage()
+    {
+        QTemporaryDir dir;
+        const QString package = dir.filePath("House.TSRX");
+        QVERIFY(QFile::copy(dvtest::testData("document/House.TSRX"), package));
+        Run r = cli({"import-package", package});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.trimmed(), dir.filePath("House.TSR"));
+        QCOMPARE(cli({"import-package", package}).status, 1); // exists: not replaced without --yes
+        QCOMPARE(cli({"import-package", "--yes", package}).status, 0);
+        const QString evil = dir.filePath("DotDot.TSRX");
+        QVERIFY(QFile::copy(dvtest::testData("document/DotDot.TSRX"), evil));
+        r = cli({"import-package", evil});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("Nothing was extracted"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("DotDot.TSR")));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -21,4 +21,26 @@ QString readProblemMessage(const ReadResult &result, const QString &path,
     return text("msgDocEndedEarly_35").arg(name);
 }
 
+QString packageProblemMessage(const PackageImportResult &result, const QString &packagePath,
+                              const std::function<QString(const char *)> &text)
+{
+    const QString name = QFileInfo(packagePath).fileName();
+    switch (result.problem) {
+    case PackageImportResult::None:
+    case PackageImportResult::Declined:
+        return {};
+    case PackageImportResult::FileNotExist:
+        return text("msgFileNotExist_35");
+    case PackageImportResult::NotAnArchive:
+        return text("msgPackageDamaged_35").arg(name, result.detail);
+    case PackageImportResult::UnsafeEntry:
+        return text("msgPackageUnsafe_35").arg(name, result.detail);
+    case PackageImportResult::TooLarge:
+        return text("msgPackageTooLarge_35").arg(name, result.detail);
+    case PackageImportResult::ExtractError:
+        break;
+    }
+    return text("msgPackageExtract_35").arg(name, result.detail);
+}
+
 } // namespace dv
