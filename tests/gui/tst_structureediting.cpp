@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -238,6 +239,40 @@ private slots:
         QVERIFY(!m_main->openDocument(dir.filePath(QStringLiteral("missing.TSR"))));
         QCOMPARE(m_main->documents().size(), windows);
         QCOMPARE(m_messages->texts.last(), m_ctx->text("msgFileNotExist_35"));
+    }
+
+    void attachmentsFollowRenameAndDelete()
+    {
+        DocumentWindow *d = plant();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("house.TSR"));
+        QVERIFY(m_main->storeDocument(d, path));
+        StructureNode *rod = find(d, m_main->structureNames()->currentName(ItemType::LightningRod) + u'1');
+        const qint32 id = rod->item.ID;
+        const QString folder = dir.filePath(QStringLiteral(".house.TSR_data"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString photo = rod->item.Name + u'_' + QString::number(id) + QStringLiteral("_photo.jpg");
+        QVERIFY(dvtest::writeFile(folder + u'/' + photo, "jpeg"));
+
+        DocumentWindow *again = m_main->openDocument(path);
+        StructureNode *r = again->structure().tree.findById(id);
+        QCOMPARE(r->stateImage, 76);
+        QCOMPARE(again->structure().tree.root()->child(0)->stateImage, 77);
+
+        again->selectNode(r);
+        SettingsPanel *panel = again->settingsPanel();
+        panel->nameBox()->setFocus();
+        panel->nameBox()->lineEdit()->selectAll();
+        QTest::keyClicks(panel->nameBox()->lineEdit(), QStringLiteral("Mast"));
+        QTest::keyClick(panel->nameBox()->lineEdit(), Qt::Key_Return);
+        const QString renamed = QStringLiteral("Mast_") + QString::number(id) + QStringLiteral("_photo.jpg");
+        QVERIFY(QFileInfo::exists(folder + u'/' + renamed));
+        QVERIFY(!QFileInfo::exists(folder + u'/' + photo));
+
+        m_messages->answers = {QMessageBox::Yes};
+        again->deleteSelectedItem();
+        QVERIFY(!QFileInfo::exists(folder)); // no attachment left: the folder goes too
+        QVERIFY(!again->structure().hasAttachmentFolder);
     }
 };
 

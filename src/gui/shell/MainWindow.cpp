@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "i18n/LanguageDialog.h"
+#include "names/InstallationNamesDialog.h"
+#include "names/StructNamesDialog.h"
 #include "names/StructureNames.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppContext.h"
@@ -282,6 +284,13 @@ void MainWindow::connectCommands()
     });
     for (QAction *a : std::as_const(m_addActions))
         connect(a, &QAction::triggered, this, [this, a] { addItemOfType(a->data().toInt()); });
+    on("mmStructName", [this] {
+        structNamesDialog()->exec();
+        // The name box of the selected item offers the lists as they are now.
+        if (DocumentWindow *d = activeDocument())
+            d->refreshSelection();
+    });
+    on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
         if (DocumentWindow *d = activeDocument())
             d->redefineAll();
@@ -514,6 +523,20 @@ HelpWindow *MainWindow::helpWindow()
     if (!m_helpWindow)
         m_helpWindow = new HelpWindow(m_ctx, this);
     return m_helpWindow;
+}
+
+StructNamesDialog *MainWindow::structNamesDialog()
+{
+    if (!m_structNamesDialog)
+        m_structNamesDialog = new StructNamesDialog(m_ctx, *m_names, this);
+    return m_structNamesDialog;
+}
+
+InstallationNamesDialog *MainWindow::installationNamesDialog()
+{
+    if (!m_installationDialog)
+        m_installationDialog = new InstallationNamesDialog(m_ctx, this);
+    return m_installationDialog;
 }
 
 void MainWindow::chooseLanguage() { languageDialog()->runAndApply(); }

@@ -22,6 +22,8 @@ class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class HelpWindow;
+class InstallationNamesDialog;
+class StructNamesDialog;
 class LanguageDialog;
 class StructureNames;
 
@@ -79,6 +81,8 @@ public:
     StructureNames *structureNames() const { return m_names.get(); }
     AboutDialog *aboutDialog();
     HelpWindow *helpWindow();
+    StructNamesDialog *structNamesDialog();
+    InstallationNamesDialog *installationNamesDialog();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -142,6 +146,8 @@ private:
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
     HelpWindow *m_helpWindow = nullptr;
+    StructNamesDialog *m_structNamesDialog = nullptr;
+    InstallationNamesDialog *m_installationDialog = nullptr;
     std::unique_ptr<StructureNames> m_names;
 };
 

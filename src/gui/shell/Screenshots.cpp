@@ -3,6 +3,8 @@
 #include "i18n/LanguageDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/HelpWindow.h"
+#include "names/InstallationNamesDialog.h"
+#include "names/StructNamesDialog.h"
 #include "shell/MainWindow.h"
 #include "structure/DocumentWindow.h"
 
@@ -68,6 +70,12 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     AboutDialog *about = window.aboutDialog();
     n += grabTo(about, dir + QStringLiteral("/about-dialog.png"));
     about->hide();
+    QDialog *names = window.structNamesDialog();
+    n += grabTo(names, dir + QStringLiteral("/structure-names-dialog.png"));
+    names->hide();
+    QDialog *installation = window.installationNamesDialog();
+    n += grabTo(installation, dir + QStringLiteral("/installation-names-dialog.png"));
+    installation->hide();
     HelpWindow *help = window.helpWindow();
     help->showContents();
     n += grabTo(help, dir + QStringLiteral("/help-window.png"));

@@ -1,5 +1,6 @@
 #include "DocumentWindow.h"
 
+#include "document/Attachments.h"
 #include "names/StructureNames.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
@@ -13,6 +14,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -84,6 +88,8 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
         auto *sourceWindow = qobject_cast<DocumentWindow *>(view->parentWidget()->parentWidget()->parentWidget());
         return sourceWindow && handleDrop(sourceWindow, source, target, execute);
     });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &DocumentWindow::showContextMenu);
     leftLayout->addWidget(m_tree, 1);
     m_settings = new SettingsPanel(ctx, left);
     leftLayout->addWidget(m_settings);
@@ -175,6 +181,7 @@ void DocumentWindow::startNewStructure()
 
 void DocumentWindow::documentLoaded()
 {
+    updateAttachmentLook();
     m_settings->show();
     loadValueLists();
     m_tree->expandAll();
@@ -271,6 +278,7 @@ void DocumentWindow::deleteSelectedItem()
         : QString(question + QStringLiteral("  ") + n->item.Name + QStringLiteral(" ?"));
     if (!askUser(this, text, m_ctx.text("mbcConfirmation_20")))
         return;
+    deleteAttachmentsOf(n);
     StructureNode *next = DeleteStructureItem(m_doc.structure, n, m_ctx.text("AllItems_15"));
     m_tree->viewport()->update();
     selectNode(next);
@@ -326,9 +334,28 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return false;
     }
+    // Remember the IDs the items had in the source document, for their attachment files.
+    QList<qint32> oldIds;
+    std::function<void(const StructureNode *)> collect = [&](const StructureNode *n) {
+        oldIds << n->item.ID;
+        for (int i = 0; i < n->childCount(); ++i)
+            collect(n->child(i));
+    };
+    collect(source);
     const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
     if (out.check != DropCheck::Accepted)
         return false;
+    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder) {
+        QList<QPair<qint32, StructureNode *>> arrived;
+        int i = 0;
+        std::function<void(StructureNode *)> pair = [&](StructureNode *n) {
+            arrived.append({oldIds.value(i++), n});
+            for (int c = 0; c < n->childCount(); ++c)
+                pair(n->child(c));
+        };
+        pair(out.node);
+        takeAttachments(sourceWindow, arrived);
+    }
     m_doc.modified = true;
     sourceWindow->m_doc.modified = true;
     m_tree->expand(m_model->indexOf(target));
@@ -337,6 +364,100 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     selectNode(out.node);
     selectionChanged();
     return true;
+}
+
+QString DocumentWindow::attachmentFolder() const { return attachmentFolderFor(m_doc.path); }
+
+void DocumentWindow::updateAttachmentLook()
+{
+    const bool marks = m_doc.structure.hasAttachmentFolder;
+    m_tree->setIconSize(marks ? QSize(40, 20) : QSize(20, 20));
+    m_tree->setIndentation(marks ? 20 : 25);
+    m_tree->viewport()->update();
+}
+
+void DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
+{
+    if (!m_doc.structure.hasAttachmentFolder)
+        return;
+    const QString folder = attachmentFolder();
+    std::function<void(const StructureNode *)> remove = [&](const StructureNode *n) {
+        for (const QString &file : ListAttachments(folder, n->item.ID))
+            QFile::remove(QDir(folder).filePath(file));
+        for (int i = 0; i < n->childCount(); ++i)
+            remove(n->child(i));
+    };
+    remove(node);
+    if (attachmentFiles(folder).isEmpty()) {
+        DeleteFolder(folder);
+        m_doc.structure.hasAttachmentFolder = false;
+        m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = -1; });
+        updateAttachmentLook();
+    }
+}
+
+void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
+{
+    const QString source = from->attachmentFolder();
+    // A document that was never saved has no place for files yet.
+    if (!m_doc.hasFile)
+        return;
+    const QString target = attachmentFolder();
+    bool any = false;
+    for (const auto &[oldId, node] : arrived) {
+        const QStringList files = ListAttachments(source, oldId);
+        if (files.isEmpty())
+            continue;
+        if (!QDir().mkpath(target))
+            return;
+        if (!m_doc.structure.hasAttachmentFolder) {
+            m_doc.structure.hasAttachmentFolder = true;
+            m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
+        }
+        for (const QString &file : files) {
+            const QString name = oldId == node->item.ID ? file : RenameAttachment(file, node->item.Name, node->item.ID);
+            QFile::rename(QDir(source).filePath(file), QDir(target).filePath(name));
+        }
+        node->stateImage = kHasAttachmentsImage;
+        any = true;
+    }
+    if (any)
+        updateAttachmentLook();
+}
+
+void DocumentWindow::showContextMenu(const QPoint &pos)
+{
+    StructureNode *n = m_tree->nodeAt(pos);
+    if (n)
+        selectNode(n);
+    n = selectedNode();
+    QMenu menu(this);
+    QMenu *add = menu.addMenu(m_main.action(QStringLiteral("mmStructAddItem"))->text());
+    add->setObjectName(QStringLiteral("pmAddItem"));
+    for (QAction *a : m_main.addItemActions()) {
+        if (a->parent() != &m_main || !a->isVisible() || a->objectName().startsWith(QStringLiteral("tbn")))
+            continue;
+        add->addAction(a);
+    }
+    QAction *del = menu.addAction(m_ctx.text("pmDelete_15"), this, &DocumentWindow::deleteSelectedItem);
+    del->setObjectName(QStringLiteral("pmDelete"));
+    del->setEnabled(n && !n->isRoot());
+    QMenu *files = menu.addMenu(m_ctx.text("pmAttachments_15"));
+    files->setObjectName(QStringLiteral("pmAttachments"));
+    files->menuAction()->setVisible(n && n->stateImage == kHasAttachmentsImage);
+    if (n && n->stateImage == kHasAttachmentsImage) {
+        const QString folder = attachmentFolder();
+        for (const QString &file : ListAttachments(folder, n->item.ID)) {
+            const QString path = QDir(folder).filePath(file);
+            files->addAction(file, this, [this, path] {
+                if (!QFileInfo::exists(path))
+                    informUser(this, m_ctx.text("msgFileNotExist_35"));
+                else
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            });
+        }
+    }
+    menu.exec(m_tree->viewport()->mapToGlobal(pos));
 }
 
 bool DocumentWindow::resultsTableVisible() const { return m_results->isVisible(); }
@@ -373,6 +494,14 @@ void DocumentWindow::nameEditingFinished()
     if (!n || n->isRoot())
         return;
     rememberItemName(m_doc.structure, n->item.Name);
+    if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage) {
+        const QString folder = attachmentFolder();
+        for (const QString &file : ListAttachments(folder, n->item.ID)) {
+            const QString renamed = RenameAttachment(file, n->item.Name, n->item.ID);
+            if (renamed != file)
+                QFile::rename(QDir(folder).filePath(file), QDir(folder).filePath(renamed));
+        }
+    }
     // The German report's refresh comes with the report; the rename is already in the record.
     Q_UNUSED(renameRefreshesReport(n));
 }

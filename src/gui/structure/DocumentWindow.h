@@ -59,6 +59,8 @@ public:
     bool hasSelection() const { return selectedNode() != nullptr; }
     int selectedLevel() const;
     void selectNode(const StructureNode *node);
+    // Runs the selection change again for the selected item (after its lists changed).
+    void refreshSelection() { selectionChanged(); }
     AddItemControls addItemControls() const;
     bool selectedHasCurveData() const;
     bool selectedHasTableData() const;
@@ -92,6 +94,13 @@ private:
     QStringList nameBoxList(int type) const;
     QString askSaveQuestion(const char *key) const;
     void changed(); // marks modified and refreshes the main window's controls
+    void showContextMenu(const QPoint &pos);
+    QString attachmentFolder() const;
+    // Tree marks and indent follow whether the document keeps attachments.
+    void updateAttachmentLook();
+    void deleteAttachmentsOf(const StructureNode *node);
+    // Moves the attachment files of items that arrived from another document.
+    void takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived);
 
     AppContext &m_ctx;
     MainWindow &m_main;

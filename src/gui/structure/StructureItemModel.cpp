@@ -1,8 +1,38 @@
 #include "StructureItemModel.h"
 
 #include "shell/Icons.h"
+#include "structure/StructureDocument.h"
+
+#include <QHash>
+#include <QPainter>
 
 namespace dv {
+namespace {
+// The item's picture with the attachment mark beside it (76 has files, 77 has none).
+QIcon markedIcon(int type, int stateImage)
+{
+    if (stateImage != kHasAttachmentsImage && stateImage != kNoAttachmentsImage)
+        return itemIcon(type);
+    static QHash<qint64, QIcon> cache;
+    const qint64 key = qint64(type) * 1000 + stateImage;
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    const QIcon mark = icon(stateImage == kHasAttachmentsImage ? QStringLiteral("state/attachment")
+                                                               : QStringLiteral("state/attachment_readonly"));
+    QIcon composed;
+    for (int size : {16, 20, 24, 32, 48}) {
+        QPixmap pm(size * 2, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        mark.paint(&p, QRect(0, 0, size, size));
+        itemIcon(type).paint(&p, QRect(size, 0, size, size));
+        p.end();
+        composed.addPixmap(pm);
+    }
+    return *cache.insert(key, composed);
+}
+} // namespace
 
 StructureItemModel::StructureItemModel(StructureTree &tree, QString header, QObject *parent)
     : QAbstractItemModel(parent), m_tree(tree), m_header(std::move(header))
@@ -75,7 +105,7 @@ QVariant StructureItemModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return n->isRoot() && !m_rootCaption.isEmpty() ? m_rootCaption : n->item.Name;
     case Qt::DecorationRole:
-        return itemIcon(n->item.Type);
+        return markedIcon(n->item.Type, n->stateImage);
     case TypeRole:
         return n->item.Type;
     default:
