@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -52,6 +53,19 @@ constexpr NameRow kRows[] = {
 };
 
 constexpr int kMaxNameLength = 13;
+
+// Limits what is typed to 13 characters. Unlike a line edit's maximum length it leaves a longer
+// name alone that comes from the file or the settings (a German default name may be longer), so
+// that showing a name never cuts it.
+class NameLengthValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= kMaxNameLength ? Acceptable : Invalid;
+    }
+};
 
 bool listHolds(const QComboBox *box, const QString &text)
 {
@@ -112,7 +126,7 @@ StructNamesDialog::StructNamesDialog(AppContext &ctx, StructureNames &names, QWi
         box->setProperty("tag", row.type);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert); // Enter does not add; "Add Name" does
-        box->lineEdit()->setMaxLength(kMaxNameLength);
+        box->lineEdit()->setValidator(new NameLengthValidator(box));
         box->setMinimumContentsLength(kMaxNameLength + 2);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         label->setBuddy(box);
