@@ -1,0 +1,57 @@
+// libFuzzer target for the results core: the first byte chooses what the rest of the input is
+// fed to — a raw result line (decoded and rendered), a high-voltage record or an installation
+// record. Built by hand, not by the project build (it needs clang's -fsanitize=fuzzer):
+//
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fPIC \
+//     -I src/core $(pkg-config --cflags Qt6Core) tests/core/results/fuzz/fuzz_results.cpp \
+//     src/core/results/*.cpp src/core/text/*.cpp src/core/i18n/TextLookup.cpp \
+//     $(pkg-config --libs Qt6Core) -o fuzz_results
+//   ./fuzz_results -max_len=4096 SEEDS   (SEEDS: one file per line of tests/data/results/corpus.txt,
+//                                         led by the bytes 0 and 2, plus the .bin fixtures led by 1 or 2 and 0)
+#include "results/DisplayLines.h"
+#include "results/RecordConverters.h"
+
+#include <QStringList>
+
+namespace {
+class KeyTexts : public dv::ResultTexts
+{
+public:
+    QString text(const QByteArray &key) const override { return QString::fromLatin1(key); }
+};
+struct Quiet : dv::ConverterMessages
+{
+    void converterMessage(const QString &) override {}
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const QByteArray body(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    static const KeyTexts texts;
+    static const dv::FixedTextWidth width(20);
+    static const char *const variants[] = {"", "AUS", "Aus", "QUENTAR", "NEWZELAND", "FERNOLD"};
+    switch (data[0] % 3) {
+    case 0: {
+        const QStringList lines = QString::fromLatin1(body).split(u'\n');
+        dv::RenderResultLines(lines, data[1] % 4, QString::fromLatin1(variants[data[1] % 6]), texts, width);
+        break;
+    }
+    case 1: {
+        Quiet q;
+        const dv::ConvertedRecord r = dv::ConvertHVRecord(body, &q);
+        if (r.ok)
+            dv::RenderResultLines({r.line}, 0, QString(), texts, width);
+        break;
+    }
+    default: {
+        const dv::ConvertedRecord r = dv::ConvertInstallRecord(body, data[1] & 1 ? "24" : "20");
+        if (r.ok)
+            dv::RenderResultLines({r.line}, 0, QString(), texts, width);
+        break;
+    }
+    }
+    return 0;
+}
