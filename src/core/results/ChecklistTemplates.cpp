@@ -218,7 +218,8 @@ bool DisplayBuilder::checklist()
             add(QStringLiteral("X#PR#L3") + tx("text561") + kColon + device);
             if (fitted) {
                 l3(QStringLiteral("  ") + tx("text564") + kColon, 9);
-                if (val(11) != QLatin1String("-") && t(6) == tx("text585"))
+                // The device as shown is the fuse text; the decoded word is "Fuse".
+                if (val(11) != QLatin1String("-") && (t(6) == QLatin1String("Fuse") || t(6) == tx("text585")))
                     l3(QStringLiteral("  ") + tx("text584") + kColon, 11);
                 l3(QStringLiteral("  Zphe_lim:  "), 12);
             }
