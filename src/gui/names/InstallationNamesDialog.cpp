@@ -45,8 +45,10 @@ InstallationNamesDialog::InstallationNamesDialog(AppContext &ctx, QWidget *paren
         number->setBackground(palette().button());
         m_grid->setItem(r, 0, number);
         auto *connection = new QTableWidgetItem;
-        if (r >= InstallationNames::ConnectionRows)
+        if (r >= InstallationNames::ConnectionRows) {
             connection->setFlags(Qt::ItemIsEnabled); // the report has 22 connection rows
+            connection->setBackground(palette().window());
+        }
         m_grid->setItem(r, ConnectionColumn, connection);
         m_grid->setItem(r, LocationColumn, new QTableWidgetItem);
     }

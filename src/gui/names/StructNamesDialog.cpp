@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -109,6 +110,7 @@ StructNamesDialog::StructNamesDialog(AppContext &ctx, StructureNames &names, QWi
             m_pages->addTab(tab, ctx.text(installation ? "tsInstalation_15" : "tsGeneral_15"));
             auto *g = new QGridLayout(tab);
             g->setRowStretch(100, 1);
+            g->setColumnStretch(1, 1);
             grids.insert(page, g);
         }
         return grids.value(page);
@@ -144,9 +146,14 @@ StructNamesDialog::StructNamesDialog(AppContext &ctx, StructureNames &names, QWi
         box->lineEdit()->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, [this] { updateAddName(); });
     }
-    // The Object row above the pages lines up with the rows on them.
+    // The Object row above the pages lines up with the rows on them: same label width, and
+    // indented by the page's frame and margin.
     for (QLabel *label : labels)
         label->setMinimumWidth(labelWidth);
+    const int inset = style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+        + style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    top->setContentsMargins(inset, 0, inset, 0);
+    top->setColumnStretch(1, 1);
 
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
