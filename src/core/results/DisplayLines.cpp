@@ -189,6 +189,26 @@ void BuildDisplayLines(const ResultDocument &doc, ResultNode &node, const TextWi
         || b.olderCodes() || b.checklist();
 }
 
+ResultLineRenderer::ResultLineRenderer(const ResultTexts &texts, const TextWidth &width, const QString &firmwareVariant)
+    : m_doc(texts), m_width(width)
+{
+    m_doc.firmwareVariant = firmwareVariant;
+}
+
+QStringList ResultLineRenderer::displayLines(const QString &rawLine, int protVer, bool *unknownFunction)
+{
+    m_doc.newFunction = false;
+    m_node.displayLines.clear();
+    m_node.protVer = protVer;
+    if (rawLine.startsWith(u'F')) {
+        DecodeResultLine(m_doc, rawLine, protVer, &m_node);
+        BuildDisplayLines(m_doc, m_node, &m_width);
+    }
+    if (unknownFunction)
+        *unknownFunction = m_doc.newFunction;
+    return m_node.displayLines;
+}
+
 RenderedResults RenderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
                                   const ResultTexts &texts, const TextWidth &width)
 {

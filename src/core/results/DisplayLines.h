@@ -66,6 +66,24 @@ struct RenderedResults
     bool newFunction = false;   // a function, sub-function, status or field was not known
     TGraphData_Solar solar;     // PV curve points of a function-66 result
 };
+// The same one raw line at a time, for a reader that walks a node's lines itself (the shape of
+// the document reader's result-line seam). Keeps the current result and the curve points between
+// calls; the firmware variant is the document's.
+class ResultLineRenderer
+{
+public:
+    ResultLineRenderer(const ResultTexts &texts, const TextWidth &width, const QString &firmwareVariant);
+    // The display lines of one raw line; *unknownFunction (may be null) tells whether this line
+    // met a function, sub-function, status or field that the tables do not know.
+    QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction);
+    const TGraphData_Solar &solar() const { return m_node.solar; }
+
+private:
+    ResultDocument m_doc;
+    ResultNode m_node;
+    const TextWidth &m_width;
+};
+
 RenderedResults RenderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
                                   const ResultTexts &texts, const TextWidth &width);
 

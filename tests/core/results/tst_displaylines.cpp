@@ -155,6 +155,12 @@ private slots:
         QCOMPARE(r.resultCount, 2);
         QVERIFY(r.newFunction);
         QCOMPARE(r.displayLines.first(), QStringLiteral("X#PR#L1[Funct_VOLT]#Cb#AR#K023"));
+        ResultLineRenderer one(texts, FixedTextWidth(), QString());
+        bool unknown = true;
+        QCOMPARE(one.displayLines(QStringLiteral("F;81;0;0;230;50;"), 0, &unknown).size(), 3);
+        QVERIFY(!unknown);
+        QVERIFY(one.displayLines(QStringLiteral("F;999;1;"), 0, &unknown).isEmpty());
+        QVERIFY(unknown);
         QCOMPARE(textCodeKey(23), QByteArray("text23_B"));
         QCOMPARE(textCodeKey(304), QByteArray("text304"));
     }
