@@ -157,7 +157,7 @@ FieldMap parseFieldMap(const QList<int> &codes, const char *aliases, const char 
             fail(QStringLiteral("no ':'"));
             return map;
         }
-        if (item[colon + 1] == u'=') { // "b1:=1"
+        if (colon + 1 < item.size() && item[colon + 1] == u'=') { // "b1:=1"
             if (item.size() < 4 || item[0] != u'b') {
                 fail(QStringLiteral("bad preset"));
                 return map;
