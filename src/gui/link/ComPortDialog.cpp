@@ -1,0 +1,265 @@
+#include "ComPortDialog.h"
+
+#include "GuiLinkObserver.h"
+#include "InstrumentLink.h"
+#include "link/AutoFinder.h"
+#include "link/ModelTable.h"
+#include "shell/AppContext.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace dv {
+
+void PortComboBox::showPopup()
+{
+    Q_EMIT aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(parent), m_link(link)
+{
+    AppContext &ctx = link.context();
+    setObjectName(QStringLiteral("frmCOMPort"));
+    setWindowTitle(ctx.text("frmCOMPort_35"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+
+    m_portGroup = new QGroupBox(u' ' + ctx.text("rgComPort_10") + u' ', this);
+    m_portGroup->setObjectName(QStringLiteral("rgComPort"));
+    auto *portLayout = new QVBoxLayout(m_portGroup);
+    m_ports = new PortComboBox(m_portGroup);
+    m_ports->setObjectName(QStringLiteral("cbCOMPort"));
+    m_ports->setEditable(true);
+    m_ports->setInsertPolicy(QComboBox::NoInsert);
+    m_ports->setToolTip(ctx.text("labComPortHint_30"));
+    m_ports->setMinimumWidth(220);
+    portLayout->addWidget(m_ports);
+    connect(m_ports, &PortComboBox::aboutToDropDown, this, [this] { enumeratePorts(); });
+    connect(m_ports->lineEdit(), &QLineEdit::editingFinished, this, [this] { takeTypedDevice(); });
+    connect(m_ports, &QComboBox::activated, this, [this] { syncToChoice(); });
+
+    m_baudGroup = new QGroupBox(u' ' + ctx.text("rgBaudRate_15") + u' ', this);
+    m_baudGroup->setObjectName(QStringLiteral("rgBaudRate"));
+    auto *baudLayout = new QVBoxLayout(m_baudGroup);
+    m_bauds = new QButtonGroup(this);
+    for (int i = 0; i < PortChoice::kBaudCount; ++i) {
+        auto *rb = new QRadioButton(QString::number(PortChoice::kBaudRates[i]), m_baudGroup);
+        baudLayout->addWidget(rb);
+        m_bauds->addButton(rb, i);
+    }
+    connect(m_bauds, &QButtonGroup::idClicked, this, [this] { syncToChoice(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_portGroup, 1, Qt::AlignTop);
+    top->addWidget(m_baudGroup);
+    layout->addLayout(top);
+
+    auto *modelRow = new QHBoxLayout;
+    auto *modelCaption = new QLabel(ctx.text("InstrModel_25"), this);
+    modelCaption->setObjectName(QStringLiteral("lbInstrModelCaption"));
+    m_model = new QLabel(this);
+    m_model->setObjectName(QStringLiteral("lbInstrModel"));
+    modelRow->addWidget(modelCaption);
+    modelRow->addWidget(m_model, 1);
+    layout->addLayout(modelRow);
+
+    m_searchingLabel = new QLabel(ctx.text("AutoFinding_50"), this);
+    m_searchingLabel->setObjectName(QStringLiteral("AutoFinding"));
+    m_searchingLabel->hide();
+    layout->addWidget(m_searchingLabel);
+
+    auto *buttons = new QHBoxLayout;
+    m_autoFind = new QPushButton(ctx.text("btnAutoFind_12"), this);
+    m_autoFind->setObjectName(QStringLiteral("btnAutoFind"));
+    m_details = new QPushButton(ctx.text("btnDetails_12"), this);
+    m_details->setObjectName(QStringLiteral("btnDetails"));
+    m_details->setCheckable(true);
+    m_ok = new QPushButton(ctx.text("btnOK_8"), this);
+    m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(ctx.text("btnCancel_8"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelAF = new QPushButton(ctx.text("btnCancel_8"), this);
+    m_cancelAF->setObjectName(QStringLiteral("btnCancelAF"));
+    m_cancelAF->hide();
+    buttons->addWidget(m_autoFind);
+    buttons->addWidget(m_details);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_cancelAF);
+    layout->addLayout(buttons);
+
+    // The search's trace: every open, probe and examined answer, for finding out why an
+    // instrument is not found.
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setReadOnly(true);
+    m_memo->setMinimumHeight(160);
+    m_memo->hide();
+    layout->addWidget(m_memo);
+
+    connect(m_ok, &QPushButton::clicked, this, &ComPortDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &ComPortDialog::reject);
+    connect(m_autoFind, &QPushButton::clicked, this, [this] { autoFind(); });
+    connect(m_cancelAF, &QPushButton::clicked, this, [this] {
+        if (m_finder)
+            m_finder->requestCancel();
+    });
+    connect(m_details, &QPushButton::toggled, this, [this](bool on) {
+        m_memo->setVisible(on);
+        adjustSize();
+    });
+
+    enumeratePorts();
+    m_link.ports().load(ctx.settings());
+    syncFromChoice();
+    applySettings();
+    showCheckedModel();
+}
+
+ComPortDialog::~ComPortDialog() = default;
+
+void ComPortDialog::enumeratePorts()
+{
+    if (m_finder)
+        return;
+    takeTypedDevice();
+    m_link.ports().rebuild(InstrumentLink::systemPorts());
+    syncFromChoice();
+}
+
+void ComPortDialog::takeTypedDevice()
+{
+    if (m_syncing)
+        return;
+    const QString typed = m_ports->currentText().trimmed();
+    if (typed.isEmpty() || typed == m_link.ports().selectedPort())
+        return;
+    if (m_link.ports().entries().contains(typed))
+        m_link.ports().selectName(typed);
+    else
+        m_link.ports().addDevice(typed);
+    syncFromChoice();
+}
+
+void ComPortDialog::syncFromChoice()
+{
+    m_syncing = true;
+    const PortChoice &c = m_link.ports();
+    m_ports->clear();
+    m_ports->addItems(c.entries());
+    m_ports->setCurrentIndex(c.selected());
+    if (c.selected() < 0)
+        m_ports->setEditText(QString());
+    if (auto *b = m_bauds->button(c.baudIndex()))
+        b->setChecked(true);
+    m_syncing = false;
+}
+
+void ComPortDialog::syncToChoice()
+{
+    if (m_syncing)
+        return;
+    m_link.ports().select(m_ports->currentIndex());
+    if (m_bauds->checkedId() >= 0)
+        m_link.ports().setBaudIndex(m_bauds->checkedId());
+}
+
+void ComPortDialog::applySettings()
+{
+    m_link.line().close();
+    m_link.session().setCurrentBaud(m_link.ports().apply(m_link.line()));
+}
+
+void ComPortDialog::showCheckedModel()
+{
+    const QString key = m_link.checkedModelKey();
+    m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
+}
+
+void ComPortDialog::showEvent(QShowEvent *event)
+{
+    m_searchingLabel->hide();
+    m_link.ports().rebuild(InstrumentLink::systemPorts());
+    m_link.ports().load(m_link.context().settings());
+    syncFromChoice();
+    showCheckedModel();
+    QDialog::showEvent(event);
+}
+
+void ComPortDialog::accept()
+{
+    if (m_finder)
+        return;
+    takeTypedDevice();
+    syncToChoice();
+    applySettings();
+    m_link.ports().save(m_link.context().settings());
+    QDialog::accept();
+}
+
+void ComPortDialog::reject()
+{
+    // While searching, closing the dialog stops the search first.
+    if (m_finder) {
+        m_finder->requestCancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void ComPortDialog::setSearching(bool on)
+{
+    m_searchingLabel->setVisible(on);
+    m_ports->setEnabled(!on);
+    m_portGroup->setEnabled(!on);
+    m_baudGroup->setEnabled(!on);
+    m_ok->setEnabled(!on);
+    m_autoFind->setEnabled(!on);
+    m_cancel->setVisible(!on);
+    m_cancelAF->setVisible(on);
+}
+
+QString ComPortDialog::selectedPort() const { return m_ports->currentText(); }
+
+int ComPortDialog::selectedBaudIndex() const { return m_bauds->checkedId(); }
+
+QString ComPortDialog::modelText() const { return m_model->text(); }
+
+QString ComPortDialog::traceText() const { return m_memo->toPlainText(); }
+
+bool ComPortDialog::autoFind()
+{
+    if (m_finder || m_link.session().transferRunning())
+        return false;
+    TransferGuard guard(m_link.session());
+    takeTypedDevice();
+    syncToChoice();
+    setSearching(true);
+    m_memo->clear();
+    GuiLinkObserver &obs = m_link.observer();
+    obs.traceSink = [this](const QString &line) { m_memo->appendPlainText(line); };
+    AutoFinder finder(m_link.session(), m_link.ports(), [] { return InstrumentLink::systemPorts(); });
+    m_finder = &finder;
+    QApplication::processEvents();
+    const AutoFinder::Result result = finder.run(m_link.checkedModelKey());
+    m_finder = nullptr;
+    obs.traceSink = nullptr;
+    syncFromChoice();
+    if (result.found() && !result.label.isEmpty())
+        m_model->setText(result.label);
+    setSearching(false);
+    return result.found();
+}
+
+} // namespace dv

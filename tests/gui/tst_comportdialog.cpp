@@ -1,0 +1,235 @@
+// The port dialog and the transfer window as a user meets them, offscreen, with the instrument
+// simulator (dorvane-sim) on a pseudo-terminal.
+#include "TestSupport.h"
+#include "link/InstrumentLink.h"
+#include "link/ComPortDialog.h"
+#include "link/TransferWindow.h"
+#include "link/GuiLinkObserver.h"
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace dv;
+
+namespace {
+
+std::unique_ptr<AppContext> makeContext(const dvtest::ProgramFolder &pf)
+{
+    auto ctx = std::make_unique<AppContext>(AppPaths(pf.path(), QStringLiteral("DOR_PC-Win_NV_300_Main.ini")),
+                                            std::make_unique<SettingsStore>(QStringLiteral("P"), pf.settingsFile()));
+    ctx->resolveLanguage();
+    return ctx;
+}
+
+// dorvane-sim in its own process; prints the device it plays on.
+class Simulator
+{
+public:
+    explicit Simulator(const QStringList &args)
+    {
+        const QString exe = dvtest::builtFile(QStringLiteral("dorvane-sim"));
+        if (!QFileInfo::exists(exe))
+            return;
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_process.start(exe, args);
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~Simulator() { stop(); }
+    QString path() const { return m_path; }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_path;
+};
+
+struct Rig
+{
+    dvtest::ProgramFolder folder;
+    std::unique_ptr<AppContext> ctx = makeContext(folder);
+    QWidget mainWindow;
+    InstrumentLink link{*ctx, &mainWindow};
+    QString checkedKey = QStringLiteral("AutoFind");
+    QList<QPair<QString, int>> checked;
+
+    Rig()
+    {
+        link.session().setTimeScale(0.1);
+        link.setModelMenu([this] { return checkedKey; },
+                          [this](const QString &k, int v) {
+                              checked << qMakePair(k, v);
+                              checkedKey = k;
+                          });
+    }
+};
+
+} // namespace
+
+class TestComPortDialog : public QObject
+{
+    Q_OBJECT
+    QStringList m_messages;
+
+private slots:
+    void init()
+    {
+        m_messages.clear();
+        setMessageHandler([this](const MessageRequest &r) {
+            m_messages << r.text;
+            return QMessageBox::Ok;
+        });
+    }
+
+    void showsItsTextsAndTheSevenBaudRates()
+    {
+        Rig rig;
+        ComPortDialog dlg(rig.link);
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Serielle Schnittstelle")); // first start: German
+        const auto radios = dlg.findChildren<QRadioButton *>();
+        QCOMPARE(radios.size(), 7);
+        QCOMPARE(radios.first()->text(), QStringLiteral("4800"));
+        QCOMPARE(radios.last()->text(), QStringLiteral("256000"));
+        QVERIFY(radios.first()->isChecked());
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("btnAutoFind"))->text(), QStringLiteral("Automatisch suchen"));
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"))->isHidden());
+        for (QWidget *w : dlg.findChildren<QWidget *>())
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                QVERIFY2(!b->text().contains(QLatin1String("**")), qPrintable(b->objectName()));
+        QCOMPARE(dlg.modelText(), rig.ctx->text("mmInstrModelAutoFind_15"));
+        rig.checkedKey = QStringLiteral("NV310");
+        dlg.show();
+        QCOMPARE(dlg.modelText(), QStringLiteral("NV 310"));
+    }
+
+    void typedDeviceIsOfferedStoredAndRestored()
+    {
+        Rig rig;
+        {
+            ComPortDialog dlg(rig.link);
+            dlg.show();
+            auto *combo = dlg.findChild<QComboBox *>(QStringLiteral("cbCOMPort"));
+            combo->setEditText(QStringLiteral("/dev/null"));
+            dlg.findChildren<QRadioButton *>().at(5)->click();
+            dlg.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        }
+        QCOMPARE(rig.ctx->settings().readString(QStringLiteral("COMPort")), QStringLiteral("/dev/null"));
+        QCOMPARE(rig.ctx->settings().readInt(QStringLiteral("BaudRate")), 5);
+        QCOMPARE(rig.link.line().portName(), QStringLiteral("/dev/null"));
+        QCOMPARE(rig.link.line().baudRate(), 115200);
+
+        Rig again; // a new start with the same settings file
+        again.ctx = makeContext(rig.folder);
+        InstrumentLink link(*again.ctx, &again.mainWindow);
+        ComPortDialog dlg(link);
+        dlg.show();
+        QCOMPARE(dlg.selectedPort(), QStringLiteral("/dev/null"));
+        QCOMPARE(dlg.selectedBaudIndex(), 5);
+    }
+
+    void autoFindFindsTheSimulatorAndItsModel()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        Rig rig;
+        rig.link.addDevice(sim.path());
+        ComPortDialog dlg(rig.link);
+        dlg.show();
+        QVERIFY(dlg.autoFind());
+        QCOMPARE(dlg.selectedPort(), sim.path());
+        QCOMPARE(dlg.selectedBaudIndex(), 3); // 38400
+        QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B"));
+        QCOMPARE(rig.checked.last(), qMakePair(QStringLiteral("NV300B"), 1));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains(sim.path()));
+        QVERIFY(m_messages.first().contains(QLatin1String("38400")));
+        QVERIFY(dlg.traceText().contains(QLatin1String("SUCCESS_2B")));
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnOK"))->isEnabled());
+        // Found, but stored only with OK.
+        QVERIFY(!rig.ctx->settings().contains(QStringLiteral("BaudRate")));
+        dlg.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        QCOMPARE(rig.ctx->settings().readInt(QStringLiteral("BaudRate")), 3);
+        QCOMPARE(rig.ctx->settings().readString(QStringLiteral("COMPort")), sim.path());
+    }
+
+    void cancelAFStopsWithoutErrorBox()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--silent")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        Rig rig;
+        rig.link.addDevice(sim.path());
+        ComPortDialog dlg(rig.link);
+        dlg.show();
+        dlg.findChildren<QRadioButton *>().at(2)->click();
+        QTimer::singleShot(400, &dlg, [&dlg] {
+            auto *cancelAF = dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"));
+            QVERIFY(cancelAF->isVisible());
+            cancelAF->click();
+        });
+        QVERIFY(!dlg.autoFind());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(dlg.selectedBaudIndex(), 2); // restored
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"))->isHidden());
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnAutoFind"))->isEnabled());
+    }
+
+    void pulledPlugEndsWithMessageAndClosedPort()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        Rig rig;
+        rig.link.addDevice(sim.path());
+        rig.link.ports().setBaudIndex(5);
+        rig.link.session().setCurrentBaud(rig.link.ports().apply(rig.link.line()));
+        QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::Ok);
+        sim.stop();
+        QVERIFY(!isOk(rig.link.session().identifyByLines()));
+        QVERIFY(!rig.link.line().isOpen());
+        QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first(), rig.ctx->text("msgNotAvailPort_35"));
+    }
+
+    void transferWindowCancelOnlySetsTheFlag()
+    {
+        Rig rig;
+        TransferWindow *w = rig.link.transferWindow();
+        rig.link.observer().showTransfer(QStringLiteral("Übertragung"), true, true);
+        QVERIFY(w->isVisible());
+        rig.link.observer().setGauge(40);
+        rig.link.observer().setSecondGauge(70, true);
+        QCOMPARE(w->gauge()->value(), 40);
+        QCOMPARE(w->secondGauge()->value(), 70);
+        QVERIFY(!rig.link.observer().cancelled());
+        w->cancelButton()->click();
+        QVERIFY(rig.link.observer().cancelled());
+        QVERIFY(w->isVisible()); // the transfer ends itself
+        rig.link.observer().clearCancelled();
+        rig.link.observer().closeTransfer();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Datenübertragung"));
+    }
+};
+
+QTEST_MAIN(TestComPortDialog)
+#include "tst_comportdialog.moc"
