@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -208,6 +209,29 @@ private slots:
         QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first(), rig.ctx->text("msgNotAvailPort_35"));
+    }
+
+    void environmentOffersDeviceAndWritesHexLog()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("WF3300")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("link.log"));
+        qputenv("DORVANE_PORT", sim.path().toLocal8Bit());
+        qputenv("DORVANE_LINK_LOG", log.toLocal8Bit());
+        Rig rig;
+        qunsetenv("DORVANE_PORT");
+        qunsetenv("DORVANE_LINK_LOG");
+        rig.link.loadSettings();
+        QCOMPARE(rig.link.ports().selectedPort(), sim.path());
+        rig.link.ports().setBaudIndex(1);
+        rig.link.session().setCurrentBaud(rig.link.ports().apply(rig.link.line()));
+        QCOMPARE(rig.link.session().connectInstrument(LinkFamily::C), LinkStatus::Ok);
+        rig.link.session().closeLink(LinkFamily::C);
+        const QByteArray text = dvtest::readAll(log);
+        QVERIFY2(text.contains("> 50\n"), text.constData());
+        QVERIFY2(text.contains("< 45\n"), text.constData());
     }
 
     void transferWindowCancelOnlySetsTheFlag()

@@ -2,10 +2,13 @@
 
 #include "GuiLinkObserver.h"
 #include "TransferWindow.h"
+#include "link/HexLogLine.h"
 #include "serial/QtSerialLine.h"
 #include "shell/AppContext.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 
 namespace dv {
 
@@ -14,11 +17,28 @@ InstrumentLink::InstrumentLink(AppContext &ctx, QWidget *mainWindow)
 {
     m_window = new TransferWindow(ctx, mainWindow);
     m_observer = std::make_unique<GuiLinkObserver>(m_window, mainWindow);
-    m_session = std::make_unique<LinkSession>(*m_line, m_clock, m_observer.get());
+    SerialLine *line = m_line.get();
+    const QString logPath = qEnvironmentVariable("DORVANE_LINK_LOG");
+    if (!logPath.isEmpty()) {
+        m_logFile = std::make_unique<QFile>(logPath);
+        if (m_logFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            QFile *file = m_logFile.get();
+            m_logged = std::make_unique<HexLogLine>(*m_line, [file](const QString &l) {
+                file->write(l.toLatin1() + '\n');
+                file->flush();
+            });
+            line = m_logged.get();
+            m_logFile->write("# " + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n');
+        }
+    }
+    m_session = std::make_unique<LinkSession>(*line, m_clock, m_observer.get());
     m_session->setTexts(&ctx.texts());
     m_session->setProductName(QString::fromLatin1(EditionProfile::ProductName));
     const QStringList args = QCoreApplication::arguments();
     m_session->setDebug(args.size() > 1 && args.at(1) == QLatin1String("debug"));
+    const QString device = qEnvironmentVariable("DORVANE_PORT");
+    if (!device.isEmpty())
+        m_ports.addDevice(device);
 }
 
 InstrumentLink::~InstrumentLink()
@@ -26,7 +46,7 @@ InstrumentLink::~InstrumentLink()
     m_line->close();
 }
 
-SerialLine &InstrumentLink::line() { return *m_line; }
+SerialLine &InstrumentLink::line() { return m_logged ? *m_logged : static_cast<SerialLine &>(*m_line); }
 
 void InstrumentLink::setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, int)> checkKey)
 {
@@ -39,7 +59,7 @@ QString InstrumentLink::checkedModelKey() const { return m_observer->checkedMode
 void InstrumentLink::addDevice(const QString &path)
 {
     m_ports.addDevice(path);
-    m_session->setCurrentBaud(m_ports.apply(*m_line));
+    m_session->setCurrentBaud(m_ports.apply(line()));
 }
 
 QStringList InstrumentLink::systemPorts() { return QtSerialLine::systemPortNames(); }
@@ -52,7 +72,7 @@ void InstrumentLink::loadSettings()
     // A device passed on the command line wins over the stored choice.
     if (!added.isEmpty() && m_ports.addedDevices().contains(added))
         m_ports.selectName(added);
-    m_session->setCurrentBaud(m_ports.apply(*m_line));
+    m_session->setCurrentBaud(m_ports.apply(line()));
 }
 
 } // namespace dv

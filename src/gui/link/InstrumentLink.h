@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QWidget;
 
 namespace dv {
@@ -37,6 +38,9 @@ public:
     void setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, int)> checkKey);
     QString checkedModelKey() const;
 
+    // Environment: DORVANE_PORT names a device to offer and preselect (a simulator's
+    // pseudo-terminal); DORVANE_LINK_LOG names a file that receives a hex log of every byte.
+
     // A device the system does not list (a pseudo-terminal, an unusual adapter), offered in the
     // port list and selected.
     void addDevice(const QString &path);
@@ -48,6 +52,8 @@ public:
 private:
     AppContext &m_ctx;
     std::unique_ptr<QtSerialLine> m_line;
+    std::unique_ptr<QFile> m_logFile;
+    std::unique_ptr<SerialLine> m_logged; // the line with the hex log, when switched on
     SteadyClock m_clock;
     TransferWindow *m_window = nullptr;
     std::unique_ptr<GuiLinkObserver> m_observer;
