@@ -157,7 +157,9 @@ ReadResult Reader::run()
                 break;
             if (!terminated)
                 result.problem = ReadProblem::EndedEarly;
-            if (isMeasurementType(item.Type) && item.ResText.isEmpty() && item.FP_Strings.isEmpty())
+            // A result node without results is not created (nor one whose lines would all be
+            // dropped when saving, so that a saved document reads back the same).
+            if (isMeasurementType(item.Type) && item.FP_Strings.isEmpty() && displayLinesToWrite(item).isEmpty())
                 continue;
             decodeResultLines(item, m_options.decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
@@ -341,7 +343,8 @@ bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
             }
             item.ResText << text;
         } else if (auto v = keyValue(line, QLatin1StringView("FP_String"))) {
-            if (isMeasurementType(item.Type))
+            // Only records beginning with "F" are raw result lines; nothing else would be saved.
+            if (isMeasurementType(item.Type) && v->startsWith(u'F'))
                 item.FP_Strings << *v;
         } else if (auto v = keyValue(line, QLatin1StringView("GraphString"))) {
             if (m_traits.graphString)
@@ -350,6 +353,10 @@ bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
             readGermanKey(item, line);
         }
     }
+    // Raw lines belong to result nodes only, whichever comes first in the record: the type or the
+    // lines.
+    if (!isMeasurementType(item.Type))
+        item.FP_Strings.clear();
     return gotKey;
 }
 

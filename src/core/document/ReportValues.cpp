@@ -43,13 +43,17 @@ QStringList splitReportValues(const QString &text)
 
 QList<QStringList> splitDeviceRows(const QString &text)
 {
+    // The writer puts 22 values in every row; ";;" 0x14 ends a row only at its last value, so a
+    // value that itself ends in ";" cannot end its row early.
+    constexpr int kRowValues = 22;
     QList<QStringList> rows;
     QStringList row;
     QString current;
     bool open = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u';' && i + 2 < text.size() + 1 && text.mid(i, 3) == QStringLiteral(";;") + kSep) {
+        if (c == u';' && row.size() >= kRowValues - 1 && i + 2 < text.size() && text[i + 1] == u';'
+            && text[i + 2] == kSep) {
             row << current;
             rows << row;
             row.clear();

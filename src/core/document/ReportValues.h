@@ -12,7 +12,7 @@ QString DecodeLineBreaks(QString text);
 
 // Splits at each ";" followed by 0x14 or ending the text; drops 0x00 and 0x14 from the values.
 QStringList splitReportValues(const QString &text);
-// The values of the device table, row by row.
+// The values of the device table, row by row (22 values to a row).
 QList<QStringList> splitDeviceRows(const QString &text);
 
 QString joinReportValues(const QStringList &values);

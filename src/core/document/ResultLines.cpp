@@ -78,8 +78,9 @@ QStringList displayLinesToWrite(const TStructItemData &item)
 {
     QStringList out;
     if (item.FP_Strings.isEmpty()) {
+        // Finished display lines, and the AutoSEQ status record so that the status survives.
         for (const QString &line : item.ResText)
-            if (line.startsWith(u'X'))
+            if (line.startsWith(u'X') || line.startsWith(u'A'))
                 out << line;
         return out;
     }

@@ -377,8 +377,20 @@ private slots:
         QCOMPARE(splitReportValues("a;" + sep + ";" + sep + "c;"), (QStringList{"a", "", "c"}));
         QCOMPARE(splitReportValues(QString("a") + QChar(0) + "b;" + sep), QStringList{"ab"});
         QCOMPARE(splitReportValues("x;y;" + sep), QStringList{"x;y"});
-        const QList<QStringList> rows = splitDeviceRows("a;" + sep + "b;;" + sep + ";;" + sep + "c;;" + sep);
-        QCOMPARE(rows, (QList<QStringList>{{"a", "b"}, {""}, {"c"}}));
+        // Rows of 22 values; a value ending in ";" mid-row does not end its row.
+        QString device;
+        for (int i = 0; i < 21; ++i)
+            device += QString(i == 3 ? "x;" : "a") + ";" + sep;
+        device += "b;;" + sep;
+        for (int i = 0; i < 21; ++i)
+            device += ";" + sep;
+        device += "c;;;" + sep;
+        const QList<QStringList> rows = splitDeviceRows(device);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].size(), 22);
+        QCOMPARE(rows[0][3], QString("x;"));
+        QCOMPARE(rows[0][21], QString("b"));
+        QCOMPARE(rows[1][21], QString("c;"));
         QCOMPARE(EncodeLineBreaks("a\r\nb"), QString("a") + QChar(0x12) + QChar(0x11) + "b");
         QCOMPARE(DecodeLineBreaks(EncodeLineBreaks("a\r\nb")), QString("a\r\nb"));
         QCOMPARE(dateRecordToDisplayLine("D;1;2;2026;3;4;5;!x"), QString("X#PD1.2.2026  3:4:5"));

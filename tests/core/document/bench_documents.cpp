@@ -1,0 +1,128 @@
+// Reading and writing a large structure document, against merely splitting its file into lines.
+// Prints figures; it is no pass/fail test. Each phase runs in a child process of its own so that
+// its peak memory is its own.
+//   bench_documents [items]        (default 100000 items and 200000 raw result lines)
+// "peak KiB" of the write phase includes the document read before it.
+#include "document/DocumentReader.h"
+#include "document/DocumentWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace dv;
+
+namespace {
+
+// Objects with blocks, fuses below them, and a measurement node with four raw lines per fuse:
+// as many raw result lines as twice the items.
+QByteArray generate(int items)
+{
+    QByteArray out = "Version: 7\r\nCodePage: 1252\r\n\r\n\r\n\r\n\r\n$InstrumentData%\r\n------\r\n\r\n"
+                     "$HeaderOperator%\r\n------\r\n\r\n$HeaderInstrData%\r\n------\r\n\r\n$EndTableData%\r\n------\r\n\r\n"
+                     "$ReportComments%\r\n------\r\n\r\n$StructureItems%\r\n";
+    int id = 0, object = -1, block = -1, fuse = -1;
+    while (id < items) {
+        ++id;
+        int parent = -1, type = 1;
+        if (id % 1000 == 1) {
+            object = id;
+        } else if (id % 50 == 2) {
+            block = id;
+            parent = object, type = 2;
+        } else if (id % 2 == 1) {
+            fuse = id;
+            parent = block, type = 5;
+        } else {
+            parent = fuse, type = 23;
+        }
+        out += "ID: " + QByteArray::number(id) + "\r\nPID: " + QByteArray::number(parent) + "\r\nBID: -1\r\nName: Item "
+               + QByteArray::number(id) + "\r\nType: " + QByteArray::number(type) + "\r\n";
+        if (type == 23)
+            out += "ResText: X#PNSocket\r\nFP_String: F;101;1;0;0.12;ohm;0.50;ohm;!3F2A\r\n"
+                   "FP_String: F;102;0;1;230;V;50.0;Hz;!1B7C\r\nFP_String: F;103;0;1;0.31;ohm;746;A;!0C11\r\n"
+                   "FP_String: F;104;2;1;30;mA;18.2;ms;!77D0\r\n";
+        out += "----------" + QByteArray::number(id) + "\r\n";
+    }
+    return out;
+}
+
+long peakKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int phase(const QString &which, const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    qint64 ms = 0;
+    if (which == u"lines") {
+        t.restart();
+        const QList<QByteArray> lines = bytes.split('\n');
+        ms = t.elapsed();
+        std::printf("%lld %ld %lld\n", ms, peakKiB(), qint64(lines.size()));
+    } else if (which == u"read") {
+        t.restart();
+        Document doc;
+        ReadDocument(bytes, doc);
+        ms = t.elapsed();
+        std::printf("%lld %ld %d\n", ms, peakKiB(), doc.structure.tree.count());
+    } else {
+        Document doc;
+        ReadDocument(bytes, doc);
+        t.restart();
+        const QByteArray out = WriteDocument(doc);
+        ms = t.elapsed();
+        std::printf("%lld %ld %lld\n", ms, peakKiB(), qint64(out.size()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--phase")
+        return phase(args[2], args[3]);
+
+    const int largest = args.size() > 1 ? args[1].toInt() : 100000;
+    QTemporaryDir dir;
+    std::printf("%9s %9s %10s | %8s %9s | %8s %9s %6s %6s | %8s %9s %6s\n", "items", "raw lines", "file KiB",
+                "lines ms", "KiB", "read ms", "peak KiB", "x time", "x mem", "write ms", "peak KiB", "x time");
+    for (int items : {largest / 4, largest / 2, largest}) {
+        const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
+        const QByteArray doc = generate(items);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(doc);
+        f.close();
+        auto run = [&](const char *which) {
+            QProcess p;
+            p.start(app.applicationFilePath(), {"--phase", which, path});
+            p.waitForFinished(-1);
+            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+            return std::make_pair(v.value(0).toDouble(), v.value(1).toDouble());
+        };
+        const auto lines = run("lines");
+        const auto read = run("read");
+        const auto write = run("write");
+        std::printf("%9d %9d %10lld | %8.0f %9.0f | %8.0f %9.0f %6.1f %6.1f | %8.0f %9.0f %6.1f\n", items, 2 * items, qint64(doc.size() / 1024),
+                    lines.first, lines.second, read.first, read.second, read.first / qMax(1.0, lines.first),
+                    read.second / qMax(1.0, lines.second), write.first, write.second, write.first / qMax(1.0, lines.first));
+        std::fflush(stdout);
+    }
+    return 0;
+}
