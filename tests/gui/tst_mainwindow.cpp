@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(a->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur1"));
         QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2"));
         for (DocumentWindow *d : {a, b}) {
-            const StructureNode *root = d->document().tree.root();
+            const StructureNode *root = d->structure().tree.root();
             QVERIFY(root);
             QCOMPARE(root->item.Type, ItemType::Root);
             QCOMPARE(root->childCount(), 1);

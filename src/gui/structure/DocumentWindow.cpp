@@ -243,8 +243,15 @@ ItemTemplateSource DocumentWindow::templateSource() const
 QStringList DocumentWindow::nameBoxList(int type) const
 {
     QStringList list;
-    if (StructureNames *names = m_main.structureNames())
+    StructureNames *names = m_main.structureNames();
+    if (names && names->hasBox(type)) {
         list = names->nameList(type);
+    } else {
+        // A type without a names box keeps the list the box shows.
+        for (int i = 0; i < m_settings->nameBox()->count(); ++i)
+            list << m_settings->nameBox()->itemText(i);
+        return list;
+    }
     list += m_doc.structure.nameHistory.mid(0, kNameHistoryLength);
     return list;
 }
