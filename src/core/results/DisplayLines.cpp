@@ -107,7 +107,7 @@ QByteArray textCodeKey(int n)
     return "text" + QByteArray::number(n);
 }
 
-int countLevel1Lines(const QStringList &lines)
+int levelOneLineCount(const QStringList &lines)
 {
     int n = 0;
     for (const QString &l : lines)
@@ -224,7 +224,7 @@ RenderedResults RenderResultLines(const QStringList &rawLines, int protVer, cons
     }
     RenderedResults out;
     out.displayLines = node.displayLines;
-    out.resultCount = countLevel1Lines(node.displayLines);
+    out.resultCount = levelOneLineCount(node.displayLines);
     out.newFunction = doc.newFunction;
     out.solar = node.solar;
     return out;

@@ -55,7 +55,7 @@ void WrapToWidth(const QString &prefix, const QString &text, QStringList &lines,
 QByteArray textCodeKey(int n);
 
 // The number of level-1 lines (lines containing "#L1"): the result count of a node.
-int countLevel1Lines(const QStringList &lines);
+int levelOneLineCount(const QStringList &lines);
 
 // What the document reader and the command-line tool call for one result node: decodes every raw
 // line that begins with "F" in order and appends its display lines.
@@ -64,7 +64,7 @@ struct RenderedResults
     QStringList displayLines;   // built lines only (a node's stored date and note lines are not included)
     int resultCount = 0;        // level-1 lines among displayLines
     bool newFunction = false;   // a function, sub-function, status or field was not known
-    TGraphData_Solar solar;     // PV curve points of a function-66 result
+    TGraphData_SolarCurve solar;     // PV curve points of a function-66 result
 };
 // The same one raw line at a time, for a reader that walks a node's lines itself (the shape of
 // the document reader's result-line seam). Keeps the current result and the curve points between
@@ -76,7 +76,7 @@ public:
     // The display lines of one raw line; *unknownFunction (may be null) tells whether this line
     // met a function, sub-function, status or field that the tables do not know.
     QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction);
-    const TGraphData_Solar &solar() const { return m_node.solar; }
+    const TGraphData_SolarCurve &solar() const { return m_node.solar; }
 
 private:
     ResultDocument m_doc;

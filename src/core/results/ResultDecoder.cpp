@@ -57,7 +57,7 @@ struct LineDecoder
     int protVer;
     ResultNode *node;
     int fieldCount; // number of fields after the function code, plus 2
-    TGraphData_Solar scratch{}; // curve points when the line has no node
+    TGraphData_SolarCurve scratch{}; // curve points when the line has no node
 
     void flag() { doc.newFunction = true; }
 
@@ -263,7 +263,7 @@ struct LineDecoder
         const int countField = protVer < 3 ? 37 : 40;
         if (f < countField)
             return false;
-        TGraphData_Solar &g = node ? node->solar : scratch;
+        TGraphData_SolarCurve &g = node ? node->solar : scratch;
         if (f == countField) {
             bool ok = false;
             int n = wire.toInt(&ok);

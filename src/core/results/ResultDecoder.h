@@ -46,7 +46,7 @@ struct ResultNode
 {
     QStringList displayLines;
     int protVer = 0;
-    TGraphData_Solar solar; // PV curve points, filled while a function-66 line is decoded
+    TGraphData_SolarCurve solar; // PV curve points, filled while a function-66 line is decoded
 };
 
 // Decodes one raw line into doc.current. A line that is empty or does not start with "F" leaves

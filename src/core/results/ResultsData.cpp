@@ -214,19 +214,19 @@ bool PvPointNumber(const TResultValue &v, double *out)
     return true;
 }
 
-void PickPvAxisRange(TGraphData_Solar &g, const QString &quantity)
+void PickPvAxisRange(TGraphData_SolarCurve &g, const QString &quantity)
 {
     static const QList<double> volts = {25, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
     static const QList<double> amps = {1, 5, 10, 15, 20, 25};
     static const QList<double> watts = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
-    struct Pick { const char *name; TResultValue TGraph_Piont::*member; double TGraphData_Solar::*peak; double TGraphData_Solar::*axis; const QList<double> *range; };
+    struct Pick { const char *name; TResultValue TGraph_Piont::*member; double TGraphData_SolarCurve::*peak; double TGraphData_SolarCurve::*axis; const QList<double> *range; };
     static const Pick picks[] = {
-        {"U", &TGraph_Piont::U_meas, &TGraphData_Solar::UMeasPeak, &TGraphData_Solar::UMeasAxis, &volts},
-        {"I", &TGraph_Piont::I_meas, &TGraphData_Solar::IMeasPeak, &TGraphData_Solar::IMeasAxis, &amps},
-        {"P", &TGraph_Piont::P_meas, &TGraphData_Solar::PMeasPeak, &TGraphData_Solar::PMeasAxis, &watts},
-        {"Ustc", &TGraph_Piont::U_stc, &TGraphData_Solar::UStcPeak, &TGraphData_Solar::UStcAxis, &volts},
-        {"Istc", &TGraph_Piont::I_stc, &TGraphData_Solar::IStcPeak, &TGraphData_Solar::IStcAxis, &amps},
-        {"Pstc", &TGraph_Piont::P_stc, &TGraphData_Solar::PStcPeak, &TGraphData_Solar::PStcAxis, &watts},
+        {"U", &TGraph_Piont::U_meas, &TGraphData_SolarCurve::UMeasPeak, &TGraphData_SolarCurve::UMeasAxis, &volts},
+        {"I", &TGraph_Piont::I_meas, &TGraphData_SolarCurve::IMeasPeak, &TGraphData_SolarCurve::IMeasAxis, &amps},
+        {"P", &TGraph_Piont::P_meas, &TGraphData_SolarCurve::PMeasPeak, &TGraphData_SolarCurve::PMeasAxis, &watts},
+        {"Ustc", &TGraph_Piont::U_stc, &TGraphData_SolarCurve::UStcPeak, &TGraphData_SolarCurve::UStcAxis, &volts},
+        {"Istc", &TGraph_Piont::I_stc, &TGraphData_SolarCurve::IStcPeak, &TGraphData_SolarCurve::IStcAxis, &amps},
+        {"Pstc", &TGraph_Piont::P_stc, &TGraphData_SolarCurve::PStcPeak, &TGraphData_SolarCurve::PStcAxis, &watts},
     };
     for (const Pick &p : picks) {
         if (quantity != QLatin1String(p.name))

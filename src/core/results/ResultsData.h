@@ -75,7 +75,9 @@ struct TGraph_Piont
     TResultValue U_meas, I_meas, U_stc, I_stc, P_meas, P_stc;
 };
 
-struct TGraphData_Solar
+// The curve part of an item's TGraphData_Solar (the structure record carries it opaquely until
+// the graph code takes it over).
+struct TGraphData_SolarCurve
 {
     QList<TGraph_Piont> Points;
     double IMeasAxis = 0, UMeasAxis = 0, PMeasAxis = 0;
@@ -84,14 +86,14 @@ struct TGraphData_Solar
     double IStcPeak = 0, UStcPeak = 0, PStcPeak = 0;
     int PointCount = 0;
 
-    void clear() { *this = TGraphData_Solar(); }
+    void clear() { *this = TGraphData_SolarCurve(); }
 };
 
 // A point value as a number: "<" or ">" dropped, "k"/"M"/"G" unit applied, "." or "," decimal.
 // Returns false when the text does not read as a number.
 bool PvPointNumber(const TResultValue &v, double *out);
 // Sets the peak and axis of one quantity ("U", "I", "P", "Ustc", "Istc", "Pstc") from the points.
-void PickPvAxisRange(TGraphData_Solar &graph, const QString &quantity);
+void PickPvAxisRange(TGraphData_SolarCurve &graph, const QString &quantity);
 
 struct TResultsData
 {
