@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace dv {
 
@@ -77,6 +78,72 @@ bool DeleteFolder(const QString &path)
             ok = DeleteFolder(e.absoluteFilePath()) && ok;
     }
     return QDir().rmdir(path) && ok;
+}
+
+QStringList renameItemAttachments(const Document &doc, qint32 itemId, const QString &newName)
+{
+    QStringList errors;
+    if (doc.path.isEmpty() || !doc.structure.hasAttachmentFolder)
+        return errors;
+    QDir dir(attachmentFolderFor(doc.path));
+    for (const QString &f : ListAttachments(dir.path(), itemId)) {
+        const QString renamed = RenameAttachment(f, newName, itemId);
+        if (renamed != f && (dir.exists(renamed) || !dir.rename(f, renamed)))
+            errors << f;
+    }
+    return errors;
+}
+
+bool subtreeHasAttachments(const Document &doc, const StructureNode *node)
+{
+    if (!node || doc.path.isEmpty())
+        return false;
+    QSet<qint32> ids;
+    std::vector<const StructureNode *> stack{node};
+    while (!stack.empty()) {
+        const StructureNode *n = stack.back();
+        stack.pop_back();
+        ids.insert(n->item.ID);
+        for (int i = 0; i < n->childCount(); ++i)
+            stack.push_back(n->child(i));
+    }
+    for (const QString &f : attachmentFiles(attachmentFolderFor(doc.path)))
+        if (ids.contains(AttachmentItemId(f)))
+            return true;
+    return false;
+}
+
+bool moveAttachments(const Document &source, const Document &target, const QList<AttachmentMove> &moves,
+                     QStringList *errors)
+{
+    if (source.path.isEmpty() || target.path.isEmpty())
+        return false;
+    const QString from = attachmentFolderFor(source.path);
+    const QString to = attachmentFolderFor(target.path);
+    const QStringList files = attachmentFiles(from);
+    if (files.isEmpty())
+        return true;
+    if (!QDir().mkpath(to)) {
+        if (errors)
+            *errors << to;
+        return false;
+    }
+    QHash<qint32, const AttachmentMove *> byOldId;
+    for (const AttachmentMove &m : moves)
+        byOldId.insert(m.oldId, &m);
+    for (const QString &f : files) {
+        const AttachmentMove *m = byOldId.value(AttachmentItemId(f));
+        if (!m)
+            continue;
+        const QString name = m->newId == m->oldId ? f : RenameAttachment(f, m->itemName, m->newId);
+        const QString dest = QDir(to).filePath(name);
+        const QString src = QDir(from).filePath(f);
+        // A rename across file systems fails; copy and remove then.
+        const bool moved = !QFileInfo::exists(dest) && (QFile::rename(src, dest) || (QFile::copy(src, dest) && QFile::remove(src)));
+        if (!moved && errors)
+            *errors << f;
+    }
+    return true;
 }
 
 void markAttachments(Document &doc)

@@ -3,11 +3,13 @@
 // /data/.House.TSR_data. A file belongs to the item whose ID is embedded in its name:
 // item name, "_", ID, "_", and the rest (usually the file's name before it was attached).
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace dv {
 
 struct Document;
+class StructureNode;
 
 QString attachmentFolderFor(const QString &documentPath);
 
@@ -25,6 +27,28 @@ QStringList attachmentFiles(const QString &folder);
 
 // Deletes the folder with everything in it. Links inside are removed, never followed.
 bool DeleteFolder(const QString &path);
+
+// An item was renamed: its files take the new name in front (same folder, same ID). Returns the
+// files that could not be renamed.
+QStringList renameItemAttachments(const Document &doc, qint32 itemId, const QString &newName);
+
+// Does the item or anything below it have files in the document's attachment folder?
+bool subtreeHasAttachments(const Document &doc, const StructureNode *node);
+
+// One item that arrives in another document: its files are found by its old ID in the source
+// folder and leave under the new ID.
+struct AttachmentMove
+{
+    qint32 oldId;
+    qint32 newId;
+    QString itemName;
+};
+
+// Moves the files of arriving items from the source document's folder into the target's. The
+// target folder is created when missing, unless the target was never saved (no path); returns
+// false (and moves nothing) then. Files that could not be moved are listed in errors.
+bool moveAttachments(const Document &source, const Document &target, const QList<AttachmentMove> &moves,
+                     QStringList *errors = nullptr);
 
 // After reading: marks items with files (76) and, when any file was found, all others (77);
 // sets the document's attachment flag accordingly.

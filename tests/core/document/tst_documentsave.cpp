@@ -182,6 +182,33 @@ private slots:
         QCOMPARE(doc.structure.tree.root()->child(0)->item.ID, 5);
     }
 
+    void renameAndMoveWithItems()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("A.TSR");
+        touch(path, crlf(kGapped));
+        const QString folder = attachmentFolderFor(path);
+        QVERIFY(QDir().mkpath(folder));
+        touch(folder + "/F_17_photo.jpg", "f");
+        touch(folder + "/O_5_plan.pdf", "o");
+        Document a;
+        QVERIFY(readDocumentFile(path, a).ok());
+        QVERIFY(renameItemAttachments(a, 17, "Fuse 1").isEmpty());
+        QCOMPARE(filesIn(folder), (QStringList{"Fuse 1_17_photo.jpg", "O_5_plan.pdf"}));
+        const StructureNode *object = a.structure.tree.root()->child(0);
+        QVERIFY(subtreeHasAttachments(a, object->child(1)));
+        QVERIFY(!subtreeHasAttachments(a, object->child(0)));
+
+        Document b; // never saved: cannot take attachments
+        QVERIFY(!moveAttachments(a, b, {{17, 40, "Fuse 1"}}));
+        b.path = dir.filePath("sub/B.TSR");
+        QStringList errors;
+        QVERIFY(moveAttachments(a, b, {{17, 40, "Fuse 1"}, {5, 5, "O"}}, &errors));
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(filesIn(folder), QStringList{});
+        QCOMPARE(filesIn(attachmentFolderFor(b.path)), (QStringList{"Fuse 1_40_photo.jpg", "O_5_plan.pdf"}));
+    }
+
     void deleteFolderDoesNotFollowLinks()
     {
         QTemporaryDir dir;
