@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 #include <QTimer>
 
 namespace dv {
@@ -59,6 +60,9 @@ int runApplication(int argc, char **argv)
         QTimer::singleShot(0, &window, [&window, path] { window.openDocument(path); });
     }
     if (screenshots) {
+        // Without a window manager nothing maximises the window; give it the screen.
+        if (QScreen *screen = window.screen())
+            window.setGeometry(screen->availableGeometry());
         const QString dir = parser.value(shotsOpt);
         QTimer::singleShot(300, &window, [&window, dir] {
             saveScreenshots(window, dir);
