@@ -1,12 +1,14 @@
 // The main window as a user meets it on a first start: menus, toolbars, the model menu, new
 // structures in document windows, the Window menu and leaving the program.
 #include "GuiTestSupport.h"
+#include "shell/AboutDialog.h"
 #include "shell/InstrumentModels.h"
 #include "shell/MainWindow.h"
 #include "shell/PrinterCheck.h"
 #include "structure/DocumentWindow.h"
 #include "structure/ItemType.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -167,6 +169,45 @@ private slots:
         QCOMPARE(messages.texts.size(), 3);
         QCOMPARE(messages.texts.first(), ctx->text("msgTerminate_35"));
         QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+    }
+
+    void recentFilesInTheFileMenu()
+    {
+        dvtest::ProgramFolder pf;
+        {
+            SettingsStore s("P", pf.settingsFile());
+            s.writeString("File_1", "C:\\Users\\Electrician\\Plants\\Factory\\hall 3.TSR");
+            s.writeString("File_2", "C:\\a.TSR");
+        }
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        emit w.menu("mmFile")->aboutToShow();
+        QCOMPARE(w.action("mmFile_1")->text(), QStringLiteral("&1: ...\\Factory\\hall 3.TSR"));
+        QCOMPARE(w.action("mmFile_2")->text(), QStringLiteral("&2: C:\\a.TSR"));
+        QVERIFY(!w.action("mmFile_3")->isVisible());
+        QVERIFY(w.action("mmFileSepRecent")->isVisible());
+        // No document: the document commands are off.
+        QVERIFY(!w.action("mmFileSave")->isEnabled());
+        QVERIFY(!w.action("tbnSave")->isEnabled());
+    }
+
+    void aboutLinksReportFailure()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        AboutDialog *about = w.aboutDialog();
+        QCOMPARE(about->windowTitle(), ctx->text("frmAbout_20"));
+        QStringList opened;
+        about->setUrlOpener([&opened](const QString &url) {
+            opened << url;
+            return false;
+        });
+        about->openLink(about->mailLabel(), QStringLiteral("mailto:") + QString::fromLatin1(AboutDialog::kSupportMail));
+        QCOMPARE(opened, QStringList{QStringLiteral("mailto:support@dorvane.example")});
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("Can not open mailto:support@dorvane.example\rError Code: 0")});
+        QVERIFY(about->mailLabel()->text().contains(QStringLiteral("#800000")));
     }
 
     void withoutPrintersTheProgramEnds()

@@ -290,6 +290,10 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->refreshSelection();
     });
+    on("mmStructAddAllMainPrCond", [this] {
+        if (DocumentWindow *d = activeDocument())
+            d->addAllMainProtectiveConductors();
+    });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
         if (DocumentWindow *d = activeDocument())

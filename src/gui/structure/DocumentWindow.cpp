@@ -271,6 +271,17 @@ void DocumentWindow::addItem(int type)
     changed();
 }
 
+void DocumentWindow::addAllMainProtectiveConductors()
+{
+    StructureNode *parent = selectedNode();
+    // Main equipotential bonding (Cont_M_AN) is not one of them.
+    for (int type : {ItemType::Cont_C_AN, ItemType::Cont_W_AN, ItemType::Cont_O_AN, ItemType::Cont_L_AN,
+                     ItemType::Cont_G_AN, ItemType::Cont_S_AN, ItemType::Cont_I_AN, ItemType::Cont_E_AN}) {
+        selectNode(parent);
+        addItem(type);
+    }
+}
+
 void DocumentWindow::deleteSelectedItem()
 {
     StructureNode *n = selectedNode();

@@ -69,6 +69,8 @@ public:
 
     // Commands.
     void addItem(int type);
+    // The eight main protective conductors of the "_AN" family under the selected item.
+    void addAllMainProtectiveConductors();
     void deleteSelectedItem();
     void changeSelectedType(int type);
     void redefineAll();
