@@ -11,6 +11,9 @@ struct PseudoTerminal
     QString path;     // the device the program opens, e.g. "/dev/pts/4"
 };
 
+// The rate a pseudo-terminal has while the program does not hold it open: no instrument uses it.
+inline constexpr int kIdleBaud = 50;
+
 // Opens a pseudo-terminal pair in raw mode; false with a reason in error.
 bool openPseudoTerminal(PseudoTerminal &pty, QString &error);
 // Opens a real serial device raw at the baud rate; -1 with a reason in error.

@@ -102,11 +102,15 @@ void SimHost::run()
     char buf[4096];
     while (!m_stop) {
         pollfd p{m_fd, POLLIN, 0};
-        // The program's rate is sampled often: it closes its side (which resets the rate) right
-        // after its last bytes, and those bytes were sent at the rate of that moment.
+        // The program's rate is sampled on every turn. When the program closes its side right
+        // after its last bytes, the rate falls back to the idle one; those bytes were sent at the
+        // rate the program had open.
         int timeoutMs = m_checkBaud ? 5 : 20;
-        if (m_checkBaud && ptyBaudRate(m_fd) == m_engine.instrument().baud)
-            m_lastMatchUs = nowUs();
+        if (m_checkBaud) {
+            const int rate = ptyBaudRate(m_fd);
+            if (rate > 0 && rate != kIdleBaud)
+                m_openBaud = rate;
+        }
         if (!m_out.isEmpty() || !m_queue.isEmpty())
             timeoutMs = int(qBound<qint64>(qint64(0), (m_nextSendUs - nowUs()) / 1000, qint64(timeoutMs)));
         const int r = ::poll(&p, 1, timeoutMs);
@@ -114,9 +118,10 @@ void SimHost::run()
             const ssize_t n = ::read(m_fd, buf, sizeof buf);
             if (n > 0) {
                 const QByteArray in(buf, int(n));
-                const int programBaud = m_checkBaud ? ptyBaudRate(m_fd) : 0;
-                const bool sameRate = programBaud == m_engine.instrument().baud || nowUs() - m_lastMatchUs <= 10000;
-                if (m_checkBaud && !sameRate) {
+                int programBaud = m_checkBaud ? ptyBaudRate(m_fd) : 0;
+                if (programBaud <= 0 || programBaud == kIdleBaud)
+                    programBaud = m_openBaud;
+                if (m_checkBaud && programBaud != m_engine.instrument().baud) {
                     logLine(QStringLiteral("# noise at %1 baud: ").arg(programBaud) + QString::fromLatin1(in.toHex(' ').toUpper()));
                 } else {
                     logLine(QStringLiteral("> ") + QString::fromLatin1(in.toHex(' ').toUpper()));

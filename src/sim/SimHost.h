@@ -55,7 +55,7 @@ private:
     QByteArray m_out;          // bytes due to be sent
     QList<SimChunk> m_queue;   // chunks waiting for their pause
     qint64 m_nextSendUs = 0;   // when the next bytes may go
-    qint64 m_lastMatchUs = -1000000; // when the program last talked at the instrument's rate
+    int m_openBaud = 0;        // the rate of the program's side when it last had it open
 };
 
 } // namespace dvsim

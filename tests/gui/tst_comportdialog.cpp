@@ -73,7 +73,7 @@ struct Rig
 
     Rig()
     {
-        link.session().setTimeScale(0.1);
+        link.session().setTimeScale(0.2);
         link.setModelMenu([this] { return checkedKey; },
                           [this](const QString &k, int v) {
                               checked << qMakePair(k, v);

@@ -12,7 +12,7 @@ namespace {
 struct FindRig
 {
     explicit FindRig(const dvsim::SimInstrument &ins, dvsim::SimFaults faults = {}, QStringList extraPorts = {})
-        : rig(ins, faults, 0.1)
+        : rig(ins, faults, 0.2)
     {
         for (const QString &p : extraPorts)
             choice.addDevice(p);
