@@ -331,17 +331,9 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     if (check == DropCheck::NotAllowed)
         return false;
     // Attached files can only follow into a document that has a folder for them.
-    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder && !m_doc.hasFile) {
-        bool hasFiles = false;
-        std::function<void(const StructureNode *)> scan = [&](const StructureNode *n) {
-            hasFiles = hasFiles || n->stateImage == kHasAttachmentsImage;
-            for (int i = 0; i < n->childCount(); ++i)
-                scan(n->child(i));
-        };
-        scan(source);
-        if (hasFiles)
-            return false;
-    }
+    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder && !m_doc.hasFile
+        && subtreeHasAttachments(sourceWindow->m_doc, source))
+        return false;
     if (!execute)
         return true;
 
@@ -416,31 +408,21 @@ void DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
 
 void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
 {
-    const QString source = from->attachmentFolder();
-    // A document that was never saved has no place for files yet.
-    if (!m_doc.hasFile)
+    QList<AttachmentMove> moves;
+    for (const auto &[oldId, node] : arrived)
+        if (!ListAttachments(from->attachmentFolder(), oldId).isEmpty())
+            moves.append({oldId, node->item.ID, node->item.Name});
+    if (moves.isEmpty() || !moveAttachments(from->m_doc, m_doc, moves))
         return;
-    const QString target = attachmentFolder();
-    bool any = false;
-    for (const auto &[oldId, node] : arrived) {
-        const QStringList files = ListAttachments(source, oldId);
-        if (files.isEmpty())
-            continue;
-        if (!QDir().mkpath(target))
-            return;
-        if (!m_doc.structure.hasAttachmentFolder) {
-            m_doc.structure.hasAttachmentFolder = true;
-            m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
-        }
-        for (const QString &file : files) {
-            const QString name = oldId == node->item.ID ? file : RenameAttachment(file, node->item.Name, node->item.ID);
-            QFile::rename(QDir(source).filePath(file), QDir(target).filePath(name));
-        }
-        node->stateImage = kHasAttachmentsImage;
-        any = true;
+    if (!m_doc.structure.hasAttachmentFolder) {
+        m_doc.structure.hasAttachmentFolder = true;
+        m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
     }
-    if (any)
-        updateAttachmentLook();
+    for (const auto &[oldId, node] : arrived)
+        for (const AttachmentMove &m : std::as_const(moves))
+            if (m.newId == node->item.ID)
+                node->stateImage = kHasAttachmentsImage;
+    updateAttachmentLook();
 }
 
 void DocumentWindow::showContextMenu(const QPoint &pos)
@@ -512,14 +494,8 @@ void DocumentWindow::nameEditingFinished()
     if (!n || n->isRoot())
         return;
     rememberItemName(m_doc.structure, n->item.Name);
-    if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage) {
-        const QString folder = attachmentFolder();
-        for (const QString &file : ListAttachments(folder, n->item.ID)) {
-            const QString renamed = RenameAttachment(file, n->item.Name, n->item.ID);
-            if (renamed != file)
-                QFile::rename(QDir(folder).filePath(file), QDir(folder).filePath(renamed));
-        }
-    }
+    if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
+        renameItemAttachments(m_doc, n->item.ID, n->item.Name); // file errors are not reported
     // The German report's refresh comes with the report; the rename is already in the record.
     Q_UNUSED(renameRefreshesReport(n));
 }
