@@ -30,14 +30,14 @@ bool parseRun(QStringView s, int *lo, int *hi)
 }
 } // namespace
 
-CodeMap CodeMap::parse(QStringView spec, QString *error)
+CodeMap CodeMap::parse(QStringView table, QString *error)
 {
     CodeMap map;
-    for (QStringView item : spec.split(u',')) {
+    for (QStringView item : table.split(u',')) {
         const qsizetype colon = item.indexOf(u':');
         if (colon < 0) {
             if (error)
-                *error = QStringLiteral("entry without ':' in {%1}").arg(spec);
+                *error = QStringLiteral("entry without ':' in {%1}").arg(table);
             return {};
         }
         Entry e;
@@ -47,7 +47,7 @@ CodeMap CodeMap::parse(QStringView spec, QString *error)
             e.any = true;
         } else if (!parseRun(key, &e.lo, &e.hi)) {
             if (error)
-                *error = QStringLiteral("bad key '%1' in {%2}").arg(key, spec);
+                *error = QStringLiteral("bad key '%1' in {%2}").arg(key, table);
             return {};
         }
         int olo = 0, ohi = 0;
@@ -56,7 +56,7 @@ CodeMap CodeMap::parse(QStringView spec, QString *error)
         } else if (!e.any && e.hi > e.lo && parseRun(out, &olo, &ohi) && ohi > olo) {
             if (ohi - olo != e.hi - e.lo) {
                 if (error)
-                    *error = QStringLiteral("runs of different length in {%1}").arg(spec);
+                    *error = QStringLiteral("runs of different length in {%1}").arg(table);
                 return {};
             }
             e.outRange = true;

@@ -15,7 +15,7 @@ public:
 
     CodeMap() = default;
     // Parses a table; on a syntax error returns an empty map and sets *error.
-    static CodeMap parse(QStringView spec, QString *error = nullptr);
+    static CodeMap parse(QStringView table, QString *error = nullptr);
 
     Result lookup(const QString &wire, QString *out) const;
     bool isEmpty() const { return m_entries.isEmpty(); }

@@ -98,10 +98,10 @@ const CodeRow kCodeRows[] = {
 };
 
 // Expands a field list into one flag per numbered field (true = text).
-QList<bool> expandFields(const char *spec)
+QList<bool> expandFields(const char *list)
 {
     QList<bool> out;
-    const QList<QByteArray> parts = QByteArray(spec).split(',');
+    const QList<QByteArray> parts = QByteArray(list).split(',');
     for (const QByteArray &p : parts) {
         if (p.isEmpty() || (p[0] != 'V' && p[0] != 'T'))
             continue; // unnumbered slot
