@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "i18n/LanguageDialog.h"
+#include "link/ComPortDialog.h"
+#include "link/InstrumentLink.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
 #include "names/StructureNames.h"
@@ -68,9 +70,10 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
 
 MainWindow::~MainWindow()
 {
-    // Document windows refer to the name lists; close them first.
+    // Document windows refer to the name lists and dialogs to the link; they go first.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         delete w;
+    delete m_comPortDialog;
 }
 
 void MainWindow::startUp()
@@ -107,6 +110,12 @@ void MainWindow::startUp()
 
     updateMainControls();
     updateAddItemControls(-1);
+
+    // The serial line with its buffers, the stored port and baud rate.
+    m_link = std::make_unique<InstrumentLink>(m_ctx, this);
+    m_link->setModelMenu([this] { return checkedModelKey(); },
+                         [this](const QString &key, int) { chooseModel(key); });
+    m_link->loadSettings();
 
     m_recent.load(settings);
     loadRegistrySetting(QStringLiteral("InstrModel"));
@@ -294,6 +303,7 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->addAllMainProtectiveConductors();
     });
+    on("mmConfigPort", [this] { comPortDialog()->exec(); });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
         if (DocumentWindow *d = activeDocument())
@@ -527,6 +537,13 @@ HelpWindow *MainWindow::helpWindow()
     if (!m_helpWindow)
         m_helpWindow = new HelpWindow(m_ctx, this);
     return m_helpWindow;
+}
+
+ComPortDialog *MainWindow::comPortDialog()
+{
+    if (!m_comPortDialog)
+        m_comPortDialog = new ComPortDialog(*m_link, this);
+    return m_comPortDialog;
 }
 
 StructNamesDialog *MainWindow::structNamesDialog()

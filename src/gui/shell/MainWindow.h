@@ -21,7 +21,9 @@ namespace dv {
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
+class ComPortDialog;
 class HelpWindow;
+class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
@@ -82,6 +84,9 @@ public:
     AboutDialog *aboutDialog();
     HelpWindow *helpWindow();
     StructNamesDialog *structNamesDialog();
+    ComPortDialog *comPortDialog();
+    // The one serial link to an instrument.
+    InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
@@ -149,6 +154,8 @@ private:
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
     std::unique_ptr<StructureNames> m_names;
+    std::unique_ptr<InstrumentLink> m_link;
+    ComPortDialog *m_comPortDialog = nullptr;
 };
 
 } // namespace dv

@@ -5,6 +5,7 @@
 #include "shell/HelpWindow.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
+#include "link/ComPortDialog.h"
 #include "shell/MainWindow.h"
 #include "structure/DocumentWindow.h"
 
@@ -76,6 +77,9 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     QDialog *installation = window.installationNamesDialog();
     n += grabTo(installation, dir + QStringLiteral("/installation-names-dialog.png"));
     installation->hide();
+    QDialog *port = window.comPortDialog();
+    n += grabTo(port, dir + QStringLiteral("/port-dialog.png"));
+    port->hide();
     HelpWindow *help = window.helpWindow();
     help->showContents();
     n += grabTo(help, dir + QStringLiteral("/help-window.png"));
