@@ -91,6 +91,21 @@ private slots:
         rig.session.closeLink(LinkFamily::A);
     }
 
+    // Real time limits: a silent framed instrument is probed every 0.864 s for 8.64 s.
+    void silentInstrumentIsProbedForTheWholeWindow()
+    {
+        dvsim::SimFaults faults;
+        faults.silent = true;
+        dvtest::LinkRig rig(dvtest::example("NV300B"), faults, 1.0);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(rig.session.connectInstrument(LinkFamily::B), LinkStatus::Timeout);
+        QVERIFY(timer.elapsed() >= 8640);
+        const int probes = int(rig.host()->commands().count(QStringLiteral("MRD")));
+        QVERIFY2(probes >= 8 && probes <= 11, qPrintable(QString::number(probes)));
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgConnectError_35"});
+    }
+
     void cancelEndsWithoutErrorBox()
     {
         dvsim::SimFaults faults;
