@@ -6,6 +6,8 @@
 #include "document/PackageImport.h"
 #include "document/ReadProblemText.h"
 #include "i18n/TextLookup.h"
+#include "link/FirmwareVariant.h"
+#include "results/DisplayLines.h"
 #include "settings/AppPaths.h"
 #include "shell/EditionProfile.h"
 #include "structure/ItemType.h"
@@ -18,7 +20,7 @@ namespace dv::cli {
 namespace {
 
 const char *kUsage =
-    "Usage: dorvane-cli [--language en|de|FILE] COMMAND ...\n"
+    "Usage: dorvane-cli [--language en|de|FILE] [--no-decode] COMMAND ...\n"
     "\n"
     "Commands:\n"
     "  info FILE            version, instrument, header, comments and item counts of a document\n"
@@ -27,6 +29,8 @@ const char *kUsage =
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
     "\n"
+    "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
+    "result lines.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged, 3 output not written.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
@@ -85,6 +89,7 @@ public:
         }
         m_lookup.setLanguageFile(file);
     }
+    const TextLookup &lookup() const { return m_lookup; }
     QString text(const char *key) const
     {
         QString t = m_lookup.languageFileExists() ? m_lookup.lookup(key) : QString();
@@ -96,6 +101,28 @@ public:
 private:
     TextLookup m_lookup;
 };
+
+// The result decoder plugged into the document reader: display lines are built from the raw
+// result lines with the document's firmware variant, as the program does.
+class RenderingDecoder : public ResultLineDecoder
+{
+public:
+    RenderingDecoder(const TextLookup &lookup, const QString &firmwareVariant)
+        : m_texts(lookup), m_renderer(m_texts, m_width, firmwareVariant)
+    {
+    }
+    QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction) override
+    {
+        return m_renderer.displayLines(rawLine, protVer, unknownFunction);
+    }
+
+private:
+    LookupResultTexts m_texts;
+    FixedTextWidth m_width;
+    ResultLineRenderer m_renderer;
+};
+
+bool g_decodeResults = true;
 
 // Messages are one line: the file (and line), then the text.
 void complain(QTextStream &err, const QString &where, QString message)
@@ -115,6 +142,11 @@ bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &
     ReadOptions options;
     options.rootCaption = texts.text("AllItems_15");
     options.unknownCaption = texts.text("UnKnown_15");
+    if (g_decodeResults)
+        options.decoderFor = [&texts](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
+            return std::make_unique<RenderingDecoder>(
+                texts.lookup(), DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+        };
     loaded.result = readDocumentFile(path, loaded.doc, options);
     if (loaded.result.ok())
         return true;
@@ -322,6 +354,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         }
         if (opt == u"--language" && !args.isEmpty()) {
             language = args.takeFirst();
+            continue;
+        }
+        if (opt == u"--no-decode") {
+            g_decodeResults = false;
             continue;
         }
         if (opt.startsWith(u"--language=")) {

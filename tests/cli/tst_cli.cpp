@@ -36,7 +36,7 @@ class TestCli : public QObject
 private slots:
     void dumpFormat()
     {
-        const Run r = cli({"dump", kFixture});
+        const Run r = cli({"--no-decode", "dump", kFixture});
         QCOMPARE(r.status, 0);
         QVERIFY(r.err.isEmpty());
         const QString expected = QStringLiteral(
@@ -56,6 +56,10 @@ private slots:
             "  7 1 OBJEKT2\n");
         QCOMPARE(r.out, expected);
         QVERIFY(cli({"dump", "--fields", kFixture}).out.contains("      - ShowIndex: 2\n      - Created: True\n"));
+        // By default the display lines are built from the raw lines, as the program shows them.
+        const Run decoded = cli({"dump", kFixture});
+        QCOMPARE(decoded.status, 0);
+        QVERIFY(decoded.out.contains("          | A;1;2;0\n          | X#PR#L1"));
     }
 
     void info()

@@ -149,6 +149,12 @@ ReadResult Reader::run()
         root.ShowIndex = -1;
         tree.createRoot(root);
         rootMade = true;
+        std::unique_ptr<ResultLineDecoder> made;
+        ResultLineDecoder *decoder = m_options.decoder;
+        if (!decoder && m_options.decoderFor) {
+            made = m_options.decoderFor(m_doc);
+            decoder = made.get();
+        }
         while (true) {
             TStructItemData item;
             bool terminated = false;
@@ -161,7 +167,7 @@ ReadResult Reader::run()
             // dropped when saving, so that a saved document reads back the same).
             if (isMeasurementType(item.Type) && item.FP_Strings.isEmpty() && displayLinesToWrite(item).isEmpty())
                 continue;
-            decodeResultLines(item, m_options.decoder, &m_doc.newFunctionFound);
+            decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
             m_items.push_back(std::move(item));
             if (!terminated)

@@ -3,21 +3,27 @@
 // Document. The reader never gives up on a damaged file: it keeps what it could read, builds a
 // valid tree from it and reports the first problem with its line number.
 #include "Document.h"
+#include "ResultLines.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace dv {
 
-class ResultLineDecoder;
+
 
 struct ReadOptions
 {
     QString rootCaption = QStringLiteral("All items");                 // text of "AllItems_15"
     QString unknownCaption = QStringLiteral("Items without a parent"); // text of "UnKnown_15"
     ResultLineDecoder *decoder = nullptr; // builds display lines from raw lines; none: keep as read
+    // Or: a decoder made once the document's header is read (it may depend on the instrument,
+    // e.g. its firmware variant). Used when decoder is null.
+    std::function<std::unique_ptr<ResultLineDecoder>(const Document &)> decoderFor;
 };
 
 enum class ReadProblem {
