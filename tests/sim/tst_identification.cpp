@@ -162,6 +162,18 @@ private slots:
         QVERIFY(rig.host()->commands().isEmpty());
     }
 
+    void autoIdentificationOfInstrumentThatHangsUpFails()
+    {
+        dvsim::SimFaults faults;
+        faults.disconnectAfter = 30; // acknowledges, then dies during the identification lines
+        dvtest::LinkRig rig(dvtest::example("NV310"), faults);
+        QString key;
+        QCOMPARE(rig.session.autoIdentify(key), LinkStatus::PortLost);
+        QVERIFY(key.isEmpty());
+        QVERIFY(!rig.line.isOpen());
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgConnectError_35"});
+    }
+
     void autoIdentificationOfSilentInstrumentFails()
     {
         dvsim::SimFaults faults;

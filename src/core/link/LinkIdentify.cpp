@@ -198,6 +198,10 @@ LinkStatus LinkSession::autoIdentify(QString &key)
     LinkStatus status = LinkStatus::Timeout;
     const qint64 start = m_clock.nowMs();
     auto finish = [&](LinkStatus result, LinkFamily family) {
+        // An instrument that acknowledged but could not be identified gets the same message as
+        // one that never answered: no transfer follows either way.
+        if (!isOk(result))
+            inform("msgConnectError_35");
         closeLink(family);
         m_observer->setBusyCursor(false);
         m_observer->setGaugeVisible(true);
