@@ -225,6 +225,11 @@ private slots:
         qunsetenv("DORVANE_LINK_LOG");
         rig.link.loadSettings();
         QCOMPARE(rig.link.ports().selectedPort(), sim.path());
+        {
+            ComPortDialog dlg(rig.link); // preselected also among the system's ports
+            dlg.show();
+            QCOMPARE(dlg.selectedPort(), sim.path());
+        }
         rig.link.ports().setBaudIndex(1);
         rig.link.session().setCurrentBaud(rig.link.ports().apply(rig.link.line()));
         QCOMPARE(rig.link.session().connectInstrument(LinkFamily::C), LinkStatus::Ok);

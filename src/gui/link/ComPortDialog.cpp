@@ -120,10 +120,8 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
         adjustSize();
     });
 
-    enumeratePorts();
-    m_link.ports().load(ctx.settings());
+    m_link.loadSettings();
     syncFromChoice();
-    applySettings();
     showCheckedModel();
 }
 
@@ -175,12 +173,6 @@ void ComPortDialog::syncToChoice()
         m_link.ports().setBaudIndex(m_bauds->checkedId());
 }
 
-void ComPortDialog::applySettings()
-{
-    m_link.line().close();
-    m_link.session().setCurrentBaud(m_link.ports().apply(m_link.line()));
-}
-
 void ComPortDialog::showCheckedModel()
 {
     const QString key = m_link.checkedModelKey();
@@ -190,8 +182,8 @@ void ComPortDialog::showCheckedModel()
 void ComPortDialog::showEvent(QShowEvent *event)
 {
     m_searchingLabel->hide();
-    m_link.ports().rebuild(InstrumentLink::systemPorts());
-    m_link.ports().load(m_link.context().settings());
+    if (!m_finder)
+        m_link.loadSettings();
     syncFromChoice();
     showCheckedModel();
     QDialog::showEvent(event);
@@ -203,8 +195,7 @@ void ComPortDialog::accept()
         return;
     takeTypedDevice();
     syncToChoice();
-    applySettings();
-    m_link.ports().save(m_link.context().settings());
+    m_link.saveSettings();
     QDialog::accept();
 }
 

@@ -52,7 +52,6 @@ private:
     void enumeratePorts();
     void syncFromChoice();
     void syncToChoice();
-    void applySettings();
     void showCheckedModel();
     void setSearching(bool on);
     void takeTypedDevice();

@@ -38,7 +38,7 @@ InstrumentLink::InstrumentLink(AppContext &ctx, QWidget *mainWindow)
     m_session->setDebug(args.size() > 1 && args.at(1) == QLatin1String("debug"));
     const QString device = qEnvironmentVariable("DORVANE_PORT");
     if (!device.isEmpty())
-        m_ports.addDevice(device);
+        addDevice(device);
 }
 
 InstrumentLink::~InstrumentLink()
@@ -59,6 +59,7 @@ QString InstrumentLink::checkedModelKey() const { return m_observer->checkedMode
 void InstrumentLink::addDevice(const QString &path)
 {
     m_ports.addDevice(path);
+    m_startDevice = m_ports.selectedPort();
     m_session->setCurrentBaud(m_ports.apply(line()));
 }
 
@@ -66,12 +67,19 @@ QStringList InstrumentLink::systemPorts() { return QtSerialLine::systemPortNames
 
 void InstrumentLink::loadSettings()
 {
-    const QString added = m_ports.selectedPort();
     m_ports.rebuild(systemPorts());
     m_ports.load(m_ctx.settings());
-    // A device passed on the command line wins over the stored choice.
-    if (!added.isEmpty() && m_ports.addedDevices().contains(added))
-        m_ports.selectName(added);
+    if (!m_startDevice.isEmpty())
+        m_ports.selectName(m_startDevice);
+    line().close();
+    m_session->setCurrentBaud(m_ports.apply(line()));
+}
+
+void InstrumentLink::saveSettings()
+{
+    m_ports.save(m_ctx.settings());
+    m_startDevice.clear();
+    line().close();
     m_session->setCurrentBaud(m_ports.apply(line()));
 }
 

@@ -46,8 +46,11 @@ public:
     void addDevice(const QString &path);
     // The system's ports as the port list shows them.
     static QStringList systemPorts();
-    // Rebuilds the port list, loads the stored choice and sets it on the line (start-up).
+    // Rebuilds the port list, loads the stored choice and sets it on the line. A device given at
+    // start (DORVANE_PORT, addDevice) stays preselected until the user stores another choice.
     void loadSettings();
+    // Stores the choice ("COMPort", "BaudRate") and sets it on the line.
+    void saveSettings();
 
 private:
     AppContext &m_ctx;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<GuiLinkObserver> m_observer;
     std::unique_ptr<LinkSession> m_session;
     PortChoice m_ports;
+    QString m_startDevice;
 };
 
 } // namespace dv
