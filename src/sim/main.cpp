@@ -68,6 +68,8 @@ int main(int argc, char **argv)
         instrument.ident[QStringLiteral("Hardware")] = cli.value(hardware);
     if (cli.isSet(baud))
         instrument.baud = cli.value(baud).toInt();
+    if (instrument.baud < 50)
+        return fail(QStringLiteral("the baud rate must be a number such as 9600"));
     if (cli.isSet(noHw))
         instrument.hardwareQuery = false;
     dvsim::SimFaults faults;
