@@ -190,17 +190,17 @@ bool Reader::readHeader()
     Document &d = m_doc;
     // Version: the first non-empty line, when it is a version line.
     d.version = 1;
+    bool versionLine = false;
     while (!m_lines.atEnd()) {
         m_currentLine = m_lines.next();
         if (m_currentLine.isEmpty())
             continue;
-        if (m_currentLine.startsWith(u"Version"))
+        versionLine = m_currentLine.startsWith(u"Version");
+        if (versionLine)
             d.version = intValue(m_currentLine.mid(9));
-        else
-            m_lines.rewind();
         break;
     }
-    if (d.version == 1)
+    if (!versionLine)
         m_lines.rewind();
     m_traits = documentVersionTraits(d.version);
 

@@ -249,6 +249,9 @@ private slots:
         QTest::newRow("first line consumed") << crlf("$HeaderOperator%\nop1\n------\n$HeaderOperator%\nop2\n------\n"
                                                      "$StructureItems%\nID: 1\nType: 1\nName: O\n----------1\n")
                                              << 1 << "0 0 All items\n  1 1 O" << "consumed";
+        QTest::newRow("version line 1") << crlf("\n\nVersion: 1\nCodePage: 1252\n$HeaderOperator%\nop1\n------\n$StructureItems%\n"
+                                               "ID: 1\nPID: -1\nBID: -1\nName: O\nType: 1\n----------1\n")
+                                        << 1 << "0 0 All items\n  1 1 O" << "";
         QTest::newRow("7 then 36") << crlf("Version: 7\nVersion: 36\n$InstrumentData%\n1: 20\n------\n$HeaderOperator%\n------\n"
                                            "$HeaderInstrData%\n------\n$EndTableData%\n------\n$ReportComments%\nc\n------\n"
                                            "$StructureItems%\nID: 1\nPID: -1\nBID: -1\nName: O\nType: 1\nShowIndex: 3\n----------1\n")
