@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "link/InstrumentLink.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
@@ -30,6 +31,10 @@ int runApplication(int argc, char **argv)
     QCommandLineOption shotsOpt(QStringLiteral("screenshots"),
                                 QStringLiteral("Save PNG pictures of the main window and the dialogs into DIR, then quit."),
                                 QStringLiteral("DIR"));
+    QCommandLineOption portOpt(QStringLiteral("port"),
+                               QStringLiteral("Offer DEVICE in the port list and select it (an adapter the system does not list, or a simulator's pseudo-terminal)."),
+                               QStringLiteral("DEVICE"));
+    parser.addOption(portOpt);
     parser.addOption(settingsOpt);
     parser.addOption(shotsOpt);
     parser.addPositionalArgument(QStringLiteral("document"), QStringLiteral("A document to open."), QStringLiteral("[document]"));
@@ -49,6 +54,8 @@ int runApplication(int argc, char **argv)
 
     MainWindow window(ctx);
     window.showMaximized();
+    if (parser.isSet(portOpt))
+        window.instrumentLink().addDevice(parser.value(portOpt));
     auto *wait = new WaitForm(ctx, &window);
     const bool screenshots = parser.isSet(shotsOpt);
     if (!screenshots)

@@ -423,6 +423,12 @@ void MainWindow::updateMainControls()
         action(QStringLiteral("tbnPVAnalyse"))->setEnabled(pv);
         action(QStringLiteral("mmFilePVAnalyse"))->setEnabled(pv);
     }
+    // While a transfer runs no other instrument command may start.
+    const bool busy = m_link && m_link->session().transferRunning();
+    for (const char *n : {"tbnSend", "tbnDownLoad", "mmInstrSendStruct", "mmInstrDownLoad", "mmInstrInstrData", "mmConfigPort"})
+        if (busy)
+            action(QString::fromLatin1(n))->setEnabled(false);
+    action(QStringLiteral("mmConfigPort"))->setEnabled(!busy);
     // Commands that need a document are no-ops without one; show them so.
     for (const char *n : {"mmStructAddItem", "mmStructRedefineAll"})
         action(QString::fromLatin1(n))->setEnabled(anyDoc);
