@@ -274,6 +274,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder)); // no attachment left: the folder goes too
         QVERIFY(!again->structure().hasAttachmentFolder);
     }
+
+    void openingBuildsTheResultsAndTellsOfUnknownFunctions()
+    {
+        // A document as a download writes it: a Fuse with one measurement holding a known and an
+        // unknown result record.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.TSR"));
+        QVERIFY(dvtest::writeFile(path,
+            "7\r\nCodePage=1252\r\n\r\n\r\n\r\n\r\n$EndTableData%\r\n$StructureItems%\r\n"
+            "ID: 1\r\nPID: -1\r\nBID: -1\r\nName: OBJECT1\r\nType: 1\r\n----------1\r\n"
+            "ID: 2\r\nPID: 1\r\nBID: -1\r\nName: M1\r\nType: 23\r\n"
+            "FP_String: F;3;1;0;0.5;0.12;0.13;0.11;1;\r\nFP_String: F;777;1;0;1;\r\n----------2\r\n"));
+        DocumentWindow *d = m_main->openDocument(path);
+        QVERIFY(d);
+        StructureNode *m = d->structure().tree.findById(2);
+        QVERIFY(m);
+        QCOMPARE(m->item.FP_Strings.size(), 2);
+        QVERIFY(!m->item.ResText.isEmpty()); // display lines built from the first record
+        QVERIFY(m->item.ResText.join(u'\n').contains(QStringLiteral("0.12")));
+        QCOMPARE(m_messages->texts.count(m_ctx->text("msgNewFunct_35")), 1);
+    }
 };
 
 QTEST_MAIN(TestStructureEditing)

@@ -3,6 +3,7 @@
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "shell/AppContext.h"
+#include "structure/ResultRendering.h"
 
 namespace dv {
 
@@ -11,6 +12,7 @@ DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Docume
     ReadOptions options;
     options.rootCaption = ctx.text("AllItems_15");
     options.unknownCaption = ctx.text("UnKnown_15");
+    options.decoderFor = [&ctx](const Document &d) { return makeResultDecoder(ctx, d); };
     const ReadResult r = dv::readDocumentFile(path, doc, options);
     DocumentReadResult out;
     out.ok = r.ok();
