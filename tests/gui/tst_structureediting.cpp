@@ -295,6 +295,36 @@ private slots:
         QVERIFY(m->item.ResText.join(u'\n').contains(QStringLiteral("0.12")));
         QCOMPARE(m_messages->texts.count(m_ctx->text("msgNewFunct_35")), 1);
     }
+
+    void importingATransferLogAndAPackage()
+    {
+        // Open of a ".PTS" file hands over to the import: a new window, never saved.
+        const int before = m_main->documents().size();
+        DocumentWindow *d = m_main->openDocument(dvtest::testData(QStringLiteral("document/sample.PTS")));
+        QVERIFY(d);
+        QCOMPARE(m_main->documents().size(), before + 1);
+        QVERIFY(!d->hasFile());
+        QVERIFY(d->structure().tree.count() > 1);
+        QCOMPARE(d->temporaryResultFiles().size(), 1);
+        QVERIFY(QFileInfo::exists(d->temporaryResultFiles().first()));
+
+        // A package: extracted beside itself and opened.
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("House.TSRX"));
+        QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/House.TSRX")), package));
+        DocumentWindow *house = m_main->importFile(package, true);
+        QVERIFY(house);
+        QCOMPARE(house->documentPath(), dir.filePath(QStringLiteral("House.TSR")));
+        QVERIFY(house->hasFile());
+
+        // An unsafe package extracts nothing and says why.
+        const QString unsafe = dir.filePath(QStringLiteral("DotDot.TSRX"));
+        QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/DotDot.TSRX")), unsafe));
+        m_messages->texts.clear();
+        QVERIFY(!m_main->importFile(unsafe, true));
+        QCOMPARE(m_messages->texts.size(), 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("DotDot.TSR"))));
+    }
 };
 
 QTEST_MAIN(TestStructureEditing)

@@ -303,6 +303,7 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->addAllMainProtectiveConductors();
     });
+    on("mmFileImport", [this] { importDocument(); });
     on("mmConfigPort", [this] { comPortDialog()->exec(); });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {

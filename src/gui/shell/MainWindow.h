@@ -60,6 +60,9 @@ public:
     DocumentWindow *makeDocumentWindow(const QString &path, const QString &prefix = {});
     DocumentWindow *newStructure();
     DocumentWindow *openDocument(const QString &path);
+    // Transfer logs (".PTS") and packages (".TSRX"); fromImportCommand: started by File, Import.
+    DocumentWindow *importFile(const QString &path, bool fromImportCommand);
+    void importDocument();
     bool saveDocument(DocumentWindow *doc);
     bool saveDocumentAs(DocumentWindow *doc);
     bool storeDocument(DocumentWindow *doc, const QString &path);
@@ -119,7 +122,6 @@ private:
     void refreshWindowMenu();
     void activateWindowByTag(int tag);
     void addItemOfType(int type);
-    void importFile(const QString &path);
     QString askFileName(bool save, const QString &preset);
 
     AppContext &m_ctx;

@@ -4,6 +4,9 @@
 
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
+#include "document/LogImport.h"
+#include "document/PackageImport.h"
+#include "document/ReadProblemText.h"
 #include "structure/DocumentFiles.h"
 #include "structure/DocumentWindow.h"
 
@@ -67,10 +70,10 @@ DocumentWindow *MainWindow::newStructure()
 
 DocumentWindow *MainWindow::openDocument(const QString &path)
 {
-    if (path.endsWith(QStringLiteral("PTS"), Qt::CaseInsensitive)) {
-        importFile(path);
-        return nullptr;
-    }
+    if (path.endsWith(QStringLiteral("PTS"))) // as the file dialog's filter spells it
+        return importFile(path, false);
+    if (path.endsWith(QStringLiteral("pts")))
+        return importFile(path, false);
     if (!QFileInfo(path).isFile()) {
         informUser(this, m_ctx.text("msgFileNotExist_35"));
         return nullptr;
@@ -168,10 +171,59 @@ QString MainWindow::askFileName(bool save, const QString &preset)
     return QFileDialog::getOpenFileName(this, m_ctx.text("OpenTitle_15"), m_initialFolder, m_openFilter);
 }
 
-void MainWindow::importFile(const QString &path)
+DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportCommand)
 {
-    // Transfer logs and packages are read by the import; until it exists say so plainly.
-    informUser(this, m_ctx.text("msgImportUnavailable_35") + u'\n' + path);
+    auto text = [this](const char *key) { return m_ctx.text(key); };
+    if (path.endsWith(QStringLiteral(".TSRX"), Qt::CaseInsensitive)) {
+        const PackageImportResult r = ImportPackage(path, [this](const QString &fileName) {
+            return askUser(this, fileName + QStringLiteral("        ") + m_ctx.text("msgOverWriteFile_50"),
+                           m_ctx.text("mbcConfirmation_20"));
+        });
+        const QString message = packageProblemMessage(r, path, text);
+        if (!message.isEmpty())
+            warnUser(this, message);
+        return r.problem == PackageImportResult::None ? openDocument(r.documentPath) : nullptr;
+    }
+    if (!QFileInfo(path).isFile()) {
+        informUser(this, m_ctx.text("msgFileNotExist_35"));
+        return nullptr;
+    }
+    const int n = nextImportNumber();
+    const QString exchangeName = QStringLiteral("#Import%1#").arg(n);
+    DocumentWindow *doc = makeDocumentWindow(path, fromImportCommand ? exchangeName : QString());
+    doc->parentWidget()->show();
+    doc->setLoading(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReadOptions options = documentReadOptions(m_ctx);
+    const ImportLogResult r = ImportLog(path, m_ctx.paths().writableFolder(QStringLiteral("Results")), n,
+                                        doc->document(), options, m_ctx.text("Result_10"));
+    QApplication::restoreOverrideCursor();
+    doc->setLoading(false);
+    if (r.problem == ImportLogResult::WriteError) {
+        informUser(this, m_ctx.text("msgWriteError_35"));
+        doc->parentWidget()->close();
+        return nullptr;
+    }
+    if (!r.exchangeFile.isEmpty())
+        doc->temporaryResultFiles().append(r.exchangeFile);
+    doc->setHasFile(false);
+    doc->documentLoaded();
+    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
+    updateMainControls();
+    if (!r.read.ok())
+        warnUser(this, readProblemMessage(r.read, path, text));
+    else if (doc->document().newFunctionFound)
+        informUser(this, m_ctx.text("msgNewFunct_35"));
+    return doc;
+}
+
+void MainWindow::importDocument()
+{
+    const QString path = m_presetAnswers.isEmpty()
+        ? QFileDialog::getOpenFileName(this, m_ctx.text("OpenTitle_15"), m_initialFolder, m_importFilter)
+        : m_presetAnswers.takeFirst();
+    if (!path.isEmpty())
+        importFile(path, true);
 }
 
 } // namespace dv

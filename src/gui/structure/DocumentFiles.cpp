@@ -2,28 +2,29 @@
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
+#include "document/ReadProblemText.h"
 #include "shell/AppContext.h"
 #include "structure/ResultRendering.h"
 
 namespace dv {
 
-DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Document &doc)
+ReadOptions documentReadOptions(AppContext &ctx)
 {
     ReadOptions options;
     options.rootCaption = ctx.text("AllItems_15");
     options.unknownCaption = ctx.text("UnKnown_15");
     options.decoderFor = [&ctx](const Document &d) { return makeResultDecoder(ctx, d); };
-    const ReadResult r = dv::readDocumentFile(path, doc, options);
+    return options;
+}
+
+DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Document &doc)
+{
+    const ReadResult r = dv::readDocumentFile(path, doc, documentReadOptions(ctx));
     DocumentReadResult out;
     out.ok = r.ok();
     out.newFunction = doc.newFunctionFound;
-    if (!r.ok()) {
-        out.error = ctx.text("msgReadError_35");
-        if (r.line > 0)
-            out.error += u'\n' + ctx.text("labLine_15") + u' ' + QString::number(r.line) + QStringLiteral(": ") + r.lineText.left(80);
-        if (!r.systemError.isEmpty())
-            out.error += u'\n' + r.systemError;
-    }
+    if (!r.ok())
+        out.error = readProblemMessage(r, path, [&ctx](const char *key) { return ctx.text(key); });
     return out;
 }
 

@@ -7,6 +7,7 @@ namespace dv {
 
 class AppContext;
 struct Document;
+struct ReadOptions;
 
 struct DocumentReadResult
 {
@@ -14,6 +15,9 @@ struct DocumentReadResult
     bool newFunction = false; // a result of a function this version does not know was met
     QString error;            // what went wrong, for the user
 };
+
+// Captions and the result decoder the program reads documents with.
+ReadOptions documentReadOptions(AppContext &ctx);
 
 DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Document &doc);
 // Writes the whole document to a temporary file beside the target and replaces the target only
