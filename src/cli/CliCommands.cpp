@@ -8,6 +8,7 @@
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/DisplayLines.h"
+#include "results/RenderingDecoder.h"
 #include "settings/AppPaths.h"
 #include "shell/EditionProfile.h"
 #include "structure/ItemType.h"
@@ -102,26 +103,6 @@ private:
     TextLookup m_lookup;
 };
 
-// The result decoder plugged into the document reader: display lines are built from the raw
-// result lines with the document's firmware variant, as the program does.
-class RenderingDecoder : public ResultLineDecoder
-{
-public:
-    RenderingDecoder(const TextLookup &lookup, const QString &firmwareVariant)
-        : m_texts(lookup), m_renderer(m_texts, m_width, firmwareVariant)
-    {
-    }
-    QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction) override
-    {
-        return m_renderer.displayLines(rawLine, protVer, unknownFunction);
-    }
-
-private:
-    LookupResultTexts m_texts;
-    FixedTextWidth m_width;
-    ResultLineRenderer m_renderer;
-};
-
 bool g_decodeResults = true;
 
 // Messages are one line: the file (and line), then the text.
@@ -145,7 +126,8 @@ bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &
     if (g_decodeResults)
         options.decoderFor = [&texts](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
             return std::make_unique<RenderingDecoder>(
-                texts.lookup(), DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+                texts.lookup(), std::make_unique<FixedTextWidth>(),
+                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
         };
     loaded.result = readDocumentFile(path, loaded.doc, options);
     if (loaded.result.ok())

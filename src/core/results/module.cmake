@@ -1,1 +1,1 @@
-dv_core_module(results dvcore_base)
+dv_core_module(results dvcore_base dvcore_document)

@@ -2,8 +2,7 @@
 
 #include "document/Document.h"
 #include "link/FirmwareVariant.h"
-#include "results/DisplayLines.h"
-#include "results/ResultDecoder.h"
+#include "results/RenderingDecoder.h"
 #include "shell/AppContext.h"
 
 #include <QApplication>
@@ -23,28 +22,11 @@ private:
     QFontMetrics m_metrics;
 };
 
-class RenderingDecoder : public ResultLineDecoder
-{
-public:
-    RenderingDecoder(const TextLookup &lookup, const QString &variant)
-        : m_texts(lookup), m_renderer(m_texts, m_width, variant)
-    {
-    }
-    QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction) override
-    {
-        return m_renderer.displayLines(rawLine, protVer, unknownFunction);
-    }
-
-private:
-    LookupResultTexts m_texts;
-    FontTextWidth m_width;
-    ResultLineRenderer m_renderer;
-};
 } // namespace
 
 std::unique_ptr<ResultLineDecoder> makeResultDecoder(const AppContext &ctx, const Document &doc)
 {
-    return std::make_unique<RenderingDecoder>(ctx.texts(),
+    return std::make_unique<RenderingDecoder>(ctx.texts(), std::make_unique<FontTextWidth>(),
                                               DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
 }
 
