@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "LinkCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -29,10 +30,14 @@ const char *kUsage =
     "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
+    "  ports                the serial ports of the system, as the port list shows them\n"
+    "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
+    "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
-    "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged, 3 output not written.\n"
+    "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
+    "3 output not written.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
 const QHash<QString, QString> kCommandHelp = {
@@ -55,6 +60,22 @@ const QHash<QString, QString> kCommandHelp = {
                        "Extracts the package into its own folder: the document PKG.TSR and its attachment\n"
                        "folder. An existing document is replaced only with --yes. A package with an entry\n"
                        "that would land outside the folder is refused and nothing is extracted.\n"},
+    {"ports", "Usage: dorvane-cli ports\n"
+              "Prints the serial ports the system lists, one per line, sorted as the port list shows them.\n"
+              "Pseudo-terminals are not listed; give them to identify or autofind with --port.\n"},
+    {"identify", "Usage: dorvane-cli identify --port P [--baud B] [--model KEY|AutoFind]\n"
+                 "Opens the port P (any serial device, also a pseudo-terminal) at B baud (default 4800),\n"
+                 "wakes the instrument of the model's link family, reads its identification and ends\n"
+                 "the link. AutoFind (the default) identifies whichever instrument answers. Prints one\n"
+                 "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial\n"
+                 "number, Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and\n"
+                 "Firmware variant (line breaks in a value as \\n). Status 2 when no instrument answered.\n"},
+    {"autofind", "Usage: dorvane-cli autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]\n"
+                 "Searches as the port dialog's Auto Find does: first the first port given (else the\n"
+                 "first system port) at B baud (default 4800), then every port and baud rate. Ports\n"
+                 "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
+                 "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
+                 "to stderr. Status 0 found, 2 not found.\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -71,6 +92,9 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageTooLarge_35", "The package \"%1\" is too large to extract here (%2)."},
     {"msgPackageDamaged_35", "The package \"%1\" is not a readable zip archive (%2)."},
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
+    {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
+    {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
 
@@ -376,6 +400,13 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importLog(args, texts, err);
     if (command == u"import-package")
         return importPackage(args, texts, out, err);
+    if (command == u"ports")
+        return ports(args, out, err);
+    const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
+    if (command == u"identify")
+        return identify(args, linkTexts, out, err);
+    if (command == u"autofind")
+        return autofind(args, linkTexts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

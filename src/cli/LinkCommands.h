@@ -1,0 +1,27 @@
+#pragma once
+// The instrument commands of dorvane-cli: the port list, the identification of the instrument on
+// one port, and Auto Find. They run the program's own link on the real serial line, with a
+// console in place of the windows: no message boxes, messages go to err as one line each.
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace dv {
+class TextLookup;
+}
+
+namespace dv::cli {
+
+// The texts of the link: the lookup the link's own messages come from, and the text of a key
+// with the tool's built-in fallback when the language file lacks it.
+struct LinkTexts
+{
+    const TextLookup *lookup = nullptr;
+    std::function<QString(const char *)> text;
+};
+
+int ports(const QStringList &args, QTextStream &out, QTextStream &err);
+int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);
+int autofind(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);
+
+} // namespace dv::cli

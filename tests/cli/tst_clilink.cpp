@@ -1,0 +1,191 @@
+// dorvane-cli's instrument commands against the instrument simulator (dorvane-sim) on a
+// pseudo-terminal: the identification a script reads, the message when nothing answers, and
+// Auto Find.
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(DV_CLI), args);
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// dorvane-sim in its own process; path() is the device it plays on.
+class Simulator
+{
+public:
+    explicit Simulator(const QStringList &args)
+    {
+#ifdef DV_SIM
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_process.start(QStringLiteral(DV_SIM), args);
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+#else
+        Q_UNUSED(args);
+#endif
+    }
+    ~Simulator()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    QString path() const { return m_path; }
+
+private:
+    QProcess m_process;
+    QString m_path;
+};
+
+const QString kNv310 = QStringLiteral(
+    "Type code: 86\n"
+    "Name: Installation tester\n"
+    "Model: NV 310\n"
+    "Firmware: 1.08\n"
+    "Hardware: 2.0-D2\n"
+    "Serial number: 23100417\n"
+    "Firm data: DORVANE Messtechnik\\nAm Hang 3\\nMusterstadt\n"
+    "User data: Elektro Beispiel GmbH\n"
+    "Line 6: 1\n"
+    "Doc. ver.: 1.2\n"
+    "Cal. date: 14.03.2026\n"
+    "Line 12: 3\n"
+    "Model key: NV310\n"
+    "Firmware variant: DORVANE\n");
+
+} // namespace
+
+class TestCliLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identifyPrintsTheIdentification_data()
+    {
+        QTest::addColumn<QStringList>("model");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("checked model") << QStringList{"--model", "NV310"} << kNv310;
+        QTest::newRow("AutoFind") << QStringList{"--model", "AutoFind"} << kNv310;
+        QTest::newRow("AutoFind by default") << QStringList{} << kNv310;
+        // The framed family: the hardware query of newer firmware fills the hardware field.
+        QTest::newRow("framed NV300B") << QStringList{"--model", "NV300B", "--baud", "9600"}
+                                       << QStringLiteral("Type code: 70\n"
+                                                         "Name: Installation tester\n"
+                                                         "Model: DORVANE NV 300 B\n"
+                                                         "Firmware: 4.1-D2\n"
+                                                         "Hardware: HW 3.1\n"
+                                                         "Serial number: 19007734\n"
+                                                         "Firm data: DORVANE Messtechnik\n"
+                                                         "User data: Elektro Beispiel GmbH\n"
+                                                         "Line 6: 1\n"
+                                                         "Doc. ver.: \n"
+                                                         "Cal. date: \n"
+                                                         "Line 12: \n"
+                                                         "Model key: NV300B\n"
+                                                         "Firmware variant: DORVANE\n");
+    }
+    void identifyPrintsTheIdentification()
+    {
+        QFETCH(QStringList, model);
+        QFETCH(QString, expected);
+        const bool framed = model.contains("NV300B");
+        Simulator sim(framed ? QStringList{"--model", "NV300B", "--baud", "9600"} : QStringList{"--model", "NV310"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const QStringList baud = framed ? QStringList{} : QStringList{"--baud", "115200"};
+        const Run r = cli(QStringList{"identify", "--port", sim.path()} + baud + model);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, expected);
+    }
+
+    void identifyWithoutAnswerFails_data()
+    {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        // Switched off: the whole wake-up window passes in real time (about ten seconds).
+        QTest::newRow("silent") << QStringList{"--silent"} << "en" << "The instrument does not answer.";
+        // The plug is pulled during the identification lines.
+        QTest::newRow("hangs up, German") << QStringList{"--disconnect-after", "30"} << "de"
+                                          << "Die Verbindung zum Messgerät wurde unterbrochen";
+    }
+    void identifyWithoutAnswerFails()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Simulator sim(QStringList{"--model", "NV310"} + simArgs);
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const Run r = cli({"--language", language, "identify", "--port", sim.path(), "--baud", "115200", "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.startsWith("dorvane-cli: " + sim.path() + ": " + message), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    void identifyOfMissingPort()
+    {
+        const Run r = cli({"identify", "--port", "/nonexistent/ttyX", "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.startsWith("dorvane-cli: /nonexistent/ttyX: The serial port cannot be opened."), qPrintable(r.err));
+    }
+
+    void autofindFindsTheSimulator()
+    {
+        Simulator sim({"--model", "NV310"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        // Started at the simulator's baud rate, the first try on the given port answers.
+        const Run r = cli({"autofind", "--port", sim.path(), "--baud", "115200", "--verbose"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, "Port: " + sim.path() + "\nBaud: 115200\nFamily: A\nModel key: NV310\nModel: DORVANE NV 310\n");
+        QVERIFY2(r.err.contains("MRD #13\n   SER\n"), qPrintable(r.err));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("identify without port") << QStringList{"identify"};
+        QTest::newRow("unknown model") << QStringList{"identify", "--port", "/dev/null", "--model", "XY1"};
+        QTest::newRow("odd baud rate") << QStringList{"autofind", "--baud", "1234"};
+        QTest::newRow("ports with argument") << QStringList{"ports", "x"};
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        const Run r = cli(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.startsWith("dorvane-cli: "));
+        QVERIFY(r.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliLink)
+#include "tst_clilink.moc"
