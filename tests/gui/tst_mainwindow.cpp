@@ -108,6 +108,14 @@ private slots:
         w.action("File_3")->trigger();
         QCOMPARE(w.activeDocument(), a);
 
+        // Tiling: side by side, then one above the other.
+        w.action("mmWindowTileVert")->trigger();
+        QCOMPARE(a->parentWidget()->height(), b->parentWidget()->height());
+        QVERIFY(a->parentWidget()->x() != b->parentWidget()->x());
+        w.action("mmWindowTileHorz")->trigger();
+        QCOMPARE(a->parentWidget()->width(), b->parentWidget()->width());
+        QVERIFY(a->parentWidget()->y() != b->parentWidget()->y());
+
         // The PRO report commands need an Object; both documents have one.
         QVERIFY(w.action("tbnCreateRep")->isEnabled());
 

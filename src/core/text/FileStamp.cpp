@@ -27,8 +27,9 @@ FileStamp FileStamp::of(const QString &path)
         return s;
     s.exists = true;
     s.size = fi.size();
-    s.modifiedNs = fi.lastModified(QTimeZone::UTC).toMSecsSinceEpoch() * 1000000LL;
-    s.inode = std::uint64_t(fi.birthTime(QTimeZone::UTC).toMSecsSinceEpoch());
+    // Windows has no inode here; the creation time tells a replaced file from an edited one.
+    s.modifiedNs = fi.lastModified().toMSecsSinceEpoch() * 1000000LL;
+    s.inode = std::uint64_t(fi.birthTime().toMSecsSinceEpoch());
 #endif
     return s;
 }

@@ -285,8 +285,8 @@ void MainWindow::connectCommands()
         });
     }
     on("mmWindowCascade", [this] { m_mdi->cascadeSubWindows(); });
-    on("mmWindowTileVert", [this] { m_mdi->tileSubWindows(); });
-    on("mmWindowTileHorz", [this] { m_mdi->tileSubWindows(); });
+    on("mmWindowTileVert", [this] { tileDocuments(Qt::Horizontal); });
+    on("mmWindowTileHorz", [this] { tileDocuments(Qt::Vertical); });
     on("mmWindowMinimizeAll", [this] {
         for (QMdiSubWindow *w : m_mdi->subWindowList())
             w->showMinimized();
@@ -506,6 +506,30 @@ void MainWindow::refreshWindowMenu()
         a->setText(QFileInfo(doc->documentPath()).fileName().replace(u'&', QStringLiteral("&&")));
         a->setChecked(w == active);
         a->setVisible(true);
+    }
+}
+
+void MainWindow::tileDocuments(Qt::Orientation side)
+{
+    // Side by side (Horizontal) or one above the other (Vertical), each taking an equal share.
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (!w->isMinimized())
+            windows.append(w);
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows.at(i);
+        w->showNormal();
+        if (side == Qt::Horizontal) {
+            const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+            w->setGeometry(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+            w->setGeometry(0, y0, area.width(), y1 - y0);
+        }
     }
 }
 

@@ -121,6 +121,7 @@ private:
     void refreshInstrumentMenu();
     void refreshWindowMenu();
     void activateWindowByTag(int tag);
+    void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
     QString askFileName(bool save, const QString &preset);
 
