@@ -1,5 +1,6 @@
 // The port dialog and the transfer window as a user meets them, offscreen, with the instrument
 // simulator (dorvane-sim) on a pseudo-terminal.
+#include "SimulatorProcess.h"
 #include "TestSupport.h"
 #include "link/InstrumentLink.h"
 #include "link/ComPortDialog.h"
@@ -30,37 +31,7 @@ std::unique_ptr<AppContext> makeContext(const dvtest::ProgramFolder &pf)
     return ctx;
 }
 
-// dorvane-sim in its own process; prints the device it plays on.
-class Simulator
-{
-public:
-    explicit Simulator(const QStringList &args)
-    {
-        const QString exe = dvtest::builtFile(QStringLiteral("dorvane-sim"));
-        if (!QFileInfo::exists(exe))
-            return;
-        m_process.setReadChannel(QProcess::StandardOutput);
-        m_process.start(exe, args);
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
-        }
-        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator() { stop(); }
-    QString path() const { return m_path; }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
+using dvtest::Simulator;
 
 struct Rig
 {

@@ -1,6 +1,9 @@
 // The main window as a user meets it on a first start: menus, toolbars, the model menu, new
 // structures in document windows, the Window menu and leaving the program.
 #include "GuiTestSupport.h"
+#include "SimulatorProcess.h"
+#include "link/ComPortDialog.h"
+#include "link/InstrumentLink.h"
 #include "shell/AboutDialog.h"
 #include "shell/InstrumentModels.h"
 #include "shell/MainWindow.h"
@@ -216,6 +219,29 @@ private slots:
         QCOMPARE(opened, QStringList{QStringLiteral("mailto:support@dorvane.example")});
         QCOMPARE(messages.texts, QStringList{QStringLiteral("Can not open mailto:support@dorvane.example\rError Code: 0")});
         QVERIFY(about->mailLabel()->text().contains(QStringLiteral("#800000")));
+    }
+
+    void autoFindFromTheMenuChecksTheModel()
+    {
+        // The demo: a simulated NV 310 offered on the command line, found by Auto Find.
+        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.instrumentLink().session().setTimeScale(0.2);
+        w.instrumentLink().addDevice(sim.path());
+        ComPortDialog *dlg = w.comPortDialog();
+        dlg->show();
+        QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+        QVERIFY(dlg->autoFind());
+        QCOMPARE(dlg->selectedPort(), sim.path());
+        QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
+        QCOMPARE(w.protocolVariant(), 3);
+        QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+        QVERIFY(messages.texts.last().contains(sim.path())); // the success box names port and baud
     }
 
     void withoutPrintersTheProgramEnds()
