@@ -85,7 +85,9 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
         return a && a->isChecked();
     });
     m_tree->setDropHandler([this](StructureTreeView *view, StructureNode *source, StructureNode *target, bool execute) {
-        auto *sourceWindow = qobject_cast<DocumentWindow *>(view->parentWidget()->parentWidget()->parentWidget());
+        DocumentWindow *sourceWindow = nullptr;
+        for (QWidget *w = view; w && !sourceWindow; w = w->parentWidget())
+            sourceWindow = qobject_cast<DocumentWindow *>(w);
         return sourceWindow && handleDrop(sourceWindow, source, target, execute);
     });
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
