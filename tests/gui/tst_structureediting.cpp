@@ -325,6 +325,27 @@ private slots:
         QCOMPARE(m_messages->texts.size(), 1);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("DotDot.TSR"))));
     }
+
+    void aDamagedDocumentIsNeverSavedOverItsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.TSR"));
+        const QByteArray bytes =
+            "7\r\nCodePage=1252\r\n\r\n\r\n\r\n\r\n$EndTableData%\r\n$StructureItems%\r\n"
+            "ID: 1\r\nPID: -1\r\nBID: -1\r\nName: OBJECT1\r\nType: 1\r\n----------1\r\n"
+            "ID: two\r\nPID: 1\r\nBID: -1\r\nName: B\r\nType: 2\r\n----------2\r\n"
+            "ID: 3\r\nPID: 1\r\nBID: -1\r\nName: BLOCK3\r\nType: 2\r\n----------3\r\n";
+        QVERIFY(dvtest::writeFile(path, bytes));
+        DocumentWindow *d = m_main->openDocument(path);
+        QVERIFY(d);
+        QVERIFY(!m_messages->texts.isEmpty()); // the reader's message
+        QVERIFY(find(d, QStringLiteral("OBJECT1")));
+        QVERIFY(!d->hasFile());
+        // Save asks for a name; cancelled, the damaged file stays as it was.
+        m_main->presetFileDialogAnswer(QString());
+        QVERIFY(!m_main->saveDocument(d));
+        QCOMPARE(dvtest::readAll(path), bytes);
+    }
 };
 
 QTEST_MAIN(TestStructureEditing)

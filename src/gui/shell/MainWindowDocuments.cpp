@@ -80,14 +80,17 @@ DocumentWindow *MainWindow::openDocument(const QString &path)
     }
     DocumentWindow *doc = makeDocumentWindow(path);
     doc->showResultsTable(false);
+    // Loading before the window shows: nothing may close it while the reader fills it.
+    doc->setLoading(true);
     doc->parentWidget()->show();
     QApplication::processEvents();
-    doc->setLoading(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DocumentReadResult r = readDocumentFile(m_ctx, path, doc->document());
     QApplication::restoreOverrideCursor();
     doc->setDocumentPath(path);
-    doc->setHasFile(true);
+    // A document that could not be read whole must not be saved over its file without asking
+    // for a name: that would cut off everything after the damage.
+    doc->setHasFile(r.ok);
     doc->setModified(false);
     doc->documentLoaded();
     m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
@@ -191,8 +194,8 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
     const int n = nextImportNumber();
     const QString exchangeName = QStringLiteral("#Import%1#").arg(n);
     DocumentWindow *doc = makeDocumentWindow(path, fromImportCommand ? exchangeName : QString());
-    doc->parentWidget()->show();
     doc->setLoading(true);
+    doc->parentWidget()->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReadOptions options = documentReadOptions(m_ctx);
     const ImportLogResult r = ImportLog(path, m_ctx.paths().writableFolder(QStringLiteral("Results")), n,
@@ -201,7 +204,7 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
     doc->setLoading(false);
     if (r.problem == ImportLogResult::WriteError) {
         informUser(this, m_ctx.text("msgWriteError_35"));
-        doc->parentWidget()->close();
+        doc->discard();
         return nullptr;
     }
     if (!r.exchangeFile.isEmpty())

@@ -146,7 +146,19 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     });
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow()
+{
+    // The view and the model refer to the document; they go before it does.
+    m_tree->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void DocumentWindow::discard()
+{
+    m_discarding = true;
+    parentWidget()->close();
+}
 
 void DocumentWindow::changed()
 {
@@ -342,6 +354,10 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pause(300);
     QApplication::restoreOverrideCursor();
+    // Nothing should have changed meanwhile, but the check is cheap.
+    if (!sourceWindow->m_doc.structure.tree.contains(source) || !m_doc.structure.tree.contains(target)
+        || checkDrop(source, target, mode) != check)
+        return false;
     if (check == DropCheck::TooDeep) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return false;
@@ -357,6 +373,16 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
     if (out.check != DropCheck::Accepted)
         return false;
+    if (sourceWindow != this) {
+        // Arrived items take this document's marks; moved files mark them again below.
+        const int mark = m_doc.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
+        std::function<void(StructureNode *)> remark = [&](StructureNode *n) {
+            n->stateImage = mark;
+            for (int c = 0; c < n->childCount(); ++c)
+                remark(n->child(c));
+        };
+        remark(out.node);
+    }
     if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder) {
         QList<QPair<qint32, StructureNode *>> arrived;
         int i = 0;
@@ -414,7 +440,11 @@ void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qin
     for (const auto &[oldId, node] : arrived)
         if (!ListAttachments(from->attachmentFolder(), oldId).isEmpty())
             moves.append({oldId, node->item.ID, node->item.Name});
-    if (moves.isEmpty() || !moveAttachments(from->m_doc, m_doc, moves))
+    QStringList errors;
+    const bool moved = !moves.isEmpty() && moveAttachments(from->m_doc, m_doc, moves, &errors);
+    if (!errors.isEmpty())
+        warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + errors.join(u'\n'));
+    if (!moved)
         return;
     if (!m_doc.structure.hasAttachmentFolder) {
         m_doc.structure.hasAttachmentFolder = true;
@@ -519,6 +549,11 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (m_loading) {
         event->ignore();
+        return;
+    }
+    if (m_discarding) {
+        event->accept();
+        m_main.documentClosed(this);
         return;
     }
     const QString caption = m_ctx.text("mbcConfirmation_20");

@@ -82,6 +82,9 @@ public:
     bool resultsTableHasFocus() const;
     void showResultsTable(bool on);
 
+    // Closes the window without any question (a window that never held a document).
+    void discard();
+
     // The main window made this the active document.
     void activated();
 
@@ -116,6 +119,7 @@ private:
     int m_windowTag = 0;
     bool m_loading = false;
     bool m_saveAsCancelled = false;
+    bool m_discarding = false;
 };
 
 } // namespace dv

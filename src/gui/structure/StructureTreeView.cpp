@@ -22,6 +22,7 @@ StructureTreeView::StructureTreeView(QWidget *parent) : QTreeView(parent)
     setDropIndicatorShown(false); // drawn here, in the mode's colour
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+    setAutoExpandDelay(700);
 }
 
 StructureTreeView *StructureTreeView::dragSourceView() { return s_dragSource; }
@@ -89,6 +90,9 @@ void StructureTreeView::dragEnterEvent(QDragEnterEvent *event)
 
 void StructureTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
+    // The view scrolls and opens collapsed items under the mouse; whether the drop is
+    // possible is decided here.
+    QTreeView::dragMoveEvent(event);
     const QPoint pos = event->position().toPoint();
     m_shiftHeld = event->modifiers().testFlag(Qt::ShiftModifier);
     const bool ok = acceptsAt(pos, false);
