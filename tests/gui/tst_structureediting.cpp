@@ -258,6 +258,11 @@ private slots:
         StructureNode *r = again->structure().tree.findById(id);
         QCOMPARE(r->stateImage, 76);
         QCOMPARE(again->structure().tree.root()->child(0)->stateImage, 77);
+        if (!qEnvironmentVariableIsEmpty("DV_SCREENSHOT_DIR")) {
+            again->tree()->expandAll();
+            QApplication::processEvents();
+            m_main->grab().save(qEnvironmentVariable("DV_SCREENSHOT_DIR") + QStringLiteral("/attachment-marks.png"));
+        }
 
         again->selectNode(r);
         SettingsPanel *panel = again->settingsPanel();
