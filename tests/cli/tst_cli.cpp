@@ -1,29 +1,13 @@
 // dorvane-cli as a script uses it: output, exit status and messages.
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include <QtTest>
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(DV_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using Run = dvtest::CliRun;
+Run cli(const QStringList &args) { return dvtest::runCli(args); }
 
 const QString kFixture = dvtest::testData("document/roundtrip_v7.TSR");
 

@@ -1,66 +1,17 @@
 // dorvane-cli's instrument commands against the instrument simulator (dorvane-sim) on a
 // pseudo-terminal: the identification a script reads, the message when nothing answers, and
 // Auto Find.
+#include "CliRun.h"
+#include "SimulatorProcess.h"
 #include "TestSupport.h"
 
 #include <QtTest>
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(DV_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-// dorvane-sim in its own process; path() is the device it plays on.
-class Simulator
-{
-public:
-    explicit Simulator(const QStringList &args)
-    {
-#ifdef DV_SIM
-        m_process.setReadChannel(QProcess::StandardOutput);
-        m_process.start(QStringLiteral(DV_SIM), args);
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
-        }
-        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-#else
-        Q_UNUSED(args);
-#endif
-    }
-    ~Simulator()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    QString path() const { return m_path; }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
+using Run = dvtest::CliRun;
+using dvtest::Simulator;
+Run cli(const QStringList &args) { return dvtest::runCli(args); }
 
 const QString kNv310 = QStringLiteral(
     "Type code: 86\n"

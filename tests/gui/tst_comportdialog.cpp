@@ -1,6 +1,7 @@
 // The port dialog and the transfer window as a user meets them, offscreen, with the instrument
 // simulator (dorvane-sim) on a pseudo-terminal.
 #include "SimulatorProcess.h"
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "link/InstrumentLink.h"
 #include "link/ComPortDialog.h"
@@ -23,13 +24,7 @@ using namespace dv;
 
 namespace {
 
-std::unique_ptr<AppContext> makeContext(const dvtest::ProgramFolder &pf)
-{
-    auto ctx = std::make_unique<AppContext>(AppPaths(pf.path(), QStringLiteral("DOR_PC-Win_NV_300_Main.ini")),
-                                            std::make_unique<SettingsStore>(QStringLiteral("P"), pf.settingsFile()));
-    ctx->resolveLanguage();
-    return ctx;
-}
+using dvtest::makeContext;
 
 using dvtest::Simulator;
 

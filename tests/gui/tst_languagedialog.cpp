@@ -1,4 +1,5 @@
 // The language dialog as a user meets it, offscreen.
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "i18n/LanguageDialog.h"
 #include "shell/AppContext.h"
@@ -16,13 +17,7 @@
 using namespace dv;
 
 namespace {
-std::unique_ptr<AppContext> makeContext(const dvtest::ProgramFolder &pf)
-{
-    auto ctx = std::make_unique<AppContext>(AppPaths(pf.path(), QStringLiteral("DOR_PC-Win_NV_300_Main.ini")),
-                                            std::make_unique<SettingsStore>(QStringLiteral("P"), pf.settingsFile()));
-    ctx->resolveLanguage();
-    return ctx;
-}
+using dvtest::makeContext;
 
 // Accepts the next modal dialog after choosing the radio entry at index.
 void chooseInNextDialog(LanguageDialog *dlg, int index, bool accept)

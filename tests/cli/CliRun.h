@@ -1,0 +1,31 @@
+#pragma once
+// Runs the built dorvane-cli as a script would and keeps what it printed.
+#include <QProcess>
+#include <QStringList>
+
+namespace dvtest {
+
+struct CliRun
+{
+    int status = -1; // -1: crashed or did not end within a minute
+    QString out;
+    QString err;
+};
+
+inline CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(DV_CLI), args);
+    CliRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace dvtest
