@@ -131,42 +131,20 @@ Qt::ItemFlags StructureItemModel::flags(const QModelIndex &index) const
     return f;
 }
 
+// The tree makes and drops its root through a reset; inserts and removals are below the root.
 void StructureItemModel::aboutToInsert(StructureNode *parent, int row)
 {
-    if (!parent) {
-        beginResetModel();
-        return;
-    }
     beginInsertRows(indexOf(parent), row, row);
 }
 
-void StructureItemModel::inserted(StructureNode *n)
-{
-    if (n->isRoot())
-        endResetModel();
-    else
-        endInsertRows();
-}
+void StructureItemModel::inserted(StructureNode *) { endInsertRows(); }
 
 void StructureItemModel::aboutToRemove(StructureNode *n)
 {
-    if (n->isRoot()) {
-        beginResetModel();
-        m_moving = true; // reuse the flag: the end is a reset
-        return;
-    }
     beginRemoveRows(indexOf(n->parent()), n->row(), n->row());
 }
 
-void StructureItemModel::removed()
-{
-    if (m_moving) {
-        m_moving = false;
-        endResetModel();
-    } else {
-        endRemoveRows();
-    }
-}
+void StructureItemModel::removed() { endRemoveRows(); }
 
 void StructureItemModel::aboutToMove(StructureNode *n, StructureNode *newParent, int newRow)
 {

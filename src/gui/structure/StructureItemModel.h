@@ -45,7 +45,6 @@ private:
     StructureTree &m_tree;
     QString m_header;
     QString m_rootCaption;
-    bool m_moving = false;
     bool m_resetMove = false;
 };
 
