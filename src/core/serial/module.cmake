@@ -1,6 +1,3 @@
 # The serial line on QSerialPort: the real implementation of link's SerialLine.
-if(TARGET dvcore_serial)
-  return()
-endif()
 dv_core_module(serial dvcore_link)
 target_link_libraries(dvcore_serial PUBLIC Qt6::SerialPort)
