@@ -98,12 +98,17 @@ public:
     void updateAddItemControls(int selectedType);
     // Lays the toolbars out in rows that fit the window's width.
     void placeToolBars();
+    // Config, Show All Functions: shows (on) or hides again (off) what this edition hides.
+    void applyShowAllFunctions(bool on);
+    static QStringList showAllFunctionsEntries();
 
 public slots:
     void chooseLanguage();
     void showAbout();
     void showHelpContents();
     void showHelpIndex();
+
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,10 +121,10 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectShowAllFunctions();
     void refreshFileMenu();
-    void refreshEditMenu();
-    void refreshInstrumentMenu();
     void refreshWindowMenu();
+    void updateWindowTitle(DocumentWindow *doc);
     void activateWindowByTag(int tag);
     void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
