@@ -15,6 +15,7 @@
 #include "structure/ItemType.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -328,13 +329,11 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     }
     if (path.isEmpty())
         return complain(err, "import-package", "no package given"), Usage;
-    bool asked = false;
-    const PackageImportResult r = ImportPackage(path, [&](const QString &) {
-        asked = true;
-        return yes;
-    });
+    // --yes answers every question about replacing an existing file.
+    const PackageImportResult r = ImportPackage(path, [&](const QString &) { return yes; });
     if (r.problem == PackageImportResult::Declined) {
-        complain(err, r.documentPath, "exists already; give --yes to replace it and its attachments");
+        complain(err, QDir(QFileInfo(path).absolutePath()).filePath(r.detail),
+                 "exists already; give --yes to replace it (a document with its attachments); nothing was changed");
         return Usage;
     }
     if (r.problem != PackageImportResult::None) {
