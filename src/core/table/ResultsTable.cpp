@@ -203,6 +203,14 @@ void ResultsTable::AssignRows(StructureTree &tree, StructureNode *item)
     }
 }
 
+void ResultsTable::clear()
+{
+    m_entries.clear();
+    m_item = nullptr;
+    m_nextRow = 1;
+    m_totalRows = 0;
+}
+
 int ResultsTable::CountRows()
 {
     int total = 0;

@@ -59,6 +59,8 @@ public:
     // Clears every node's first row (and its header flags), then numbers the rows of the result
     // nodes under item at the current level, with "SUB Items" as set. item may be null.
     void AssignRows(StructureTree &tree, StructureNode *item);
+    // Forgets the rows without touching the tree (before nodes are removed or moved).
+    void clear();
     // Total row count at the current level (also the number of the last row).
     int CountRows();
     int rowCount() const { return m_totalRows; }
