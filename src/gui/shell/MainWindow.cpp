@@ -350,6 +350,7 @@ void MainWindow::connectCommands()
     toggleBar("mmStructInst_AN", "tbToolBar_AN");
     toggleBar("mmReport", "tbToolBarRep");
     connectShowAllFunctions();
+    connectResultsCommands();
 }
 
 QString MainWindow::checkedModelKey() const
@@ -467,6 +468,8 @@ void MainWindow::updateMainControls()
     // Commands that need a document are no-ops without one; show them so.
     enable({"mmStructAddItem", "mmStructRedefineAll"}, anyDoc);
     enable({"mmStructDelete"}, doc && doc->selectedLevel() > 0);
+
+    updateResultsControls();
 
     // A command nothing carries out yet stays off rather than doing nothing on a click.
     for (QAction *a : std::as_const(m_actions))

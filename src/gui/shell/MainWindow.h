@@ -123,6 +123,11 @@ private:
     void connectCommands();
     void connectShowAllFunctions();
     void refreshFileMenu();
+    // The results table's commands (MainWindowResults.cpp).
+    void connectResultsCommands();
+    void updateResultsControls();
+    void exportResults();
+    QString askExportFileName(int format);
     void refreshWindowMenu();
     void updateWindowTitle(DocumentWindow *doc);
     void activateWindowByTag(int tag);

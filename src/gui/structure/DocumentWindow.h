@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class QSplitter;
-class QTableWidget;
 class QUndoCommand;
 class QUndoStack;
 
@@ -16,6 +15,7 @@ namespace dv {
 
 class AppContext;
 class MainWindow;
+class ResultsPanel;
 class SettingsPanel;
 class StructureItemModel;
 class StructureTreeView;
@@ -89,6 +89,7 @@ public:
     // and with execute set, do it.
     bool handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute);
 
+    ResultsPanel *resultsPanel() const { return m_results; }
     bool resultsTableVisible() const;
     bool resultsTableHasFocus() const;
     void showResultsTable(bool on);
@@ -132,7 +133,7 @@ private:
     QSplitter *m_splitter = nullptr;
     StructureTreeView *m_tree = nullptr;
     SettingsPanel *m_settings = nullptr;
-    QTableWidget *m_results = nullptr;
+    ResultsPanel *m_results = nullptr;
     QStringList m_tempFiles;
     QUndoStack *m_undo = nullptr;
     int m_editSession = 0; // typing merges into one undo step until the selection or box changes
