@@ -357,14 +357,14 @@ SheetLayout buildSheet2()
     t.groupHeight = 5;
     t.header = QRectF(L, y, t.width(), 16);
     t.bodyOrigin = QPointF(L, y + 16);
-    t.rowHeight = 6;
+    t.rowHeight = 5.8;
     t.rows = kCircuitRowsPerSheet;
     t.pointSize = 7;
     y = t.bodyRect().bottom() + 2;
     b.text(L, y, 200, 4, QStringLiteral("Fehlercode: ?? = Messwert außerhalb des Grenzwerts oder Prüfung nicht bestanden"),
            Italic, 6.5);
-    b.hline(L + 170, y + 11, 107);
-    b.text(L + 170, y + 11.2, 107, 3.6, QStringLiteral("Unterschrift Prüfer"), AlignCenter, 6);
+    b.hline(L + 170, y + 10, 107);
+    b.text(L + 170, y + 10.2, 107, 3.6, QStringLiteral("Unterschrift Prüfer"), AlignCenter, 6);
     return l;
 }
 
