@@ -225,7 +225,9 @@ void CircuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocume
 void BoardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &board)
 {
     StructureNode *object = objectOf(&board);
-    if (board.item.Type != ItemType::Block || !object || !object->item.ProtData_DE.Created)
+    // A board that arrives with its report (moved from elsewhere) keeps what was typed into it.
+    if (board.item.Type != ItemType::Block || !object || !object->item.ProtData_DE.Created
+        || board.item.ProtData_DE.Created)
         return;
     board.item.ShowIndex = largestShowIndex(tree) + 1;
     board.item.ProtData_DE.Created = true;
@@ -237,11 +239,13 @@ void BoardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &b
 
 void CircuitsRemoved(StructureNode &removed)
 {
-    for (StructureNode *c : nodesBelow(&removed)) {
+    const std::vector<StructureNode *> below = nodesBelow(&removed);
+    for (StructureNode *c : below) {
         if (!isCircuitType(c->item.Type) || c->item.ShowIndex <= 0)
             continue;
         StructureNode *board = circuitBoard(c);
-        if (!board || !board->item.ProtData_DE.Created)
+        // A board inside the removed part keeps its rows (it goes, or moves, with them).
+        if (!board || !board->item.ProtData_DE.Created || std::find(below.begin(), below.end(), board) != below.end())
             continue;
         auto &rows = board->item.ProtData_DE.Rows;
         rows.removeIf([key = c->item.ShowIndex](const TFuseRCD_PrVal_DE &r) { return r.CircuitKey == key; });

@@ -33,6 +33,14 @@ struct TPageData_DE
     friend bool operator==(const TPageData_DE &, const TPageData_DE &) = default;
 };
 
+// The sheet list of a document's open report and the sheet on screen; kept by the document
+// window until the next Create or Preview.
+struct ProReportState
+{
+    QList<TPageData_DE> sheets;
+    int current = 1;
+};
+
 // Where sheet fields and boxes live: field n of a sheet kind is edit text editTextIndex(kind, n)
 // of the item, box n its check flag checkFlagIndex(kind, n). 0 when the sheet has no such field.
 int fieldCount(SheetKind kind);
