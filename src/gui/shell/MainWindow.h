@@ -27,6 +27,8 @@ class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
+class OptionsDialog;
+class ProReportWindow;
 class StructureNames;
 
 class MainWindow : public QMainWindow
@@ -91,6 +93,11 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    // Config, Options (created at start-up) and the German report window.
+    OptionsDialog *optionsDialog();
+    ProReportWindow *proReportWindow();
+    // Create PRO report (create) or Preview PRO report for the active document.
+    void runProReport(bool create);
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -122,6 +129,7 @@ private:
     void buildToolBars();
     void connectCommands();
     void connectShowAllFunctions();
+    void connectProReportCommands();
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
@@ -169,6 +177,8 @@ private:
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;
+    OptionsDialog *m_optionsDialog = nullptr;
+    ProReportWindow *m_proReportWindow = nullptr;
 };
 
 } // namespace dv

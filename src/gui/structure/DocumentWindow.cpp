@@ -3,6 +3,8 @@
 #include "document/Attachments.h"
 #include "names/StructureNames.h"
 #include "results/ResultsPanel.h"
+#include "protocol/ProReportEditing.h"
+#include "protocol/ProReportResults.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
 #include "shell/MainWindow.h"
@@ -350,6 +352,7 @@ void DocumentWindow::addItem(int type)
     }
     if (!r.node || r.node->isRoot())
         return;
+    proReportItemsArrived(m_ctx, m_doc, r.node);
     m_tree->expand(m_model->indexOf(r.node->parent()));
     // The selection stays where it was, so clicking Fuse three times under a Block gives three
     // Fuses under that Block. The new item is only scrolled into view.
@@ -397,7 +400,12 @@ void DocumentWindow::deleteSelectedItem()
         wholeTree = std::make_unique<TreeCommand>(*this);
     else if (!filesGo)
         removal = std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Removed, *n, ids, ids, false);
+    deleteAttachmentsOf(n);
+    proReportItemsLeaving(n);
+    StructureNode *resultsOf = isMeasurementType(n->item.Type) ? n->parent() : nullptr;
     StructureNode *next = DeleteStructureItem(m_doc.structure, n, m_ctx.text("AllItems_15"));
+    if (resultsOf && m_doc.structure.tree.contains(resultsOf))
+        proReportResultsChanged(m_ctx, m_doc, resultsOf);
     m_tree->viewport()->update();
     if (wholeTree)
         m_tree->expandAll();
@@ -488,9 +496,23 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     if (!within)
         removal = std::make_unique<SubtreeCommand>(*sourceWindow, SubtreeCommand::Removed, *source, sourceIds, sourceIds, true);
     const qint32 idsBefore = m_doc.structure.LastItemId;
+    // The German report: a circuit that stays on its board only changes places among the rows;
+    // anything else leaves its old report and enters the new one.
+    StructureNode *oldBoard = circuitBoard(source);
+    StructureNode *resultsOf = isMeasurementType(source->item.Type) ? source->parent() : nullptr;
+    const bool reorder = sourceWindow == this && isCircuitType(source->item.Type)
+        && oldBoard == (target->item.Type == ItemType::Block ? target : circuitBoard(target));
+    if (!reorder)
+        proReportItemsLeaving(source);
     const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
     if (out.check != DropCheck::Accepted)
         return false;
+    if (reorder && oldBoard)
+        SortCircuitRows(m_doc.structure.tree, *oldBoard);
+    else
+        proReportItemsArrived(m_ctx, m_doc, out.node);
+    if (resultsOf && sourceWindow->m_doc.structure.tree.contains(resultsOf))
+        proReportResultsChanged(m_ctx, sourceWindow->m_doc, resultsOf);
     if (sourceWindow != this) {
         // Arrived items take this document's marks; moved files mark them again below.
         const int mark = m_doc.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
@@ -667,8 +689,8 @@ void DocumentWindow::nameEditingFinished()
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, n->item.ID, n->item.Name); // file errors are not reported
-    // The German report's refresh comes with the report; the rename is already in the record.
-    Q_UNUSED(renameRefreshesReport(n));
+    if (renameRefreshesReport(n))
+        proReportRenamed(n);
 }
 
 void DocumentWindow::activated()

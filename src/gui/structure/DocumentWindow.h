@@ -3,6 +3,7 @@
 // item's settings below it and the results of the selected item on the right. All editing of the
 // tree happens here, through the core's editing operations.
 #include "document/Document.h"
+#include "protocol/ProReportSheets.h"
 #include "structure/ItemHierarchy.h"
 
 #include <QWidget>
@@ -94,6 +95,9 @@ public:
     bool resultsTableHasFocus() const;
     void showResultsTable(bool on);
 
+    // The German report's sheet list and the sheet on screen.
+    ProReportState &proReport() { return m_proReport; }
+
     // Closes the window without any question (a window that never held a document).
     void discard();
 
@@ -141,6 +145,7 @@ private:
     bool m_loading = false;
     bool m_saveAsCancelled = false;
     bool m_discarding = false;
+    ProReportState m_proReport;
 };
 
 } // namespace dv
