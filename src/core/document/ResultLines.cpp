@@ -21,6 +21,7 @@ void decodeResultLines(TStructItemData &item, ResultLineDecoder *decoder, bool *
         if (resultNode)
             item.ResText += lines;
     }
+    decoder->itemDecoded(item);
 }
 
 int resultFunctionCode(const QString &rawLine)
