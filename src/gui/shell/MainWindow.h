@@ -18,11 +18,13 @@ class QToolBar;
 
 namespace dv {
 
+struct UploadOutcome;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
 class HelpWindow;
+class InstrumentDataDialog;
 class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
@@ -91,6 +93,9 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    InstrumentDataDialog *instrumentDataDialog();
+    // Instrument, Send Structure: the active document's structure into the instrument.
+    UploadOutcome sendStructure();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -116,6 +121,7 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectUploadCommands(); // MainWindowUpload.cpp
     void refreshFileMenu();
     void refreshEditMenu();
     void refreshInstrumentMenu();
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;
+    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
 };
 
 } // namespace dv
