@@ -180,6 +180,9 @@ void InstrumentDataDialog::fillFromInstrument()
     m_serial->setText(d[InstrumentData::SerialNumber]);
     m_serial->setCursorPosition(0);
     m_serial->deselect();
+    // What the instrument holds is shown whole; the limit is for what the user types.
+    const QSignalBlocker firmBlock(m_firmData);
+    const QSignalBlocker userBlock(m_userData);
     m_firmData->setPlainText(d[InstrumentData::FirmData]);
     m_userData->setPlainText(d[InstrumentData::UserData]);
     const QDate cal = QDate::fromString(d[InstrumentData::CalibrationDate], QStringLiteral("dd.MM.yyyy"));
