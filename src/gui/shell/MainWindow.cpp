@@ -352,6 +352,7 @@ void MainWindow::connectCommands()
     connectShowAllFunctions();
     connectResultsCommands();
     connectProReportCommands();
+    connectUploadCommands();
 }
 
 QString MainWindow::checkedModelKey() const

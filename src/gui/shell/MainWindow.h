@@ -18,11 +18,13 @@ class QToolBar;
 
 namespace dv {
 
+struct UploadOutcome;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
 class HelpWindow;
+class InstrumentDataDialog;
 class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
@@ -98,6 +100,9 @@ public:
     ProReportWindow *proReportWindow();
     // Create PRO report (create) or Preview PRO report for the active document.
     void runProReport(bool create);
+    InstrumentDataDialog *instrumentDataDialog();
+    // Instrument, Send Structure: the active document's structure into the instrument.
+    UploadOutcome sendStructure();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -130,6 +135,7 @@ private:
     void connectCommands();
     void connectShowAllFunctions();
     void connectProReportCommands();
+    void connectUploadCommands(); // MainWindowUpload.cpp
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
@@ -179,6 +185,7 @@ private:
     ComPortDialog *m_comPortDialog = nullptr;
     OptionsDialog *m_optionsDialog = nullptr;
     ProReportWindow *m_proReportWindow = nullptr;
+    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
 };
 
 } // namespace dv
