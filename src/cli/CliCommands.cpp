@@ -97,6 +97,7 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
