@@ -41,19 +41,30 @@ done < <(apt-cache depends --recurse --no-recommends --no-suggests --no-conflict
            --no-replaces --no-enhances "${listed[@]}" 2>/dev/null | grep -v '^ ')
 for p in "${listed[@]}"; do allowed[$p]=1; done
 
+# One dpkg query for all files: "pkg-a:amd64, pkg-b: /path" lines.
+declare -A owners=()
+while IFS= read -r line; do
+  owners[${line#*: }]=${line%%: /*}
+done < <(dpkg -S "${files[@]}" 2>/dev/null || true)
+
 status=0
 declare -A reported=()
 for f in "${files[@]}"; do
-  owners=$(dpkg -S "$f" 2>/dev/null || dpkg -S "$(readlink -f "$f")" 2>/dev/null || true)
-  if [ -z "$owners" ]; then
+  owned=${owners[$f]:-}
+  if [ -z "$owned" ]; then
+    real=$(readlink -f "$f")
+    owned=$(dpkg -S "$real" 2>/dev/null | head -n1 || true)
+    owned=${owned%%: /*}
+  fi
+  if [ -z "$owned" ]; then
     echo "check-install-deps: $f belongs to no Debian package (installed by hand?)" >&2
     status=1
     continue
   fi
-  # "pkg-a:amd64, pkg-b: /path" - one allowed owner is enough.
+  # One allowed owner is enough.
   ok=0; names=()
-  IFS=',' read -ra owned <<<"${owners%%: /*}"
-  for o in "${owned[@]}"; do
+  IFS=',' read -ra list <<<"$owned"
+  for o in "${list[@]}"; do
     o=${o// /}; o=${o%%:*}
     names+=("$o")
     [ -n "${allowed[$o]:-}" ] && ok=1

@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/PrinterCheck.h"
+#include "shell/QtTranslations.h"
 #include "shell/Screenshots.h"
 #include "shell/WaitForm.h"
 
@@ -45,6 +46,7 @@ int runApplication(int argc, char **argv)
                    std::make_unique<SettingsStore>(QString::fromLatin1(EditionProfile::ProductName),
                                                    parser.value(settingsOpt)));
     ctx.resolveLanguage();
+    installQtTranslations(ctx, &app);
     if (!ctx.texts().languageFileExists()) {
         // Without a language file no text could be shown; this one message is fixed.
         informUser(nullptr, QStringLiteral("Language Error !"));

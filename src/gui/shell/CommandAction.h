@@ -12,8 +12,11 @@ class CommandAction : public QAction
 public:
     using QAction::QAction;
 
-    // Something is connected to triggered() or toggled().
-    bool isWired() const { return m_handlers > 0; }
+    // Something besides the menus and toolbars showing it is connected to triggered() or
+    // toggled() (those connect too, to show the command; settleShownIn() counts them).
+    // A toggle (the reorder button) does its work by its check mark.
+    bool isWired() const { return m_handlers > m_shownIn || isCheckable(); }
+    void settleShownIn() { m_shownIn = m_handlers; }
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -21,6 +24,7 @@ protected:
 
 private:
     int m_handlers = 0;
+    int m_shownIn = 0;
 };
 
 } // namespace dv

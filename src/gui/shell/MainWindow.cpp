@@ -105,6 +105,11 @@ void MainWindow::startUp()
     buildMenus();
     buildModelMenu();
     buildToolBars();
+    // Menus and toolbar buttons connect to their commands too; only handlers added from here on
+    // carry a command out.
+    for (QAction *a : std::as_const(m_actions))
+        if (auto *c = qobject_cast<CommandAction *>(a))
+            c->settleShownIn();
     connectCommands();
 
     // Help, Index exists only for the help file that has an index.
@@ -115,7 +120,7 @@ void MainWindow::startUp()
         action(QStringLiteral("mmConfigSepOptions"))->setVisible(true);
     }
 
-    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.tsr *.pts)");
+    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.TSRX *.tsr *.pts *.tsrx)");
     m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
 
     updateAddItemControls(-1);

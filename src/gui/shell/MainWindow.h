@@ -74,6 +74,8 @@ public:
     RecentFiles &recentFiles() { return m_recent; }
     // Tests preset the answer of the next file dialog (empty: cancelled).
     void presetFileDialogAnswer(const QString &path);
+    // The file name the last save dialog was offered.
+    QString lastOfferedFileName() const { return m_lastOffered; }
 
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
@@ -174,6 +176,7 @@ private:
     bool m_portOpen = false;
     bool m_closing = false;
     QStringList m_presetAnswers;
+    QString m_lastOffered;
 
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
