@@ -2,6 +2,7 @@
 // the command line, in name order. The normal build links each target with this instead of
 // libFuzzer, so ctest keeps checking the corpora and the inputs that once found a fault; a
 // crash or an abort fails the test, and the name of the input last begun is on stderr.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

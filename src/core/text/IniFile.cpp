@@ -47,7 +47,10 @@ void IniFile::parse(const QByteArray &bytes)
             end = bytes.size();
         QByteArray line = bytes.mid(pos, end - pos);
         pos = end + 1;
-        if (line.endsWith('\r'))
+        // Every CR before the line end goes: a stray one would otherwise be eaten at the next
+        // read of the written file (which ends lines in CR LF or LF only), so a save and a
+        // read would not give back what was read.
+        while (line.endsWith('\r'))
             line.chop(1);
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith('[')) {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace dv;
@@ -113,32 +114,39 @@ QByteArray generateIni(int keys)
     return out;
 }
 
+// CPU time of this process in ms: the machine is shared, and waiting for a core is not work.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 int flat()
 {
-    std::printf("%9s | %8s %8s | %8s %8s | %9s %9s\n", "siblings", "read ms", "write ms", "keys ms", "set ms", "", "");
+    std::printf("CPU time of each step\n%9s | %8s %8s | %8s %8s |\n", "siblings", "read ms", "write ms", "keys ms", "set ms");
     double first[4] = {};
     for (int items : {100000, 200000}) {
         const QByteArray bytes = generateFlat(items);
-        QElapsedTimer t;
-        t.start();
+        double t = cpuMs();
         Document doc;
         ReadDocument(bytes, doc);
-        const double readMs = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
+        const double readMs = cpuMs() - t;
+        t = cpuMs();
         const QByteArray out = WriteDocument(doc);
-        const double writeMs = double(t.nsecsElapsed()) / 1e6;
+        const double writeMs = cpuMs() - t;
 
         IniFile ini;
         ini.parse(generateIni(items));
-        t.restart();
+        t = cpuMs();
         const QList<QByteArray> keys = ini.keys("FUSE");
-        const double keysMs = double(t.nsecsElapsed()) / 1e6;
+        const double keysMs = cpuMs() - t;
         QList<std::pair<QByteArray, QByteArray>> entries;
         for (const QByteArray &k : keys)
             entries.append({k, QByteArray()});
-        t.restart();
+        t = cpuMs();
         ini.setEntries("FUSE", entries);
-        const double setMs = double(t.nsecsElapsed()) / 1e6;
+        const double setMs = cpuMs() - t;
 
         const double now[4] = {readMs, writeMs, keysMs, setMs};
         if (first[0] == 0) {

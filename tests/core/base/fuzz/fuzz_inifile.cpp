@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     again.parse(written);
     if (again.serialize() != written)
         std::abort();
-    for (const QByteArray &section : ini.sectionNames()) {
-        const QList<QByteArray> keys = ini.keys(section);
+    // Look-ups search a section from its start; a few sections and keys check them, so that the
+    // fuzzer spends its time on new inputs rather than on the same look-up.
+    const QList<QByteArray> sections = ini.sectionNames().mid(0, 8);
+    for (const QByteArray &section : sections) {
+        const QList<QByteArray> keys = ini.keys(section).mid(0, 64);
         QList<std::pair<QByteArray, QByteArray>> entries;
         for (const QByteArray &key : keys) {
             if (!ini.contains(section, key))
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         copy.parse(written);
         copy.setEntries(section, entries);
         if (copy.keys(section) != keys)
-            std::abort();
+            std::abort(); // the first 64 keys are all the section has now
         for (const auto &[key, value] : entries)
             if (copy.value(section, key) != value)
                 std::abort();

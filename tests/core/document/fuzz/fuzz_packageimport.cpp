@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         dv::ImportPackage(in + QStringLiteral("/House.TSRX"), [replace](const QString &) { return replace; }, limits);
 
     for (const QString &p : everything(outer.path())) {
-        if (!p.startsWith(in + u'/'))
+        if (p != in && !p.startsWith(in + u'/'))
             std::abort(); // something landed outside the package's folder
         if (p.contains(QStringLiteral(".House.TSRX.import-")))
             std::abort(); // the staging folder stayed
