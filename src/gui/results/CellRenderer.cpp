@@ -149,6 +149,13 @@ void CellRenderer::renderTitleCell(QPainter &p, const QRect &rect, int column) c
     p.restore();
 }
 
+void CellRenderer::renderRow(QPainter &p, const QRect &rect, int column1Left, const QStringList &rowLines,
+                             const CellOptions &o) const
+{
+    renderCell(p, QRect(QPoint(rect.left(), rect.top()), QPoint(column1Left - 1, rect.bottom())), 0, rowLines, o);
+    renderCell(p, QRect(QPoint(column1Left - 1, rect.top()), rect.bottomRight()), 1, rowLines, o);
+}
+
 void CellRenderer::renderCell(QPainter &p, const QRect &rect, int column, const QStringList &rowLines,
                               const CellOptions &o) const
 {
