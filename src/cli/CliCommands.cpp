@@ -146,15 +146,15 @@ struct Loaded
     ReadResult result;
 };
 
-bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &result, QTextStream &err)
+bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &result, QTextStream &err, int columns = 70)
 {
     ReadOptions options;
     options.rootCaption = texts.text("AllItems_15");
     options.unknownCaption = texts.text("UnKnown_15");
     if (g_decodeResults)
-        options.decoderFor = [&texts](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
+        options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
             return std::make_unique<RenderingDecoder>(
-                texts.lookup(), std::make_unique<FixedTextWidth>(),
+                texts.lookup(), std::make_unique<FixedTextWidth>(columns),
                 DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
         };
     result = readDocumentFile(path, doc, options);
@@ -414,9 +414,9 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (command == u"ports")
         return ports(args, out, err);
     if (command == u"export") {
-        const DocumentLoader loader = [&](const QString &path, Document &doc) {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
             ReadResult result;
-            return load(path, texts, doc, result, err);
+            return load(path, texts, doc, result, err, columns);
         };
         return exportResults(args, texts.lookup(), loader, out, err);
     }

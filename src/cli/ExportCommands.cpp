@@ -5,6 +5,7 @@
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/ResultDecoder.h"
+#include "table/CachedTexts.h"
 #include "table/ResultsTable.h"
 #include "table/StatusRollUp.h"
 #include "table/TableExport.h"
@@ -15,13 +16,16 @@ namespace dv::cli {
 
 const char *const kExportHelp =
     "Usage: dorvane-cli export FILE [--item PATH] [--level full|medium|low] [--sub|--no-sub]\n"
-    "                          [--delimiter tab|semicolon] [--eol crlf|cr|lf] [--format text|csv|json] -o OUT\n"
+    "                          [--delimiter tab|semicolon] [--eol crlf|cr|lf] [--format text|csv|json]\n"
+    "                          [--wrap COLUMNS] -o OUT\n"
     "Writes the results table of the document FILE as the program's File, Export writes it for the\n"
     "same selection: the item PATH (its names from the root's children down, separated by \"/\";\n"
     "default the root), the detail level (default full) and \"SUB Items\" (default on).\n"
     "text: the table's text rows, no quoting, in the document's code page (default TAB, CR LF).\n"
     "csv:  one record per table row (Item, No, Row, Level, Status, Text), RFC 4180, UTF-8.\n"
     "json: the item with its results and sub-items, display lines and decoded values, UTF-8.\n"
+    "--wrap lays long inspection texts out to COLUMNS characters (default 70); the program lays them\n"
+    "out to the width of its table, so a file with such texts matches the program's where both fit.\n"
     "A table without results gives an empty text file. Status 2 when FILE or PATH is not found.\n";
 
 int exportResults(const QStringList &args, const TextLookup &lookup, const DocumentLoader &load, QTextStream &out,
@@ -35,6 +39,7 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
     QString file, outPath, itemPath;
     DetailLevel level = DetailLevel::Full;
     bool sub = true;
+    int columns = 70;
     ExportOptions options;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -54,6 +59,10 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
         } else if (a == u"--level") {
             if (!value(&v) || !detailLevelFromName(v, &level))
                 return usage(QStringLiteral("--level takes full, medium or low"));
+        } else if (a == u"--wrap") {
+            bool ok = false;
+            if (!value(&v) || (columns = v.toInt(&ok), !ok) || columns < 10)
+                return usage(QStringLiteral("--wrap takes a number of characters (10 or more)"));
         } else if (a == u"--sub") {
             sub = true;
         } else if (a == u"--no-sub") {
@@ -83,9 +92,10 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
         return usage(QStringLiteral("no output file given (-o OUT)"));
 
     Document doc;
-    if (!load(file, doc))
+    if (!load(file, doc, columns))
         return BadInput;
-    const LookupResultTexts texts(lookup);
+    const LookupResultTexts lookupTexts(lookup);
+    const CachedTexts texts(lookupTexts);
     options.codePage = doc.codePage;
     options.firmwareVariant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
     StructureTree &tree = doc.structure.tree;

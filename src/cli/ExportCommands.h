@@ -12,8 +12,9 @@ struct Document;
 
 namespace dv::cli {
 
-// Reads a document the way the other commands do (results decoded); false after a message.
-using DocumentLoader = std::function<bool(const QString &path, Document &doc)>;
+// Reads a document the way the other commands do (results decoded, long inspection texts laid
+// out to the given number of characters); false after a message.
+using DocumentLoader = std::function<bool(const QString &path, Document &doc, int columns)>;
 
 extern const char *const kExportHelp;
 
