@@ -22,6 +22,7 @@ class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
+class HeaderDialog;
 class HelpWindow;
 class InstrumentLink;
 class InstallationNamesDialog;
@@ -78,6 +79,7 @@ public:
     void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
+    void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
     int nextDownloadNumber() { return ++m_downloadCounter; }
     int nextImportNumber() { return ++m_importCounter; }
 
@@ -91,6 +93,12 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
+    HeaderDialog *headerDialog();
+    void headerSetup();
+    void previewLightReport();
+    void printStructure();
+    void exportPdfReport();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -116,6 +124,7 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectReportCommands();
     void refreshFileMenu();
     void refreshEditMenu();
     void refreshInstrumentMenu();
@@ -156,6 +165,7 @@ private:
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
+    HeaderDialog *m_headerDialog = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;
