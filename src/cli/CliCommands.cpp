@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "ExportCommands.h"
 #include "LinkCommands.h"
 #include "ReportCommands.h"
 
@@ -31,6 +32,7 @@ const char *kUsage =
     "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
+    "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
@@ -144,23 +146,28 @@ struct Loaded
     ReadResult result;
 };
 
-bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &result, QTextStream &err, int columns = 70)
 {
     ReadOptions options;
     options.rootCaption = texts.text("AllItems_15");
     options.unknownCaption = texts.text("UnKnown_15");
     if (g_decodeResults)
-        options.decoderFor = [&texts](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
+        options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
             return std::make_unique<RenderingDecoder>(
-                texts.lookup(), std::make_unique<FixedTextWidth>(),
+                texts.lookup(), std::make_unique<FixedTextWidth>(columns),
                 DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
         };
-    loaded.result = readDocumentFile(path, loaded.doc, options);
-    if (loaded.result.ok())
+    result = readDocumentFile(path, doc, options);
+    if (result.ok())
         return true;
-    const QString where = loaded.result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(loaded.result.line) : path;
-    complain(err, where, readProblemMessage(loaded.result, path, [&texts](const char *k) { return texts.text(k); }));
+    const QString where = result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(result.line) : path;
+    complain(err, where, readProblemMessage(result, path, [&texts](const char *k) { return texts.text(k); }));
     return false;
+}
+
+bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+{
+    return load(path, texts, loaded.doc, loaded.result, err);
 }
 
 QString maskText(const MeasureMask &mask)
@@ -388,6 +395,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             out << kReportHelp;
             return Ok;
         }
+        if (command == u"export") {
+            out << kExportHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -408,15 +419,14 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importPackage(args, texts, out, err);
     if (command == u"ports")
         return ports(args, out, err);
-    if (command == u"report") {
-        const ReportEnvironment env{[&texts](const char *key) { return texts.text(key); }, &texts.lookup(),
-                                    [&texts, &err](const QString &path) -> std::shared_ptr<Document> {
-                                        auto loaded = std::make_shared<Loaded>();
-                                        if (!load(path, texts, *loaded, err))
-                                            return nullptr;
-                                        return std::shared_ptr<Document>(loaded, &loaded->doc);
-                                    }};
-        return report(args, env, out, err);
+    if (command == u"export" || command == u"report") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
+            ReadResult result;
+            return load(path, texts, doc, result, err, columns);
+        };
+        if (command == u"report")
+            return report(args, {[&texts](const char *key) { return texts.text(key); }, &texts.lookup(), loader}, out, err);
+        return exportResults(args, texts.lookup(), loader, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")

@@ -2,11 +2,18 @@
 
 #include "CliCommands.h"
 #include "document/Document.h"
+#include "link/FirmwareVariant.h"
 #include "reports/ReportHeaderData.h"
+#include "reports/ReportTable.h"
 #include "reports/StructurePrint.h"
+#include "results/ResultDecoder.h"
+#include "table/ResultsTable.h"
+#include "table/StatusRollUp.h"
+#include "table/TableExport.h"
 
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 
 namespace dv::cli {
@@ -54,14 +61,70 @@ int usage(QTextStream &err, const QString &what)
     return Usage;
 }
 
+// Long inspection texts are laid out to this many characters, as the export does by default.
+constexpr int kWrapColumns = 70;
+
+// The document with its statuses rolled up, as a window shows it.
+bool loadDocument(const ReportOptions &o, const ReportEnvironment &env, const ResultTexts &texts, Document &doc)
+{
+    if (!env.load(o.file, doc, kWrapColumns))
+        return false;
+    RollUpStatus(doc.structure.tree, texts, DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+    return true;
+}
+
+bool writePdf(const QString &path, const ReportBuilder &build, const QString &title, QTextStream &err)
+{
+    QString error;
+    if (writeReportPdf(path, PageSetup(), build, title, &error))
+        return true;
+    err << "dorvane-cli: " << path << ": " << error << "\n";
+    return false;
+}
+
 int writeStructure(const ReportOptions &o, const ReportEnvironment &env, QTextStream &err)
 {
-    const std::shared_ptr<Document> doc = env.load(o.file);
-    if (!doc)
+    const LookupResultTexts texts(*env.lookup);
+    Document doc;
+    if (!loadDocument(o, env, texts, doc))
         return BadInput;
-    QString error;
-    if (!writeReportPdf(o.output, PageSetup(), structurePrint(doc->structure.tree, env.text), o.file, &error)) {
-        err << "dorvane-cli: " << o.output << ": " << error << "\n";
+    return writePdf(o.output, structurePrint(doc.structure.tree, env.text), o.file, err) ? Ok : CannotWrite;
+}
+
+// The light report and the description: the table of the item at the level, as the window
+// shows it.
+int writeTableReport(const ReportOptions &o, const ReportEnvironment &env, QTextStream &err)
+{
+    DetailLevel level;
+    if (!detailLevelFromName(o.level, &level))
+        return usage(err, QStringLiteral("--level takes full, medium or low"));
+    QImage logo;
+    if (!o.logo.isEmpty() && !logo.load(o.logo)) {
+        err << "dorvane-cli: " << o.logo << ": not a picture this program can read\n";
+        return BadInput;
+    }
+    const LookupResultTexts texts(*env.lookup);
+    Document doc;
+    if (!loadDocument(o, env, texts, doc))
+        return BadInput;
+    StructureNode *item = findItemByPath(doc.structure.tree, o.item);
+    if (!item) {
+        err << "dorvane-cli: " << o.file << ": no item \"" << o.item << "\"\n";
+        return BadInput;
+    }
+    ResultsTable table;
+    table.setLevel(level);
+    table.setShowSub(o.sub);
+    table.AssignRows(doc.structure.tree, item);
+    table.CountRows();
+    if (o.kind == u"light") {
+        const ReportBuilder build = lightReport(lightReportHeader(env.text, doc, o.date, logo), printedTableRows(table, texts));
+        return writePdf(o.output, build, o.file, err) ? Ok : CannotWrite;
+    }
+    const QByteArray bytes = reportDescription(table, texts, pdfDescriptionHeader(env.text, doc, o.date));
+    QSaveFile f(o.output);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        err << "dorvane-cli: " << o.output << ": " << f.errorString() << "\n";
         return CannotWrite;
     }
     return Ok;
@@ -116,6 +179,8 @@ int report(const QStringList &argsIn, const ReportEnvironment &env, QTextStream 
         return usage(err, QStringLiteral("a report kind, a document and -o OUT are needed"));
     if (o.kind == u"structure")
         return writeStructure(o, env, err);
+    if (o.kind == u"light" || o.kind == u"description")
+        return writeTableReport(o, env, err);
     return usage(err, QStringLiteral("unknown report ") + o.kind);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // dorvane-cli report light|structure|description: the program's printed reports as PDF files
 // and the PDF hand-over's description file, the same pages and bytes the program makes.
+#include "ExportCommands.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 #include <functional>
-#include <memory>
 
 namespace dv {
 struct Document;
@@ -18,8 +19,7 @@ struct ReportEnvironment
 {
     std::function<QString(const char *key)> text;
     const TextLookup *lookup = nullptr;
-    // Reads a document with its results decoded; nullptr (after a message) when it cannot.
-    std::function<std::shared_ptr<Document>(const QString &path)> load;
+    DocumentLoader load;
 };
 
 extern const char *const kReportHelp;

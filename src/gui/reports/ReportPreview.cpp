@@ -3,6 +3,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <memory>
+
 namespace dv {
 namespace {
 ReportPreviewHook &previewHook()
@@ -28,6 +30,23 @@ int printReport(QPrinter &printer, const PageSetup &setup, const ReportBuilder &
     return renderReport(printer, setup, build);
 }
 
+QPrintPreviewDialog *makeReportPreview(QPrinter &printer, QWidget *parent, const QString &title, const PageSetup &setup,
+                                       const ReportBuilder &build)
+{
+    preparePrinter(printer, setup);
+    printer.setDocName(title);
+    auto *dialog = new QPrintPreviewDialog(&printer, parent);
+    dialog->setWindowTitle(title);
+    // The page set-up dialog of the preview may change the paper; the report keeps its own
+    // A4 layout in millimetres, so each repaint puts the printer back into full-page mode.
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [setup, build](QPrinter *p) {
+        p->setFullPage(true);
+        renderReport(*p, setup, build);
+    });
+    dialog->resize(900, 1000);
+    return dialog;
+}
+
 void showReportPreview(QWidget *parent, const QString &title, const PageSetup &setup, const ReportBuilder &build)
 {
     if (previewHook()) {
@@ -35,18 +54,8 @@ void showReportPreview(QWidget *parent, const QString &title, const PageSetup &s
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, setup);
-    printer.setDocName(title);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(title);
-    // The page set-up dialog of the preview may change the paper; the report keeps its own
-    // A4 layout in millimetres, so each repaint puts the printer back into full-page mode.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
-        p->setFullPage(true);
-        renderReport(*p, setup, build);
-    });
-    dialog.resize(900, 1000);
-    dialog.exec();
+    std::unique_ptr<QPrintPreviewDialog> dialog(makeReportPreview(printer, parent, title, setup, build));
+    dialog->exec();
 }
 
 } // namespace dv

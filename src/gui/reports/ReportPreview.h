@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -13,6 +14,10 @@ namespace dv {
 // Gives a printer the report's page (A4 portrait by default) with the origin at the paper's
 // corner, as the report engine expects.
 void preparePrinter(QPrinter &printer, const PageSetup &setup);
+
+// The preview dialog of a report, not yet shown; printer must outlive it.
+QPrintPreviewDialog *makeReportPreview(QPrinter &printer, QWidget *parent, const QString &title, const PageSetup &setup,
+                                       const ReportBuilder &build);
 
 // Opens the preview modally. Returns when the user closes it.
 void showReportPreview(QWidget *parent, const QString &title, const PageSetup &setup, const ReportBuilder &build);

@@ -1,7 +1,7 @@
 #pragma once
-// The results table as the reports print it: the rows of a document window's table (same item,
-// level and "SUB Items") for the light report, and its text rows with colour suffixes for the
-// PDF description.
+// The results table as the reports print it: its rows, heights and cells in the table's own
+// "Printer" mode for the light report (same item, level and "SUB Items" as shown), and its text
+// rows with colour suffixes for the PDF description.
 #include "LightReport.h"
 #include "reports/PdfDescription.h"
 
@@ -9,10 +9,11 @@
 
 namespace dv {
 
-class AppContext;
-class DocumentWindow;
+class ResultTexts;
+class ResultsTable;
 
-std::shared_ptr<LightReportRows> printedTableRows(DocumentWindow &doc, AppContext &ctx);
-QByteArray reportDescription(DocumentWindow &doc, AppContext &ctx, const PdfDescriptionHeader &header);
+// The table must outlive the report's drawing.
+std::shared_ptr<LightReportRows> printedTableRows(const ResultsTable &table, const ResultTexts &texts);
+QByteArray reportDescription(const ResultsTable &table, const ResultTexts &texts, const PdfDescriptionHeader &header);
 
 } // namespace dv

@@ -325,6 +325,7 @@ void MainWindow::connectCommands()
     toggleBar("mmStandard", "tbToolBarBasic");
     toggleBar("mmStructInst_AN", "tbToolBar_AN");
     toggleBar("mmReport", "tbToolBarRep");
+    connectResultsCommands();
     connectReportCommands();
 }
 
@@ -435,6 +436,7 @@ void MainWindow::updateMainControls()
     for (const char *n : {"mmStructAddItem", "mmStructRedefineAll"})
         action(QString::fromLatin1(n))->setEnabled(anyDoc);
     action(QStringLiteral("mmStructDelete"))->setEnabled(anyDoc && doc && doc->selectedLevel() > 0);
+    updateResultsControls();
 }
 
 void MainWindow::updateAddItemControls(int selectedType)

@@ -127,6 +127,11 @@ private:
     void connectReportCommands();
     void refreshFileMenu();
     void refreshEditMenu();
+    // The results table's commands (MainWindowResults.cpp).
+    void connectResultsCommands();
+    void updateResultsControls();
+    void exportResults();
+    QString askExportFileName(int format);
     void refreshInstrumentMenu();
     void refreshWindowMenu();
     void activateWindowByTag(int tag);

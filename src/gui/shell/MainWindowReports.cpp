@@ -10,6 +10,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportTable.h"
 #include "reports/StructurePrint.h"
+#include "results/ResultsPanel.h"
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
 #include "structure/DocumentWindow.h"
@@ -60,9 +61,8 @@ void MainWindow::previewLightReport()
                                                     doc->document().reportComments, HeaderLimits::kFooterOnConfirm);
     if (!check.ok())
         informUser(this, m_ctx.text(check.messageKey()));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::shared_ptr<LightReportRows> rows = printedTableRows(*doc, m_ctx);
-    QApplication::restoreOverrideCursor();
+    const ResultsPanel *panel = doc->resultsPanel();
+    std::shared_ptr<LightReportRows> rows = printedTableRows(panel->table(), panel->texts());
     showReportPreview(this, m_ctx.text("qrlPageHeader_50"), PageSetup(), lightReport(std::move(header), rows));
 }
 
@@ -83,7 +83,9 @@ void MainWindow::exportPdfReport()
     PdfHandOver handOver(m_ctx, this);
     handOver.run(doc->resultsTableVisible(), [&] {
         const ReportText text = [this](const char *k) { return m_ctx.text(k); };
-        return reportDescription(*doc, m_ctx, pdfDescriptionHeader(text, doc->document(), headerDialog()->reportDate()));
+        const ResultsPanel *panel = doc->resultsPanel();
+        return reportDescription(panel->table(), panel->texts(),
+                                 pdfDescriptionHeader(text, doc->document(), headerDialog()->reportDate()));
     });
 }
 

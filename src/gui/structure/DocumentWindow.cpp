@@ -2,6 +2,7 @@
 
 #include "document/Attachments.h"
 #include "names/StructureNames.h"
+#include "results/ResultsPanel.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
 #include "shell/MainWindow.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,11 +97,9 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     leftLayout->addWidget(m_settings);
     m_settings->hide();
 
-    m_results = new QTableWidget(m_splitter);
-    m_results->setObjectName(QStringLiteral("sgResults"));
-    m_results->setColumnCount(4);
-    m_results->horizontalHeader()->setStretchLastSection(true);
-    m_results->verticalHeader()->hide();
+    m_results = new ResultsPanel(ctx, m_doc, main.clipboardBuffer(), m_splitter);
+    m_results->watch(m_model, [this] { return selectedNode(); });
+    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_main.updateMainControls(); });
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_results);
     m_splitter->setStretchFactor(0, 1);
@@ -200,6 +198,7 @@ void DocumentWindow::documentLoaded()
     loadValueLists();
     m_tree->expandAll();
     selectNode(m_doc.structure.tree.root());
+    m_results->rollUpStatus();
 }
 
 StructureNode *DocumentWindow::selectedNode() const { return m_model->node(m_tree->currentIndex()); }
@@ -324,6 +323,7 @@ void DocumentWindow::changeSelectedType(int type)
         return;
     m_model->nodeChanged(n);
     m_settings->typeButton()->setIcon(itemIcon(type));
+    m_results->rollUpStatus(); // group colours and statuses follow the types
     changed();
 }
 
@@ -494,7 +494,7 @@ void DocumentWindow::showContextMenu(const QPoint &pos)
 
 bool DocumentWindow::resultsTableVisible() const { return m_results->isVisible(); }
 
-bool DocumentWindow::resultsTableHasFocus() const { return m_results->hasFocus(); }
+bool DocumentWindow::resultsTableHasFocus() const { return m_results->hasTableFocus(); }
 
 void DocumentWindow::showResultsTable(bool on) { m_results->setVisible(on); }
 
@@ -504,6 +504,7 @@ void DocumentWindow::selectionChanged()
     const StructureNode *n = selectedNode();
     m_main.updateAddItemControls(n ? n->item.Type : -1);
     m_settings->showItem(n, n ? nameBoxList(n->item.Type) : QStringList());
+    m_results->showItem(selectedNode());
     m_main.updateMainControls();
     m_tree->setDraggingEnabled(true);
 }

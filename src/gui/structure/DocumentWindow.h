@@ -8,12 +8,12 @@
 #include <QWidget>
 
 class QSplitter;
-class QTableWidget;
 
 namespace dv {
 
 class AppContext;
 class MainWindow;
+class ResultsPanel;
 class SettingsPanel;
 class StructureItemModel;
 class StructureTreeView;
@@ -78,6 +78,7 @@ public:
     // and with execute set, do it.
     bool handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute);
 
+    ResultsPanel *resultsPanel() const { return m_results; }
     bool resultsTableVisible() const;
     bool resultsTableHasFocus() const;
     void showResultsTable(bool on);
@@ -114,7 +115,7 @@ private:
     QSplitter *m_splitter = nullptr;
     StructureTreeView *m_tree = nullptr;
     SettingsPanel *m_settings = nullptr;
-    QTableWidget *m_results = nullptr;
+    ResultsPanel *m_results = nullptr;
     QStringList m_tempFiles;
     int m_windowTag = 0;
     bool m_loading = false;
