@@ -86,11 +86,22 @@ QList<BandLayout::Page> BandLayout::paginate() const
     };
 
     startPage();
-    for (const Band &d : m_details) {
+    for (qsizetype i = 0; i < m_details.size(); ++i) {
+        const Band &d = m_details[i];
         if (d.height <= 0)
             continue;
+        double needed = d.height;
+        if (d.keepWithNext) {
+            for (qsizetype k = i + 1; k < m_details.size(); ++k) {
+                if (m_details[k].height > 0) {
+                    if (!m_details[k].startsPage)
+                        needed += m_details[k].height;
+                    break;
+                }
+            }
+        }
         // A band taller than a whole page still gets a page of its own (drawn clipped).
-        if (hasDetail && (d.startsPage || y + d.height > bottom + kEpsilon)) {
+        if (hasDetail && (d.startsPage || y + needed > bottom + kEpsilon)) {
             finishPage();
             startPage();
         }

@@ -55,6 +55,8 @@ struct Band
     std::function<void(const BandPaint &)> paint;
     QColor background;     // filled before painting when valid
     bool startsPage = false; // a detail band that begins a new page (unless it is the first)
+    bool keepWithNext = false; // a detail band (a heading) that goes to the next page with the
+                               // band after it rather than end a page alone
 };
 
 class BandLayout

@@ -55,6 +55,8 @@ private slots:
                                       << QStringList{"1:45", "2:25"};
         QTest::newRow("too tall for any page") << QList<double>{10, 200, 10} << QList<bool>{false, false, false} << 0.0
                                                << QStringList{"1:45", "2:25", "3:25"};
+        QTest::newRow("heading kept with its row") << QList<double>{20, 20, 20} << QList<bool>{false, false, false}
+                                                   << 0.0 << QStringList{"1:45", "2:25", "2:45"};
         QTest::newRow("summary fits") << QList<double>{20} << QList<bool>{false} << 30.0
                                       << QStringList{"1:45", "1:65"};
         QTest::newRow("summary moves on") << QList<double>{40} << QList<bool>{false} << 30.0
@@ -76,8 +78,12 @@ private slots:
         layout.addPageFooter(band(5));
         QCOMPARE(layout.detailHeight(true), 55.0);
         QCOMPARE(layout.detailHeight(false), 75.0);
-        for (qsizetype i = 0; i < heights.size(); ++i)
-            layout.addDetail(band(heights[i], breaks[i]));
+        for (qsizetype i = 0; i < heights.size(); ++i) {
+            Band b = band(heights[i], breaks[i]);
+            // In the "heading" case the second band is a heading: it fits at 65, but not with the next.
+            b.keepWithNext = QByteArray(QTest::currentDataTag()).startsWith("heading") && i == 1;
+            layout.addDetail(b);
+        }
         if (summary > 0)
             layout.setSummary(band(summary));
         // Details and the summary are what lies between the column header and the footers.

@@ -112,12 +112,18 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
         pageHeader.height = std::max(c.lineHeight(titleFont()) * 1.8, h->logo.isNull() ? 0.0 : 16.0);
         pageHeader.background = kLightGrey;
         pageHeader.paint = [h](const BandPaint &p) {
+            // The title is centred on the band, or on the room beside the logo when it has one.
+            QRectF room = p.rect;
+            if (!h->logo.isNull()) {
+                const QRectF logoBox(p.rect.left() + 1, p.rect.top() + 1, 40, p.rect.height() - 2);
+                p.canvas.drawImage(logoBox, h->logo);
+                const double used = std::min(logoBox.width(), logoBox.height() * h->logo.width() / std::max(1, h->logo.height()));
+                room.setLeft(logoBox.left() + used + 2);
+            }
             const double w = p.canvas.textWidth(h->title, titleFont());
-            const double left = p.rect.left() + (p.rect.width() - w) / 2;
+            const double left = room.left() + std::max(0.0, (room.width() - w) / 2);
             const double top = p.rect.top() + (p.rect.height() - p.canvas.lineHeight(titleFont())) / 2;
             p.canvas.drawText({left, top}, h->title, titleFont());
-            if (!h->logo.isNull())
-                p.canvas.drawImage(QRectF(p.rect.left() + 1, p.rect.top() + 1, 40, p.rect.height() - 2), h->logo);
         };
         layout.setPageHeader(pageHeader);
 
@@ -151,22 +157,31 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
             y += 1.3;
             p.canvas.drawText({capLeft, y}, h->instrumentsCaption, group);
             y += p.canvas.lineHeight(group);
-            const double typeValue = capLeft + std::round(1.8 * typeCapWidth);
+            // Values stand where the layout puts them, but never on a caption that is longer in
+            // the language in use.
+            const double space = p.canvas.textWidth(QStringLiteral("H"), report);
+            const double typeValue = std::max(capLeft + std::round(1.8 * typeCapWidth),
+                                              capLeft + std::max(typeCapWidth, p.canvas.textWidth(h->modelCaption, report)) + space);
             const double serialCaption = x0 + std::round(0.45 * width);
-            const double serialValue = serialCaption + std::round(2.5 * typeCapWidth);
+            const double serialValue =
+                std::max(serialCaption + std::round(2.5 * typeCapWidth),
+                         serialCaption + std::max(p.canvas.textWidth(h->serialCaption, report),
+                                                  p.canvas.textWidth(h->producerCaption, report)) + space);
             const double dateLeft = x0 + std::round(0.75 * width);
             const double rowH = capH * 1.25;
-            p.canvas.drawText({capLeft, y}, h->typeCaption, report);
-            value(typeValue, serialCaption - 1, y, rowH, h->type, valueFont);
-            p.canvas.drawText({serialCaption, y}, h->serialCaption, report);
-            value(serialValue, dateLeft - 1, y, rowH, h->serialNumber, valueFont);
+            // Captions and values share a baseline.
+            const double valueDrop = p.canvas.mm(p.canvas.metrics(report).ascent() - p.canvas.metrics(valueFont).ascent());
+            auto pair = [&](double capX, const QString &caption, double valueX, double valueRight, const QString &v) {
+                p.canvas.drawText({capX, y}, caption, report);
+                value(valueX, valueRight, y + valueDrop, rowH, v, valueFont);
+            };
+            pair(capLeft, h->typeCaption, typeValue, serialCaption - 1, h->type);
+            pair(serialCaption, h->serialCaption, serialValue, dateLeft - 1, h->serialNumber);
             p.canvas.drawText({dateLeft, y}, h->dateCaption, report);
             y += rowH;
-            p.canvas.drawText({capLeft, y}, h->modelCaption, report);
-            value(typeValue, serialCaption - 1, y, rowH, h->model, valueFont);
-            p.canvas.drawText({serialCaption, y}, h->producerCaption, report);
-            value(serialValue, dateLeft - 1, y, rowH, h->producer, valueFont);
-            value(dateLeft, siteRight, y, rowH, h->date, valueFont);
+            pair(capLeft, h->modelCaption, typeValue, serialCaption - 1, h->model);
+            pair(serialCaption, h->producerCaption, serialValue, dateLeft - 1, h->producer);
+            value(dateLeft, siteRight, y + valueDrop, rowH, h->date, valueFont);
         };
         layout.setTitle(title);
 
@@ -193,6 +208,7 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
             for (int r = 1; r <= rows->rowCount(); ++r) {
                 Band row;
                 row.height = rows->rowHeight(c, r);
+                row.keepWithNext = rows->isHeaderRow(r);
                 row.paint = [rows, r, w0, seam](const BandPaint &p) {
                     const QRectF col0(p.rect.left(), p.rect.top(), w0 - seam, p.rect.height());
                     const QRectF col1(p.rect.left() + w0 - seam, p.rect.top(), p.rect.width() - w0 + seam, p.rect.height());

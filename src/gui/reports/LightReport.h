@@ -24,6 +24,8 @@ public:
     virtual int shownNodeCount() const = 0;
     // The printed height of a row in millimetres, 0 for a row with nothing visible at the level.
     virtual double rowHeight(ReportCanvas &canvas, int row) = 0;
+    // A result node's header row, printed together with the row after it.
+    virtual bool isHeaderRow(int row) const { return false; }
     // Draws a row: column 0 (the node number) and column 1 (the results).
     virtual void paintRow(ReportCanvas &canvas, const QRectF &column0, const QRectF &column1, int row) = 0;
 };

@@ -53,6 +53,12 @@ public:
         return canvas.mm(m_heights[size_t(row)]);
     }
 
+    bool isHeaderRow(int row) const override
+    {
+        bool header = false;
+        return m_table.nodeAtRow(row, nullptr, &header) && header;
+    }
+
     void paintRow(ReportCanvas &canvas, const QRectF &column0, const QRectF &column1, int row) override
     {
         QPainter *p = canvas.painter();
