@@ -154,8 +154,10 @@ public:
             const bool lastRow = i + 1 == m_d->tableRows.size();
             Band b;
             b.height = rowLine * lines.size() + (heading ? rowLine * 0.5 : rowLine * 0.15);
-            if (heading)
+            if (heading) {
                 b.background = QColor(colour);
+                b.keepWithNext = true; // a heading never ends a page alone
+            }
             b.paint = [=](const BandPaint &p) {
                 const QRectF r = p.rect;
                 const double top = r.top() + (heading ? rowLine * 0.25 : rowLine * 0.075);
