@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
 #include "LinkCommands.h"
+#include "ReportCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -36,6 +37,7 @@ const char *kUsage =
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
@@ -389,6 +391,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (command == u"save")
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        if (command == u"report") {
+            out << kReportHelp;
+            return Ok;
+        }
         if (command == u"export") {
             out << kExportHelp;
             return Ok;
@@ -413,11 +419,13 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importPackage(args, texts, out, err);
     if (command == u"ports")
         return ports(args, out, err);
-    if (command == u"export") {
+    if (command == u"export" || command == u"report") {
         const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
             ReadResult result;
             return load(path, texts, doc, result, err, columns);
         };
+        if (command == u"report")
+            return report(args, {[&texts](const char *key) { return texts.text(key); }, &texts.lookup(), loader}, out, err);
         return exportResults(args, texts.lookup(), loader, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};

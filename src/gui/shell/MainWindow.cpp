@@ -358,6 +358,7 @@ void MainWindow::connectCommands()
     connectResultsCommands();
     connectProReportCommands();
     connectUploadCommands();
+    connectReportCommands();
 }
 
 QString MainWindow::checkedModelKey() const

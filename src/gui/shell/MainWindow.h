@@ -23,6 +23,7 @@ class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
+class HeaderDialog;
 class HelpWindow;
 class InstrumentDataDialog;
 class InstrumentLink;
@@ -84,6 +85,7 @@ public:
     void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
+    void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
     int nextDownloadNumber() { return ++m_downloadCounter; }
     int nextImportNumber() { return ++m_importCounter; }
 
@@ -105,6 +107,12 @@ public:
     InstrumentDataDialog *instrumentDataDialog();
     // Instrument, Send Structure: the active document's structure into the instrument.
     UploadOutcome sendStructure();
+    // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
+    HeaderDialog *headerDialog();
+    void headerSetup();
+    void previewLightReport();
+    void printStructure();
+    void exportPdfReport();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -138,6 +146,7 @@ private:
     void connectShowAllFunctions();
     void connectProReportCommands();
     void connectUploadCommands(); // MainWindowUpload.cpp
+    void connectReportCommands();
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
@@ -183,6 +192,7 @@ private:
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
+    HeaderDialog *m_headerDialog = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;

@@ -5,6 +5,7 @@
 #include "shell/HelpWindow.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
+#include "reports/HeaderDialog.h"
 #include "link/ComPortDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
@@ -103,6 +104,10 @@ int saveScreenshots(MainWindow &window, const QString &dir)
         n += grabTo(port, dir + QStringLiteral("/port-dialog-after-autofind.png"));
     }
     port->hide();
+    HeaderDialog *header = window.headerDialog();
+    header->prepare(window.activeDocument() ? &window.activeDocument()->document() : nullptr);
+    n += grabTo(header, dir + QStringLiteral("/header-dialog.png"));
+    header->hide();
     HelpWindow *help = window.helpWindow();
     help->showContents();
     n += grabTo(help, dir + QStringLiteral("/help-window.png"));
