@@ -125,6 +125,7 @@ void SheetView::buildEditors()
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setShowGrid(false); // the sheet draws the grid, where the printed page has it
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; gridline-color: black; }"
                                           "QTableWidget::item { padding: 0; }"));
