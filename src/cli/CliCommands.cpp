@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "LinkCommands.h"
+#include "ReportCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -33,6 +34,7 @@ const char *kUsage =
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
@@ -382,6 +384,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (command == u"save")
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        if (command == u"report") {
+            out << kReportHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -402,6 +408,16 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importPackage(args, texts, out, err);
     if (command == u"ports")
         return ports(args, out, err);
+    if (command == u"report") {
+        const ReportEnvironment env{[&texts](const char *key) { return texts.text(key); }, &texts.lookup(),
+                                    [&texts, &err](const QString &path) -> std::shared_ptr<Document> {
+                                        auto loaded = std::make_shared<Loaded>();
+                                        if (!load(path, texts, *loaded, err))
+                                            return nullptr;
+                                        return std::shared_ptr<Document>(loaded, &loaded->doc);
+                                    }};
+        return report(args, env, out, err);
+    }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")
         return identify(args, linkTexts, out, err);

@@ -19,6 +19,7 @@ const MenuEntry kMenu[] = {
     {"mmFileImport", "mmFile", 0, nullptr, H},
     {"mmFileExport", "mmFile", 0, nullptr, S},
     {"", "mmFile", 100, nullptr, S},
+    {"mmFileHeader", "mmFile", 0, nullptr, S},
     {"mmFilePreview", "mmFile", 0, "mmFilePreview_B_15", S},
     {"mmFileStructPrint", "mmFile", 0, nullptr, S},
     {"mmFileCreatPROrep", "mmFile", 0, "mmFilePROCreate_B_15", S},

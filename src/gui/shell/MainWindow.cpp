@@ -326,6 +326,7 @@ void MainWindow::connectCommands()
     toggleBar("mmStructInst_AN", "tbToolBar_AN");
     toggleBar("mmReport", "tbToolBarRep");
     connectProReportCommands();
+    connectReportCommands();
 }
 
 QString MainWindow::checkedModelKey() const

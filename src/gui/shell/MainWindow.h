@@ -22,6 +22,7 @@ class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
+class HeaderDialog;
 class HelpWindow;
 class InstrumentLink;
 class InstallationNamesDialog;
@@ -80,6 +81,7 @@ public:
     void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
+    void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
     int nextDownloadNumber() { return ++m_downloadCounter; }
     int nextImportNumber() { return ++m_importCounter; }
 
@@ -98,6 +100,12 @@ public:
     ProReportWindow *proReportWindow();
     // Create PRO report (create) or Preview PRO report for the active document.
     void runProReport(bool create);
+    // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
+    HeaderDialog *headerDialog();
+    void headerSetup();
+    void previewLightReport();
+    void printStructure();
+    void exportPdfReport();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -124,6 +132,7 @@ private:
     void buildToolBars();
     void connectCommands();
     void connectProReportCommands();
+    void connectReportCommands();
     void refreshFileMenu();
     void refreshEditMenu();
     void refreshInstrumentMenu();
@@ -164,6 +173,7 @@ private:
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
+    HeaderDialog *m_headerDialog = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;

@@ -1,0 +1,122 @@
+#include "ReportCommands.h"
+
+#include "CliCommands.h"
+#include "document/Document.h"
+#include "reports/ReportHeaderData.h"
+#include "reports/StructurePrint.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+
+namespace dv::cli {
+
+const char *const kReportHelp =
+    "Usage: dorvane-cli report light FILE [--item PATH] [--level full|medium|low] [--sub|--no-sub]\n"
+    "                          [--date YYYY-MM-DD] [--logo IMAGE] -o OUT.pdf\n"
+    "       dorvane-cli report structure FILE -o OUT.pdf\n"
+    "       dorvane-cli report description FILE [--item PATH] [--level L] [--sub|--no-sub]\n"
+    "                          [--date YYYY-MM-DD] -o OUT.txt\n"
+    "light: the results report of the table as the program shows it for the item PATH (names from\n"
+    "the root's children down, separated by \"/\"; default: the root), at the level (default full)\n"
+    "and with or without the items below it (default --sub); header, comments and footer come from\n"
+    "the document. structure: the structure print of the whole tree. description: the description\n"
+    "file \"ExportForPDFPrint.txt\" that Print PRO report to PDF hands to its converter.\n"
+    "--date sets the report date (default today). Status 0 written, 1 wrong usage, 2 document\n"
+    "missing or damaged or no such item, 3 output not written.\n";
+
+bool isReportCommand(const QStringList &args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--language") {
+            ++i;
+            continue;
+        }
+        if (args[i].startsWith(u"--"))
+            continue;
+        return args[i] == u"report";
+    }
+    return false;
+}
+
+namespace {
+
+struct ReportOptions
+{
+    QString kind, file, output, item, level = QStringLiteral("full"), logo;
+    bool sub = true;
+    QDate date = QDate::currentDate();
+};
+
+int usage(QTextStream &err, const QString &what)
+{
+    err << "dorvane-cli: report: " << what << "\n" << kReportHelp;
+    return Usage;
+}
+
+int writeStructure(const ReportOptions &o, const ReportEnvironment &env, QTextStream &err)
+{
+    const std::shared_ptr<Document> doc = env.load(o.file);
+    if (!doc)
+        return BadInput;
+    QString error;
+    if (!writeReportPdf(o.output, PageSetup(), structurePrint(doc->structure.tree, env.text), o.file, &error)) {
+        err << "dorvane-cli: " << o.output << ": " << error << "\n";
+        return CannotWrite;
+    }
+    return Ok;
+}
+
+} // namespace
+
+int report(const QStringList &argsIn, const ReportEnvironment &env, QTextStream &out, QTextStream &err)
+{
+    Q_UNUSED(out);
+    QStringList args = argsIn;
+    ReportOptions o;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        auto value = [&](QString &into) {
+            if (args.isEmpty())
+                return false;
+            into = args.takeFirst();
+            return true;
+        };
+        bool ok = true;
+        if (a == u"-o" || a == u"--output")
+            ok = value(o.output);
+        else if (a == u"--item")
+            ok = value(o.item);
+        else if (a == u"--level")
+            ok = value(o.level);
+        else if (a == u"--logo")
+            ok = value(o.logo);
+        else if (a == u"--sub")
+            o.sub = true;
+        else if (a == u"--no-sub")
+            o.sub = false;
+        else if (a == u"--date") {
+            QString d;
+            ok = value(d);
+            o.date = QDate::fromString(d, Qt::ISODate);
+            if (!o.date.isValid())
+                return usage(err, QStringLiteral("the date must be YYYY-MM-DD"));
+        } else if (a.startsWith(u'-'))
+            return usage(err, QStringLiteral("unknown option ") + a);
+        else if (o.kind.isEmpty())
+            o.kind = a;
+        else if (o.file.isEmpty())
+            o.file = a;
+        else
+            return usage(err, QStringLiteral("too many arguments"));
+        if (!ok)
+            return usage(err, a + QStringLiteral(" needs a value"));
+    }
+    if (o.kind.isEmpty() || o.file.isEmpty() || o.output.isEmpty())
+        return usage(err, QStringLiteral("a report kind, a document and -o OUT are needed"));
+    if (o.kind == u"structure")
+        return writeStructure(o, env, err);
+    return usage(err, QStringLiteral("unknown report ") + o.kind);
+}
+
+} // namespace dv::cli
