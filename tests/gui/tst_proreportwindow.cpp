@@ -52,9 +52,12 @@ QList<QImage> pages(const StructureTree &tree, const QList<TPageData_DE> &sheets
     for (const TPageData_DE &s : sheets) {
         const SheetLayout &l = sheetLayout(s.kind, setup.form);
         QImage img((l.pageSize * 4).toSize(), QImage::Format_RGB32);
+        img.setDotsPerMeterX(4000);
+        img.setDotsPerMeterY(4000);
         img.fill(Qt::white);
         QPainter p(&img);
-        paintSheet(p, 4, QPointF(), l, sheetValues(tree, s, int(sheets.size()), setup));
+        ReportCanvas canvas(p, img);
+        paintSheet(canvas, l, sheetValues(tree, s, int(sheets.size()), setup));
         out << img;
     }
     return out;

@@ -262,16 +262,8 @@ void SheetView::paintEvent(QPaintEvent *)
     v.logo = m_logo;
     SheetPaintOptions o;
     o.values = false;
-    paintSheet(p, m_dpm, QPointF(0, 0), *m_layout, v, o);
-    if (!m_logo.isNull()) {
-        for (const SheetElement &e : m_layout->elements)
-            if (e.kind == ElementKind::Logo) {
-                QSizeF s = m_logo.size();
-                const QRect r = px(e.rect);
-                s.scale(r.size(), Qt::KeepAspectRatio);
-                p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), m_logo);
-            }
-    }
+    ReportCanvas canvas(p, *this);
+    paintSheet(canvas, *m_layout, v, o);
 }
 
 } // namespace dv
