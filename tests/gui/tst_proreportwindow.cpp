@@ -120,7 +120,6 @@ private slots:
     void createShowsTheSheets()
     {
         DocumentWindow *d = openSite();
-        find(d, "Licht Flur")->item.Status = 1;
         ProReportWindow *w = m_main->proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
