@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
 #include "LinkCommands.h"
+#include "ProReportCommand.h"
 #include "ReportCommands.h"
 
 #include "document/DocumentReader.h"
@@ -38,6 +39,7 @@ const char *kUsage =
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
     "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
+    "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
@@ -392,7 +394,7 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         if (command == u"report") {
-            out << kReportHelp;
+            out << kReportHelp << kProReportHelp;
             return Ok;
         }
         if (command == u"export") {

@@ -82,7 +82,7 @@ TFuseRCD_PrVal_DE BuildCircuitRow(ResultDocument &doc, const StructureNode &circ
     col(16) = q("RCD_t_X1", WorstRule::Max);
     col(17) = q("RCD_t_X5", WorstRule::Max);
     col(18) = q("RCD_Uc", WorstRule::Max);
-    if (circuit.item.Status == 1)
+    if (circuit.item.Status == 1 || MeasurementFailed(doc, circuit))
         col(19) = QStringLiteral("??");
     return row;
 }

@@ -350,7 +350,7 @@ SheetLayout buildSheet2()
                 {2, 4, QStringLiteral("Leitung / Kabel")},
                 {5, 6, QStringLiteral("Schutzleiter R")},
                 {7, 7, QStringLiteral("Isolation")},
-                {8, 10, QStringLiteral("Überstrom-Schutzeinrichtung")},
+                {8, 10, QStringLiteral("Überstromschutz")},
                 {11, 12, QStringLiteral("Impedanz")},
                 {13, 18, QStringLiteral("Fehlerstrom-Schutzeinrichtung (RCD)")},
                 {19, 19, QString()}};

@@ -447,6 +447,32 @@ QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringL
     return scanNodes(doc, nodes, name, rule);
 }
 
+bool MeasurementFailed(ResultDocument &doc, const StructureNode &item)
+{
+    for (int i = 0; i < item.childCount(); ++i) {
+        const StructureNode *c = item.child(i);
+        if (c->item.Type != ItemType::Measurement)
+            continue;
+        for (const QString &line : c->item.FP_Strings) {
+            if (!line.startsWith(u'F'))
+                continue;
+            DecodeResultLine(doc, line, c->item.ProtVer, nullptr);
+            const int code = doc.current.code();
+            for (const QuantityRow &r : kQuantities) {
+                bool known = false;
+                for (int k : r.codes)
+                    known = known || k == code;
+                if (known) {
+                    if (doc.current[r.record].state[size_t(r.statusByte)] == 1)
+                        return true;
+                    break;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 QStringList reportQuantityNames()
 {
     QStringList names;

@@ -50,6 +50,11 @@ QuantityValue ExtractQuantity(ResultDocument &doc, const StructureNode &item, co
 QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringList> &resultNodes,
                                        int protVer, const QString &name, WorstRule rule);
 
+// Whether a measurement of the quantity table's functions directly below the item failed (its
+// status byte is 1, "not OK"), so a report can mark the circuit without the results table's
+// status roll-up having run.
+bool MeasurementFailed(ResultDocument &doc, const StructureNode &item);
+
 // The names the table knows, in table order.
 QStringList reportQuantityNames();
 

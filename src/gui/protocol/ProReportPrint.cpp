@@ -77,7 +77,11 @@ int printProSheets(QPagedPaintDevice &device, const StructureTree &tree, const Q
                 return -1;
             }
         }
-        paintSheet(p, dpm, shift, layout, sheetValues(tree, sheet, int(sheets.size()), setup));
+        p.save();
+        p.translate(shift);
+        ReportCanvas canvas(p, device);
+        paintSheet(canvas, layout, sheetValues(tree, sheet, int(sheets.size()), setup));
+        p.restore();
         ++pages;
     }
     p.end();

@@ -6,97 +6,72 @@
 namespace dv {
 namespace {
 
+// The report engine's canvas with what a sheet needs besides: text that shrinks to fit its box
+// instead of being cut, word-wrapped field texts and upright room names.
 class MmPainter
 {
 public:
-    MmPainter(QPainter &p, double dpm, QPointF origin) : m_p(p), m_dpm(dpm), m_origin(origin) {}
+    explicit MmPainter(ReportCanvas &c) : m_c(c) {}
 
-    QRectF r(const QRectF &mm) const
-    {
-        return QRectF(m_origin + mm.topLeft() * m_dpm, mm.size() * m_dpm);
-    }
-    QPointF pt(QPointF mm) const { return m_origin + mm * m_dpm; }
-    QPen pen(double widthMm, const QColor &c = Qt::black, Qt::PenStyle style = Qt::SolidLine) const
-    {
-        QPen pen(c, std::max(widthMm * m_dpm, 1.0), style);
-        pen.setCapStyle(Qt::FlatCap);
-        return pen;
-    }
     void line(QPointF a, QPointF b, double widthMm, const QColor &c = Qt::black, Qt::PenStyle s = Qt::SolidLine)
     {
-        m_p.setPen(pen(widthMm, c, s));
-        m_p.drawLine(pt(a), pt(b));
+        m_c.drawLine(a, b, widthMm, c, s);
     }
-    void rect(const QRectF &mm, double widthMm, const QColor &c = Qt::black)
-    {
-        m_p.setPen(pen(widthMm, c));
-        m_p.setBrush(Qt::NoBrush);
-        m_p.drawRect(r(mm));
-    }
-    void fill(const QRectF &mm, const QColor &c) { m_p.fillRect(r(mm), c); }
+    void rect(const QRectF &mm, double widthMm, const QColor &c = Qt::black) { m_c.drawRect(mm, widthMm, c); }
+    void fill(const QRectF &mm, const QColor &c) { m_c.fillRect(mm, c); }
+    void image(const QRectF &mm, const QImage &img) { m_c.drawImage(mm, img); }
 
     // Text inside a rectangle; a text too long for it is set smaller rather than cut.
     void text(const QRectF &mm, const QString &t, double pt, int flags, bool bold = false, bool italic = false,
               const QColor &c = Qt::black)
     {
-        if (t.isEmpty())
+        if (t.isEmpty() || !m_c.isPainting())
             return;
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setBold(bold);
         f.setItalic(italic);
-        const QRectF box = r(mm);
-        const bool wrap = flags & Qt::TextWordWrap;
-        double size = pt;
-        for (;; size -= 0.25) {
+        const QRectF box = m_c.dots(mm);
+        for (double size = pt;; size -= 0.25) {
             f.setPointSizeF(size);
-            const QFontMetricsF fm(f, m_p.device());
-            const QRectF need = fm.boundingRect(QRectF(0, 0, box.width(), 1e6), flags, t);
+            const QRectF need = m_c.metrics(f).boundingRect(QRectF(0, 0, box.width(), 1e6), flags, t);
             if ((need.width() <= box.width() + 0.5 && need.height() <= box.height() + 0.5) || size <= 3.5)
                 break;
         }
-        m_p.setFont(f);
-        m_p.setPen(c);
-        m_p.drawText(box, flags, t);
+        if (flags & Qt::TextWordWrap) {
+            QPainter &p = *m_c.painter();
+            p.setFont(f);
+            p.setPen(c);
+            p.drawText(box, flags, t);
+        } else {
+            m_c.drawText(mm, flags, t, f, c);
+        }
     }
 
     // Upright text reading from bottom to top, as the room names over the installation table.
     void verticalText(const QRectF &mm, const QString &t, double pt)
     {
-        if (t.isEmpty())
+        if (t.isEmpty() || !m_c.isPainting())
             return;
-        const QRectF box = r(mm);
-        m_p.save();
-        m_p.translate(box.bottomLeft());
-        m_p.rotate(-90);
+        const QRectF box = m_c.dots(mm);
+        const double pad = m_c.dots(0.8);
         QFont f(QStringLiteral("DejaVu Sans"));
-        double size = pt;
-        for (;; size -= 0.25) {
+        for (double size = pt;; size -= 0.25) {
             f.setPointSizeF(size);
-            if (QFontMetricsF(f, m_p.device()).horizontalAdvance(t) <= box.height() - 0.8 * m_dpm || size <= 3.5)
+            if (m_c.metrics(f).horizontalAdvance(t) <= box.height() - 2 * pad || size <= 3.5)
                 break;
         }
-        m_p.setFont(f);
-        m_p.setPen(Qt::black);
-        m_p.drawText(QRectF(0.8 * m_dpm, 0, box.height() - 0.8 * m_dpm, box.width()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
-        m_p.restore();
+        QPainter &p = *m_c.painter();
+        p.save();
+        p.translate(box.bottomLeft());
+        p.rotate(-90);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(pad, 0, box.height() - 2 * pad, box.width()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
+        p.restore();
     }
-
-    void image(const QRectF &mm, const QImage &img)
-    {
-        const QRectF box = r(mm);
-        QSizeF s = img.size();
-        s.scale(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.center() - QPointF(s.width() / 2, s.height() / 2), s);
-        m_p.drawImage(target, img);
-    }
-
-    double dpm() const { return m_dpm; }
 
 private:
-    QPainter &m_p;
-    double m_dpm;
-    QPointF m_origin;
+    ReportCanvas &m_c;
 };
 
 int alignment(int flags)
@@ -186,13 +161,15 @@ QString sheetLabel(const SheetElement &e, const std::function<QString(const QStr
     return e.text;
 }
 
-void paintSheet(QPainter &p, double dotsPerMm, QPointF origin, const SheetLayout &layout, const SheetValues &v,
-                const SheetPaintOptions &options)
+void paintSheet(ReportCanvas &canvas, const SheetLayout &layout, const SheetValues &v, const SheetPaintOptions &options)
 {
+    if (!canvas.isPainting())
+        return;
+    QPainter &p = *canvas.painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    MmPainter m(p, dotsPerMm, origin);
+    MmPainter m(canvas);
     auto label = [&](const SheetElement &e) { return v.label ? v.label(e) : e.text; };
     if (layout.table.rows) {
         paintTableHeader(m, layout.table, v);
@@ -217,7 +194,7 @@ void paintSheet(QPainter &p, double dotsPerMm, QPointF origin, const SheetLayout
             m.line(e.rect.topLeft(), e.rect.bottomRight(), (e.flags & Heavy) ? kHeavy : kThin);
             break;
         case ElementKind::Logo:
-            if (options.values && !v.logo.isNull())
+            if ((options.values || options.logo) && !v.logo.isNull())
                 m.image(e.rect, v.logo);
             break;
         case ElementKind::RoomLabel:

@@ -2,12 +2,11 @@
 // Draws a sheet layout with QPainter in millimetres: the static form (texts, frames, bands, table
 // headers) for the window, and the whole filled sheet (plus values, boxes, table cells, logo) for
 // the printed page. Both read the same SheetLayout, so screen and paper agree.
+#include "print/ReportCanvas.h"
 #include "protocol/SheetLayout.h"
 
 #include <QImage>
 #include <functional>
-
-class QPainter;
 
 namespace dv {
 
@@ -25,12 +24,11 @@ struct SheetValues
 struct SheetPaintOptions
 {
     bool values = true;     // fields, boxes, cells and the logo (off: the form only, for the window)
-    bool editorHints = false; // on screen: pale field backgrounds under the editors
+    bool logo = true;       // the logo, also without the values
 };
 
-// dotsPerMm converts the layout's millimetres into the painter's coordinates; origin is where
-// the page's top-left corner is drawn.
-void paintSheet(QPainter &p, double dotsPerMm, QPointF origin, const SheetLayout &layout, const SheetValues &v,
+// Draws on the report engine's canvas, the page's top-left corner at the canvas origin.
+void paintSheet(ReportCanvas &canvas, const SheetLayout &layout, const SheetValues &v,
                 const SheetPaintOptions &options = {});
 
 // The German default or the language text of a static element: the language file wins when it

@@ -125,6 +125,7 @@ void SheetView::buildEditors()
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setShowGrid(false); // the sheet draws the grid, where the printed page has it
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; gridline-color: black; }"
                                           "QTableWidget::item { padding: 0; }"));
@@ -261,16 +262,8 @@ void SheetView::paintEvent(QPaintEvent *)
     v.logo = m_logo;
     SheetPaintOptions o;
     o.values = false;
-    paintSheet(p, m_dpm, QPointF(0, 0), *m_layout, v, o);
-    if (!m_logo.isNull()) {
-        for (const SheetElement &e : m_layout->elements)
-            if (e.kind == ElementKind::Logo) {
-                QSizeF s = m_logo.size();
-                const QRect r = px(e.rect);
-                s.scale(r.size(), Qt::KeepAspectRatio);
-                p.drawImage(QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s), m_logo);
-            }
-    }
+    ReportCanvas canvas(p, *this);
+    paintSheet(canvas, *m_layout, v, o);
 }
 
 } // namespace dv

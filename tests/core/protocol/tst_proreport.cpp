@@ -152,7 +152,6 @@ private slots:
         Document doc;
         QVERIFY(loadSite(doc));
         const StructureTree &t = doc.structure.tree;
-        byName(t, "Licht Flur")->item.Status = 1; // the roll-up found a failed measurement
         KeyTexts texts;
         ResultDocument rd(texts);
         StructureNode *object = t.root()->child(0);
