@@ -325,6 +325,7 @@ void MainWindow::connectCommands()
     toggleBar("mmStandard", "tbToolBarBasic");
     toggleBar("mmStructInst_AN", "tbToolBar_AN");
     toggleBar("mmReport", "tbToolBarRep");
+    connectGraphCommands();
 }
 
 QString MainWindow::checkedModelKey() const

@@ -28,6 +28,9 @@ class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
 class StructureNames;
+class MeasurementTableWindow;
+class PvGraphWindow;
+class TimeGraphWindow;
 
 class MainWindow : public QMainWindow
 {
@@ -91,6 +94,12 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    // Draw Graph and Show Table for the active document's selected item (MainWindowGraphs.cpp).
+    void drawGraph();
+    void showMeasurementTable();
+    TimeGraphWindow *timeGraphWindow();
+    PvGraphWindow *pvGraphWindow();
+    MeasurementTableWindow *measurementTableWindow();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -116,6 +125,7 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectGraphCommands();
     void refreshFileMenu();
     void refreshEditMenu();
     void refreshInstrumentMenu();
@@ -156,6 +166,9 @@ private:
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
+    TimeGraphWindow *m_timeGraphWindow = nullptr;
+    PvGraphWindow *m_pvGraphWindow = nullptr;
+    MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;

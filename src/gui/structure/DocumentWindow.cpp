@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 
 #include "document/Attachments.h"
+#include "graphs/ItemGraphs.h"
 #include "names/StructureNames.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
@@ -224,10 +225,14 @@ AddItemControls DocumentWindow::addItemControls() const { return UpdateAddItemCo
 bool DocumentWindow::selectedHasCurveData() const
 {
     const StructureNode *n = selectedNode();
-    return n && !n->item.GraphString.isEmpty();
+    return n && canDrawGraph(n->item);
 }
 
-bool DocumentWindow::selectedHasTableData() const { return selectedHasCurveData(); }
+bool DocumentWindow::selectedHasTableData() const
+{
+    const StructureNode *n = selectedNode();
+    return n && canShowTable(n->item);
+}
 
 bool DocumentWindow::selectedIsPvAnalysable() const { return false; }
 
