@@ -174,17 +174,10 @@ int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QText
             const PvChart chart = buildPvChart(plan, kind, ctx.text);
             auto panel = std::make_unique<ChartPanel>();
             panel->setChart(chart.chart, chart.title);
-            int y = 96;
-            for (const QString &text : {chart.measCorrupt, chart.stcCorrupt}) {
-                if (!text.isEmpty()) {
-                    QLabel *label = makeCorruptLabel(panel->view(), y);
-                    label->setText(text);
-                    label->adjustSize();
-                    label->show();
-                }
-                y += 32;
-            }
             layOut(*panel, QSize(size.width(), size.height() / 2));
+            QLabel *measured = makeCorruptLabel(panel->view(), 96);
+            setCorruptText(measured, chart.measCorrupt);
+            setCorruptText(makeCorruptLabel(panel->view(), 128), chart.stcCorrupt, measured);
             panels.push_back(std::move(panel));
         }
     } else {

@@ -222,6 +222,7 @@ private slots:
         QCOMPARE(w.statusText(0, 0), QStringLiteral(" I_meas:  8.8 A"));
         QCOMPARE(w.statusText(0, 1), QStringLiteral(" U_meas:  20 V"));
         QCOMPARE(w.statusText(0, 4), QStringLiteral(" U_stc:  20.6 V"));
+        keepPicture(&w, QStringLiteral("graph-pv-cursor.png"));
         // Left of the first point and outside the axes: no cursor, the labels reset.
         w.trackValue(0, QPointF(-1, 5));
         QCOMPARE(w.statusText(0, 0), QStringLiteral(" I_meas:  "));

@@ -300,9 +300,21 @@ QLabel *makeCorruptLabel(QWidget *parent, int y)
     label->setText(QStringLiteral("Data Corrupted"));
     label->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background: #FFFFF2; font-weight: bold;"
                                         " font-size: 16px; padding: 1px 4px; }"));
+    label->setWordWrap(true);
     label->move(232, y);
     label->hide();
     return label;
+}
+
+void setCorruptText(QLabel *label, const QString &text, const QLabel *above)
+{
+    if (above)
+        label->move(label->x(), above->isVisibleTo(above->parentWidget()) ? std::max(128, above->geometry().bottom() + 4) : 128);
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    const int room = label->parentWidget()->width() - label->x() - 60;
+    label->setFixedWidth(std::max(200, room));
+    label->adjustSize();
 }
 
 } // namespace dv

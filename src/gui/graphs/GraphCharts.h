@@ -65,5 +65,8 @@ PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts
 
 // The red "Data Corrupted" label of a PV chart, at its place on the chart.
 QLabel *makeCorruptLabel(QWidget *parent, int y);
+// Shows text on the label (hides it when empty), wrapped to the room right of it on the chart and
+// kept below the label above it when that one shows.
+void setCorruptText(QLabel *label, const QString &text, const QLabel *above = nullptr);
 
 } // namespace dv

@@ -131,12 +131,8 @@ void PvGraphWindow::drawPvGraph(const TGraphData_Solar &g)
         p.circle->setPen(ring);
         p.circle->setZValue(101);
         p.circle->hide();
-        p.corruptMeas->setText(p.chart.measCorrupt);
-        p.corruptMeas->setVisible(!p.chart.measCorrupt.isEmpty());
-        p.corruptMeas->adjustSize();
-        p.corruptStc->setText(p.chart.stcCorrupt);
-        p.corruptStc->setVisible(!p.chart.stcCorrupt.isEmpty());
-        p.corruptStc->adjustSize();
+        setCorruptText(p.corruptMeas, p.chart.measCorrupt);
+        setCorruptText(p.corruptStc, p.chart.stcCorrupt, p.corruptMeas);
         resetStatus(c);
     }
 }
@@ -189,7 +185,10 @@ bool PvGraphWindow::eventFilter(QObject *watched, QEvent *event)
         Panel &p = m_panels[c];
         if (watched != p.panel->view()->viewport() || !p.chart.measured)
             continue;
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::Resize) {
+            setCorruptText(p.corruptMeas, p.chart.measCorrupt);
+            setCorruptText(p.corruptStc, p.chart.stcCorrupt, p.corruptMeas);
+        } else if (event->type() == QEvent::MouseMove) {
             const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
             const QPointF chartPos = p.chart.chart->mapFromScene(p.panel->view()->mapToScene(pos));
             trackValue(c, p.chart.chart->mapToValue(chartPos, p.chart.measured));
