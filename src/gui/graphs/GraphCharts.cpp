@@ -51,8 +51,9 @@ QChart *newChart()
 
 QPen linePen(const QColor &c, qreal width = 2)
 {
+    // Widths in the chart's units, so that a picture at twice the size or a printed page draws
+    // the lines as thick as the screen does.
     QPen p(c, width);
-    p.setCosmetic(true);
     p.setJoinStyle(Qt::RoundJoin);
     p.setCapStyle(Qt::RoundCap);
     return p;
@@ -69,7 +70,6 @@ void styleAxis(QAbstractAxis *axis, const QString &title, const QColor &titleCol
     axis->setGridLineVisible(grid);
     if (grid) {
         QPen gridPen(kSilver, 1, Qt::DashDotDotLine);
-        gridPen.setCosmetic(true);
         axis->setGridLinePen(gridPen);
     }
     axis->setLinePen(QPen(Qt::darkGray, 1));
@@ -194,7 +194,6 @@ TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const Gr
         auto *level = new QLineSeries;
         level->setName(QStringLiteral("Limit"));
         QPen pen(kMaroon, 1, Qt::DashLine);
-        pen.setCosmetic(true);
         level->setPen(pen);
         for (const QPointF &p : plan.overLevel)
             level->append(p.x(), y(p.y()));

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QWidget>
 
 #include <algorithm>
@@ -61,6 +62,28 @@ QImage stackedImage(const QList<QWidget *> &widgets, double scale)
     return image;
 }
 
+namespace {
+
+// The picture as an SVG drawing.
+QByteArray svgDrawing(const QList<QWidget *> &widgets, const QString &title)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&bytes);
+    const QSize size = stackedSize(widgets);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter p(&svg);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    return bytes.data();
+}
+
+} // namespace
+
 PictureFormat pictureFormatFor(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -90,25 +113,24 @@ bool savePicture(const QList<QWidget *> &widgets, const QString &path, double pn
     if (format == PictureFormat::Png) {
         written = stackedImage(widgets, pngScale).save(&file, "PNG");
     } else if (format == PictureFormat::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QFileInfo(path).completeBaseName());
-        QPainter p(&svg);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(size)));
-        written = p.end();
+        const QByteArray svg = svgDrawing(widgets, QFileInfo(path).completeBaseName());
+        written = file.write(svg) == svg.size();
     } else {
         // One page the shape of the graph, in points (1/72 in) at 96 pixels per inch.
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(300);
+        // The screen's units: the charts measure their texts on the device they are drawn on, and
+        // at a printer's resolution the legend would lay out for other text widths. A PDF stays
+        // a vector drawing at any resolution.
+        pdf.setResolution(96);
         pdf.setTitle(QFileInfo(path).completeBaseName());
+        // Drawn from the SVG drawing: the charts' legends do not survive a direct drawing into a
+        // PDF, and the SVG keeps everything as vectors.
+        QSvgRenderer drawing(svgDrawing(widgets, QString()));
         QPainter p(&pdf);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
+        drawing.render(&p, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
         written = p.end();
     }
     if (!written || !file.commit()) {
@@ -129,26 +151,18 @@ void copyPicture(const QList<QWidget *> &widgets)
     auto *mime = new QMimeData;
     mime->setImageData(image);
     // A vector copy too, for programs that take SVG.
-    QBuffer svgBytes;
-    svgBytes.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&svgBytes);
-        const QSize size = stackedSize(widgets);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter p(&svg);
-        paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(size)));
-    }
-    mime->setData(QStringLiteral("image/svg+xml"), svgBytes.data());
+    mime->setData(QStringLiteral("image/svg+xml"), svgDrawing(widgets, QString()));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void printPicture(const QList<QWidget *> &widgets, QPrinter &printer)
 {
+    // Through the SVG drawing, as for a PDF, scaled to the page keeping its shape.
+    QSvgRenderer drawing(svgDrawing(widgets, QString()));
+    drawing.setAspectRatioMode(Qt::KeepAspectRatio);
     QPainter p(&printer);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(printer.width(), printer.height())));
+    drawing.render(&p, QRectF(QPointF(0, 0), QSizeF(printer.width(), printer.height())));
 }
 
 } // namespace dv

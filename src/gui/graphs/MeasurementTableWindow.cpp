@@ -92,7 +92,7 @@ void MeasurementTableWindow::printTo(QPrinter &printer)
 
 void MeasurementTableWindow::askPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution); // see savePicture
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printTo(printer);

@@ -222,7 +222,7 @@ void PvGraphWindow::askSaveAs()
 
 void PvGraphWindow::askPrint(int chart)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution); // see savePicture
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)

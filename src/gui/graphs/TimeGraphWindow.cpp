@@ -152,7 +152,7 @@ void TimeGraphWindow::askSaveAs()
 
 void TimeGraphWindow::askPrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution); // see savePicture
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
