@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
+#include "GraphCommands.h"
 #include "LinkCommands.h"
 #include "ProReportCommand.h"
 #include "ReportCommands.h"
@@ -9,6 +10,7 @@
 #include "document/LogImport.h"
 #include "document/PackageImport.h"
 #include "document/ReadProblemText.h"
+#include "graphs/ItemGraphs.h"
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/DisplayLines.h"
@@ -40,6 +42,8 @@ const char *kUsage =
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
     "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
     "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
+    "  graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]   draw an item's graph\n"
+    "  graph-table FILE --item PATH   print the measurement table of an item's time series\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
@@ -83,6 +87,17 @@ const QHash<QString, QString> kCommandHelp = {
                  "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
                  "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
                  "to stderr. Status 0 found, 2 not found.\n"},
+    {"graph", "Usage: dorvane-cli graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]\n"
+              "Draws the item's time graph (insulation, diagnostic or step-voltage series) or its PV\n"
+              "I-U and P-U charts as the program's graph window does, into a PNG, SVG or PDF file.\n"
+              "PATH is the item's names from the top of the tree separated by \"/\", or its ID as dump\n"
+              "prints it. --size is the picture in pixels (default 921x560, PV 861x770); --scale\n"
+              "multiplies a PNG's pixels (2 for a sharp picture on a 200 % screen). Status 2 when the\n"
+              "item has no graph.\n"},
+    {"graph-table", "Usage: dorvane-cli graph-table FILE --item PATH\n"
+                    "Prints the measurement table of the item's time series: time, resistance and voltage\n"
+                    "at 15 s, 30 s and every minute to 10 min, from the sample within 5 s of each instant\n"
+                    "(\"----\" when there is none). PATH as for graph.\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -157,9 +172,9 @@ bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &re
     options.unknownCaption = texts.text("UnKnown_15");
     if (g_decodeResults)
         options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
-            return std::make_unique<RenderingDecoder>(
+            return std::make_unique<GraphingDecoder>(std::make_unique<RenderingDecoder>(
                 texts.lookup(), std::make_unique<FixedTextWidth>(columns),
-                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child)));
         };
     result = readDocumentFile(path, doc, options);
     if (result.ok())
@@ -429,6 +444,14 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         if (command == u"report")
             return report(args, {[&texts](const char *key) { return texts.text(key); }, &texts.lookup(), loader}, out, err);
         return exportResults(args, texts.lookup(), loader, out, err);
+    }
+    if (command == u"graph" || command == u"graph-table") {
+        const GraphContext graphs{[&](const QString &path, Document &doc) {
+                                      ReadResult result;
+                                      return load(path, texts, doc, result, err);
+                                  },
+                                  [&texts](const QByteArray &key) { return texts.text(key.constData()); }};
+        return command == u"graph" ? graph(args, graphs, out, err) : graphTable(args, graphs, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")

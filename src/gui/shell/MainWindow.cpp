@@ -359,6 +359,7 @@ void MainWindow::connectCommands()
     connectProReportCommands();
     connectUploadCommands();
     connectReportCommands();
+    connectGraphCommands();
 }
 
 QString MainWindow::checkedModelKey() const

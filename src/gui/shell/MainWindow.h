@@ -33,6 +33,9 @@ class LanguageDialog;
 class OptionsDialog;
 class ProReportWindow;
 class StructureNames;
+class MeasurementTableWindow;
+class PvGraphWindow;
+class TimeGraphWindow;
 
 class MainWindow : public QMainWindow
 {
@@ -113,6 +116,12 @@ public:
     void previewLightReport();
     void printStructure();
     void exportPdfReport();
+    // Draw Graph and Show Table for the active document's selected item (MainWindowGraphs.cpp).
+    void drawGraph();
+    void showMeasurementTable();
+    TimeGraphWindow *timeGraphWindow();
+    PvGraphWindow *pvGraphWindow();
+    MeasurementTableWindow *measurementTableWindow();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -147,6 +156,7 @@ private:
     void connectProReportCommands();
     void connectUploadCommands(); // MainWindowUpload.cpp
     void connectReportCommands();
+    void connectGraphCommands();
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
@@ -193,6 +203,9 @@ private:
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
     HeaderDialog *m_headerDialog = nullptr;
+    TimeGraphWindow *m_timeGraphWindow = nullptr;
+    PvGraphWindow *m_pvGraphWindow = nullptr;
+    MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;

@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 
 #include "document/Attachments.h"
+#include "graphs/ItemGraphs.h"
 #include "names/StructureNames.h"
 #include "results/ResultsPanel.h"
 #include "protocol/ProReportEditing.h"
@@ -294,10 +295,14 @@ AddItemControls DocumentWindow::addItemControls() const { return UpdateAddItemCo
 bool DocumentWindow::selectedHasCurveData() const
 {
     const StructureNode *n = selectedNode();
-    return n && !n->item.GraphString.isEmpty();
+    return n && canDrawGraph(n->item);
 }
 
-bool DocumentWindow::selectedHasTableData() const { return selectedHasCurveData(); }
+bool DocumentWindow::selectedHasTableData() const
+{
+    const StructureNode *n = selectedNode();
+    return n && canShowTable(n->item);
+}
 
 bool DocumentWindow::selectedIsPvAnalysable() const { return false; }
 

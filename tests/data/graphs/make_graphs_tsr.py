@@ -29,7 +29,10 @@ def step_voltage():
     return head + SEP + "U-STEP" + SEP + "".join(pts)
 
 def pv_line():
-    f = ["F", "66", "5", "0"] + ["1"] * 32
+    # Mode 4 (I-U curve): Uoc, Isc, Umpp, Impp, Pmpp at stc and measured, the environment and
+    # the module, then the point count and six blocks of points.
+    f = ("F;66;5;0;41.72;40.5;9.45;9;31;30;8.6;8.2;268;246;1;1;800;25;Mod;250;45;47;30;8;9;37;"
+         "0.05;-0.3;-0.4;0.5;1;2;2;100;10;2").split(";")
     u = [0, 5, 10, 20, 30, 34, 37, 39, 40.5]
     i = [9.0, 8.98, 8.95, 8.8, 8.2, 7.0, 4.6, 2.2, 0.0]
     us = [round(x * 1.03, 2) for x in u]
@@ -45,13 +48,13 @@ lines = [
     "Version: 15", "CodePage: 1252", "", "$StructureItems%",
     "ID: 1", "PID: -1", "BID: -1", "Name: OBJECT1", "Type: 1", "----------1",
     "ID: 2", "PID: 1", "BID: -1", "Name: Insulation", "Type: 24",
-    "FP_String: F;202;2;0;4.5G;1000;1M;10:00;", "GraphString: " + insulation(), "----------2",
+    "FP_String: F;202;2;0;4.4G;1000;0.8n;12n;1.5G;1.1G;1000;600;10:22:33;13.12.2026;4.4G;", "GraphString: " + insulation(), "----------2",
     "ID: 3", "PID: 1", "BID: 2", "Name: Step voltage", "Type: 24",
     "FP_String: F;2;3;0;1000;100k;2.1G;2.2G;2.3G;1000;1000;1000;1;", "GraphString: " + step_voltage(), "----------3",
     "ID: 4", "PID: 1", "BID: 3", "Name: PV curve", "Type: 24", "ProtVer: 2",
     "FP_String: " + pv_line(), "----------4",
     "ID: 5", "PID: 1", "BID: 4", "Name: No curve", "Type: 23",
-    "FP_String: F;1;1;0;0.12;", "----------5",
+    "FP_String: F;103;1;0;1;0.12;0.13;0.11;1;", "----------5",
 ]
 with open("graphs.TSR", "w", encoding="cp1252", newline="\r\n") as out:
     out.write("\n".join(lines) + "\n")
