@@ -5,8 +5,10 @@
 #include "SimInstrument.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace dvsim {
 
@@ -40,6 +42,9 @@ public:
     // True after the program ended the link ("MEX", or "u" for family C).
     bool linkEnded() const { return m_ended; }
 
+    // The instrument's clock: the time set by the last "MDT", running on from there.
+    QDateTime clock() const;
+
     // The payload of the framed identification and the single-character instrument data.
     QByteArray framedIdentPayload() const;
     QByteArray singleCharData() const;
@@ -49,6 +54,12 @@ private:
     QList<SimChunk> framedCommand(const QByteArray &command);
     QList<SimChunk> singleChar(char c);
     QList<SimChunk> answer(QList<SimChunk> chunks);
+    // Commands that write into the instrument: nothing when the line holds none of them.
+    std::optional<QList<SimChunk>> writeCommand(const QByteArray &line);
+    std::optional<QList<SimChunk>> instrumentDataCommand(const QByteArray &command);
+    // Bytes that follow a write command as its data: lines, or a summed text ended by a 0 byte.
+    QList<SimChunk> collectByte(char c);
+    QList<SimChunk> collected(const QByteArray &command, const QByteArray &data);
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
     SimInstrument m_instrument;
@@ -56,6 +67,11 @@ private:
     QByteArray m_pending;
     bool m_recordByteNext = false;
     bool m_ended = false;
+    QString m_command;          // the command being answered
+    QByteArray m_collectFor;    // the write command whose data arrive now
+    QByteArray m_collected;
+    int m_collectLines = 0;     // lines still due; -1: two check bytes, a text and a 0 byte
+    qint64 m_clockOffsetMs = 0; // the instrument's clock against the computer's
     QStringList m_commands;
 };
 

@@ -54,6 +54,18 @@ QStringList SimHost::commands() const
     return m_engine.commands();
 }
 
+SimInstrument SimHost::instrument() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.instrument();
+}
+
+QDateTime SimHost::clock() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.clock();
+}
+
 void SimHost::logLine(const QString &line)
 {
     if (m_log)

@@ -36,6 +36,9 @@ public:
     bool hungUp() const { return m_hungUp; }
     qint64 bytesSent() const { return m_sent; }
     QStringList commands() const;
+    // The instrument as it is now (its user and firm data as written) and its clock.
+    SimInstrument instrument() const;
+    QDateTime clock() const;
 
 private:
     void logLine(const QString &line);
