@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "LinkCommands.h"
+#include "UploadCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -33,11 +34,15 @@ const char *kUsage =
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
+    "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
+    "                       read the instrument data; set the clock, write the user data\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
-    "3 output not written.\n"
+    "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
+    "memory full, 6 transfer failed or incomplete.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
 const QHash<QString, QString> kCommandHelp = {
@@ -70,6 +75,20 @@ const QHash<QString, QString> kCommandHelp = {
                  "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial\n"
                  "number, Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and\n"
                  "Firmware variant (line breaks in a value as \\n). Status 2 when no instrument answered.\n"},
+    {"upload", "Usage: dorvane-cli upload FILE.TSR --port P [--baud B] --model KEY|AutoFind\n"
+               "Sends the structure of the document (its items without measurements) into the instrument,\n"
+               "as Instrument, Send Structure does. The instrument's memory (structure and results) is\n"
+               "erased first. Progress goes to stderr; prints \"Items sent: \" n (and \"Items refused: \" n).\n"
+               "Status 0 sent, 2 document unreadable or no instrument, 4 refused before sending (more\n"
+               "levels than the instrument takes, more than 199 children, a model without structures),\n"
+               "5 instrument memory full, 6 transfer failed or items refused.\n"},
+    {"instrument-data", "Usage: dorvane-cli instrument-data --port P [--baud B] [--model KEY|AutoFind]\n"
+                        "                  [--set-clock] [--user-data TEXT]\n"
+                        "Reads what the instrument reports about itself and prints it as identify does.\n"
+                        "--set-clock sets the instrument's clock to the computer's, --user-data writes TEXT\n"
+                        "(at most 37 characters, \\n for a line break) as its user data; both only on\n"
+                        "instruments of the line family. Status 0 done, 2 no instrument, 4 the model takes no\n"
+                        "data, 6 writing failed.\n"},
     {"autofind", "Usage: dorvane-cli autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]\n"
                  "Searches as the port dialog's Auto Find does: first the first port given (else the\n"
                  "first system port) at B baud (default 4800), then every port and baud rate. Ports\n"
@@ -94,6 +113,7 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
@@ -407,6 +427,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return identify(args, linkTexts, out, err);
     if (command == u"autofind")
         return autofind(args, linkTexts, out, err);
+    if (command == u"upload")
+        return upload(args, linkTexts, out, err);
+    if (command == u"instrument-data")
+        return instrumentData(args, linkTexts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

@@ -66,6 +66,18 @@ QDateTime SimHost::clock() const
     return m_engine.clock();
 }
 
+int SimHost::measure()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.measureNow();
+}
+
+SimMemory SimHost::memory() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.memory();
+}
+
 void SimHost::logLine(const QString &line)
 {
     if (m_log)

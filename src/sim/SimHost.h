@@ -39,6 +39,10 @@ public:
     // The instrument as it is now (its user and firm data as written) and its clock.
     SimInstrument instrument() const;
     QDateTime clock() const;
+    // "Measures" on the stored structure now; returns how many results were added.
+    int measure();
+    // A copy of what the instrument holds now (structure and results).
+    SimMemory memory() const;
 
 private:
     void logLine(const QString &line);

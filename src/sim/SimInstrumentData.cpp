@@ -40,7 +40,7 @@ std::optional<QList<SimChunk>> SimEngine::writeCommand(const QByteArray &line)
 {
     // The first write command of the line: a name or text further on may hold letters that look
     // like one.
-    static constexpr const char *kWriteCommands[] = {"MDT", "MCD", "MWN", "MWU", "MWF"};
+    static constexpr const char *kWriteCommands[] = {"MDT", "MCD", "MWN", "MWU", "MWF", "MCM", "MFM", "MAS"};
     qsizetype at = -1;
     QByteArray command;
     for (const char *cmd : kWriteCommands) {
@@ -54,7 +54,9 @@ std::optional<QList<SimChunk>> SimEngine::writeCommand(const QByteArray &line)
         return std::nullopt;
     m_commands << QString::fromLatin1(line.mid(at));
     m_command = QString::fromLatin1(command);
-    return instrumentDataCommand(command);
+    if (std::optional<QList<SimChunk>> answered = instrumentDataCommand(command))
+        return answered;
+    return uploadCommand(command, line.mid(at + command.size()));
 }
 
 std::optional<QList<SimChunk>> SimEngine::instrumentDataCommand(const QByteArray &command)
@@ -97,6 +99,8 @@ QList<SimChunk> SimEngine::collectByte(char c)
 QList<SimChunk> SimEngine::collected(const QByteArray &command, const QByteArray &data)
 {
     QList<QByteArray> lines = data.split('\r');
+    if (command == "MAS")
+        return storeOlderObject(lines);
     if (command == "MDT" || command == "MCD") {
         const QDateTime when = dateTimeOf(lines);
         if (!when.isValid())

@@ -28,7 +28,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, serial);
         QFETCH(QString, firm);
-        dvtest::LinkRig rig(dvtest::example(model.toLatin1().constData()));
+        // The 362-byte block at 9600 baud needs the real block allowance.
+        const double timeScale = model == QLatin1String("WF3300") ? 1.0 : 0.25;
+        dvtest::LinkRig rig(dvtest::example(model.toLatin1().constData()), dvsim::SimFaults(), timeScale);
         rig.observer.checkedKey = model;
         rig.session.instrument()[InstrumentData::UserData] = QStringLiteral("stale");
         QString key;
@@ -125,6 +127,18 @@ private slots:
         QVERIFY(dv::SendInstrumentData(rig.session, data) != LinkStatus::Ok);
         QCOMPARE(rig.observer.messageKeys(), messages);
         QVERIFY(rig.host()->commands().isEmpty());
+    }
+
+    void silentInstrumentOnSend()
+    {
+        dvsim::SimFaults faults;
+        faults.mute = QStringList{QStringLiteral("MDT")};
+        dvtest::LinkRig rig(dvtest::example("NV310"), faults);
+        rig.observer.checkedKey = QStringLiteral("NV310");
+        InstrumentDataToSend data;
+        data.clock = QDateTime::currentDateTime();
+        QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::Timeout);
+        QCOMPARE(rig.observer.messageKeys(), QStringList{QStringLiteral("msgSendError_35")});
     }
 };
 

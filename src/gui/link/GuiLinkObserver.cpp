@@ -76,6 +76,8 @@ void GuiLinkObserver::message(const LinkMessage &message)
     QWidget *parent = m_parent;
     if (message.kind == LinkMessage::Information)
         informUser(parent, message.text);
+    else if (message.kind == LinkMessage::Warning)
+        warnUser(parent, message.text);
     else
         showMessage(parent, {QMessageBox::NoIcon, QString(), message.text, QMessageBox::Ok});
 }

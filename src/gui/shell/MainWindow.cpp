@@ -425,6 +425,8 @@ void MainWindow::updateMainControls()
         action(QStringLiteral("tbnPVAnalyse"))->setEnabled(pv);
         action(QStringLiteral("mmFilePVAnalyse"))->setEnabled(pv);
     }
+    action(QStringLiteral("mmInstrSendStruct"))->setEnabled(anyDoc && !listed(kNoSendFromMenu, model));
+    action(QStringLiteral("mmInstrInstrData"))->setEnabled(true);
     // While a transfer runs no other instrument command may start.
     const bool busy = m_link && m_link->session().transferRunning();
     for (const char *n : {"tbnSend", "tbnDownLoad", "mmInstrSendStruct", "mmInstrDownLoad", "mmInstrInstrData", "mmConfigPort"})
@@ -483,7 +485,6 @@ void MainWindow::refreshEditMenu()
 void MainWindow::refreshInstrumentMenu()
 {
     const QString model = checkedModelCaption();
-    action(QStringLiteral("mmInstrSendStruct"))->setEnabled(!documents().isEmpty() && !listed(kNoSendFromMenu, model));
     action(QStringLiteral("mmInstrPVModuls"))->setEnabled(model == u"KT 1470" || model == u"KT 1480");
 }
 
