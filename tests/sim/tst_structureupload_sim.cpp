@@ -1,6 +1,7 @@
 // The structure upload end to end: the program's upload on the real serial line against the
 // simulated instrument, which stores what arrives in its memory.
 #include "LinkRig.h"
+#include "download/Download.h"
 #include "structure/StructureTree.h"
 #include "upload/StructureUpload.h"
 
@@ -301,6 +302,30 @@ private slots:
         }
         functions.removeDuplicates();
         QVERIFY2(functions.size() >= 2, qPrintable(functions.join(u',')));
+    }
+
+    void uploadThenDownloadReturnsTheStructureWithResults()
+    {
+        dvsim::SimInstrument ins = dvtest::example("NV310");
+        ins.measureAfterUpload = true;
+        dvtest::LinkRig rig(ins, dvsim::SimMemory::demoHouse(false));
+        rig.observer.checkedKey = QStringLiteral("NV310");
+        StructureTree tree;
+        buildHouse(tree);
+        Asked asked;
+        QVERIFY(dv::UploadStructure(rig.session, tree, asked.questions()).ok());
+
+        dv::DownloadContext ctx{rig.session, [](const char *key) { return QString::fromLatin1(key); }};
+        const dv::DownloadOutcome d = dv::RunDownload(ctx);
+        QVERIFY(d.complete());
+        QVERIFY(d.received >= 3);
+        const QString lines = d.itemLines.join(u'\n');
+        // The uploaded names and types come back (the demo house before the upload is gone) ...
+        for (const char *name : {"Name: House\nType: 1", "Name: Board\nType: 2", "Name: F1\nType: 5",
+                                 "Name: F2\nType: 5", "Name: RCD\nType: 6", "Name: Garage\nType: 1"})
+            QVERIFY2(lines.contains(QLatin1String(name)), name);
+        // ... with measurements under them.
+        QCOMPARE(d.itemLines.count(QStringLiteral("Type: 23")) + d.itemLines.count(QStringLiteral("Type: 24")), d.received);
     }
 };
 
