@@ -16,15 +16,16 @@ namespace {
 
 constexpr int kUserDataLimit = 37;
 
-// The console with progress on stderr: the transfer window's text once, then the gauge in steps
-// of ten percent, so a script's log stays short.
+// The console with progress on stderr: the transfer window's text once, then its gauge, at most
+// every ten percent, so a script's log stays short.
 class ProgressObserver : public ConsoleObserver
 {
 public:
     ProgressObserver(const QString &checkedKey, QTextStream &err) : ConsoleObserver(checkedKey, nullptr), m_err(err) {}
 
-    void showTransfer(const QString &text, bool, bool) override
+    void showTransfer(const QString &text, bool gaugeVisible, bool) override
     {
+        m_gauge = gaugeVisible;
         if (text == m_text)
             return;
         m_text = text;
@@ -34,17 +35,17 @@ public:
     }
     void setGauge(int percent) override
     {
-        const int step = percent / 10 * 10;
-        if (m_text.isEmpty() || step <= m_shown)
+        if (!m_gauge || (percent < m_shown + 10 && percent < 100) || percent <= m_shown)
             return;
-        m_shown = step;
-        m_err << "  " << step << "%\n";
+        m_shown = percent;
+        m_err << "  " << percent << "%\n";
         m_err.flush();
     }
 
 private:
     QTextStream &m_err;
     QString m_text;
+    bool m_gauge = false;
     int m_shown = -1;
 };
 
