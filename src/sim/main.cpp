@@ -56,8 +56,10 @@ int main(int argc, char **argv)
     const QCommandLineOption ser2(QStringLiteral("ser2"), QStringLiteral("Answer record K with \"SER2\" N times (K or K:N, N default 6)."), QStringLiteral("K[:N]"));
     const QCommandLineOption badCheck(QStringLiteral("bad-check"), QStringLiteral("Send record K with a wrong check value N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
     const QCommandLineOption stall(QStringLiteral("stall"), QStringLiteral("Break record K off after its first line N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
+    const QCommandLineOption anyBaud(QStringLiteral("any-baud"),
+        QStringLiteral("Understand the program at whatever baud rate it opens the pseudo-terminal (the demo)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, log});
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -133,7 +135,7 @@ int main(int argc, char **argv)
         }
     }
 
-    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults, stored), !cli.isSet(device), keepFd);
+    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults, stored), !cli.isSet(device) && !cli.isSet(anyBaud), keepFd);
     if (cli.isSet(log))
         host.setLog([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     g_host = &host;
