@@ -34,6 +34,7 @@ const char *kUsage =
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR   download the stored results\n"
     "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
     "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
     "                       read the instrument data; set the clock, write the user data\n"
@@ -95,6 +96,16 @@ const QHash<QString, QString> kCommandHelp = {
                  "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
                  "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
                  "to stderr. Status 0 found, 2 not found.\n"},
+    {"download", "Usage: dorvane-cli download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR\n"
+                 "Downloads the results stored in the instrument on port P as the program's DownLoad\n"
+                 "does (the path of the model: records, structure, framed or single characters) and\n"
+                 "writes them as the structure document FILE.TSR. A copy always goes into the downloads\n"
+                 "archive (the \"Downloads\" folder of the user's data). Progress and messages go to\n"
+                 "stderr, one line each (\"dorvane-cli: download: record 12/40\").\n"
+                 "Status: 0 everything arrived; 1 wrong usage; 2 nothing written (no answer, wrong\n"
+                 "instrument, file not writable); 3 written, but corrupted records were dropped; 4 written,\n"
+                 "but the transfer ended early (time-out, hang-up): the file holds what arrived;\n"
+                 "5 the instrument holds no results (nothing written).\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -427,6 +438,8 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return identify(args, linkTexts, out, err);
     if (command == u"autofind")
         return autofind(args, linkTexts, out, err);
+    if (command == u"download")
+        return download(args, linkTexts, out, err);
     if (command == u"upload")
         return upload(args, linkTexts, out, err);
     if (command == u"instrument-data")

@@ -28,4 +28,15 @@ int ports(const QStringList &args, QTextStream &out, QTextStream &err);
 int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);
 int autofind(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);
 
+// Exit statuses of download.
+enum DownloadStatus {
+    DownloadComplete = 0,   // every stored result arrived and was written
+    DownloadUsage = 1,
+    DownloadFailed = 2,     // nothing written: no answer, wrong instrument, the file could not be written
+    DownloadDropped = 3,    // written, but corrupted records were dropped
+    DownloadIncomplete = 4, // written, but the transfer ended early (time-out, hang-up): what arrived
+    DownloadEmpty = 5       // the instrument holds no results; nothing written
+};
+int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);
+
 } // namespace dv::cli

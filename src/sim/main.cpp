@@ -62,8 +62,10 @@ int main(int argc, char **argv)
                        "Typing \"measure\" and Enter does the same at any time."));
     const QCommandLineOption fullAfter(QStringLiteral("memory-full-after"),
         QStringLiteral("The memory is full after n uploaded items (answered \"SER99\")."), QStringLiteral("n"));
+    const QCommandLineOption anyBaud(QStringLiteral("any-baud"),
+        QStringLiteral("Understand the program at whatever baud rate it opens the pseudo-terminal (the demo)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, measure, fullAfter, log});
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, measure, fullAfter, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -143,7 +145,7 @@ int main(int argc, char **argv)
         }
     }
 
-    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults, stored), !cli.isSet(device), keepFd);
+    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults, stored), !cli.isSet(device) && !cli.isSet(anyBaud), keepFd);
     if (cli.isSet(log))
         host.setLog([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     g_host = &host;

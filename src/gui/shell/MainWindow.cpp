@@ -248,6 +248,7 @@ void MainWindow::connectCommands()
     auto on = [this](const char *name, auto slot) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
+    connectDownloadCommands();
     on("mmFileExit", &MainWindow::close);
     on("tbnExit", &MainWindow::close);
     on("mmConfigLanguage", &MainWindow::chooseLanguage);
@@ -426,6 +427,7 @@ void MainWindow::updateMainControls()
         action(QStringLiteral("mmFilePVAnalyse"))->setEnabled(pv);
     }
     action(QStringLiteral("mmInstrSendStruct"))->setEnabled(anyDoc && !listed(kNoSendFromMenu, model));
+    action(QStringLiteral("mmInstrDownLoad"))->setEnabled(true);
     action(QStringLiteral("mmInstrInstrData"))->setEnabled(true);
     // While a transfer runs no other instrument command may start.
     const bool busy = m_link && m_link->session().transferRunning();

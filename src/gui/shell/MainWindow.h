@@ -65,6 +65,8 @@ public:
     // Transfer logs (".PTS") and packages (".TSRX"); fromImportCommand: started by File, Import.
     DocumentWindow *importFile(const QString &path, bool fromImportCommand);
     void importDocument();
+    // Instrument, DownLoad: the instrument's results in a new window (nullptr when none came).
+    DocumentWindow *downloadResults();
     bool saveDocument(DocumentWindow *doc);
     bool saveDocumentAs(DocumentWindow *doc);
     bool storeDocument(DocumentWindow *doc, const QString &path);
@@ -121,6 +123,7 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectDownloadCommands();
     void connectUploadCommands(); // MainWindowUpload.cpp
     void refreshFileMenu();
     void refreshEditMenu();
