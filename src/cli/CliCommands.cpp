@@ -4,6 +4,7 @@
 #include "LinkCommands.h"
 #include "ProReportCommand.h"
 #include "ReportCommands.h"
+#include "UploadCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -44,11 +45,16 @@ const char *kUsage =
     "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
     "  graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]   draw an item's graph\n"
     "  graph-table FILE --item PATH   print the measurement table of an item's time series\n"
+    "  download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR   download the stored results\n"
+    "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
+    "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
+    "                       read the instrument data; set the clock, write the user data\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
-    "3 output not written.\n"
+    "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
+    "memory full, 6 transfer failed or incomplete.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
 const QHash<QString, QString> kCommandHelp = {
@@ -81,6 +87,20 @@ const QHash<QString, QString> kCommandHelp = {
                  "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial\n"
                  "number, Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and\n"
                  "Firmware variant (line breaks in a value as \\n). Status 2 when no instrument answered.\n"},
+    {"upload", "Usage: dorvane-cli upload FILE.TSR --port P [--baud B] --model KEY|AutoFind\n"
+               "Sends the structure of the document (its items without measurements) into the instrument,\n"
+               "as Instrument, Send Structure does. The instrument's memory (structure and results) is\n"
+               "erased first. Progress goes to stderr; prints \"Items sent: \" n (and \"Items refused: \" n).\n"
+               "Status 0 sent, 2 document unreadable or no instrument, 4 refused before sending (more\n"
+               "levels than the instrument takes, more than 199 children, a model without structures),\n"
+               "5 instrument memory full, 6 transfer failed or items refused.\n"},
+    {"instrument-data", "Usage: dorvane-cli instrument-data --port P [--baud B] [--model KEY|AutoFind]\n"
+                        "                  [--set-clock] [--user-data TEXT]\n"
+                        "Reads what the instrument reports about itself and prints it as identify does.\n"
+                        "--set-clock sets the instrument's clock to the computer's, --user-data writes TEXT\n"
+                        "(at most 37 characters, \\n for a line break) as its user data; both only on\n"
+                        "instruments of the line family. Status 0 done, 2 no instrument, 4 the model takes no\n"
+                        "data, 6 writing failed.\n"},
     {"autofind", "Usage: dorvane-cli autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]\n"
                  "Searches as the port dialog's Auto Find does: first the first port given (else the\n"
                  "first system port) at B baud (default 4800), then every port and baud rate. Ports\n"
@@ -98,6 +118,16 @@ const QHash<QString, QString> kCommandHelp = {
                     "Prints the measurement table of the item's time series: time, resistance and voltage\n"
                     "at 15 s, 30 s and every minute to 10 min, from the sample within 5 s of each instant\n"
                     "(\"----\" when there is none). PATH as for graph.\n"},
+    {"download", "Usage: dorvane-cli download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR\n"
+                 "Downloads the results stored in the instrument on port P as the program's DownLoad\n"
+                 "does (the path of the model: records, structure, framed or single characters) and\n"
+                 "writes them as the structure document FILE.TSR. A copy always goes into the downloads\n"
+                 "archive (the \"Downloads\" folder of the user's data). Progress and messages go to\n"
+                 "stderr, one line each (\"dorvane-cli: download: record 12/40\").\n"
+                 "Status: 0 everything arrived; 1 wrong usage; 2 nothing written (no answer, wrong\n"
+                 "instrument, file not writable); 3 written, but corrupted records were dropped; 4 written,\n"
+                 "but the transfer ended early (time-out, hang-up): the file holds what arrived;\n"
+                 "5 the instrument holds no results (nothing written).\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -458,6 +488,12 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return identify(args, linkTexts, out, err);
     if (command == u"autofind")
         return autofind(args, linkTexts, out, err);
+    if (command == u"download")
+        return download(args, linkTexts, out, err);
+    if (command == u"upload")
+        return upload(args, linkTexts, out, err);
+    if (command == u"instrument-data")
+        return instrumentData(args, linkTexts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

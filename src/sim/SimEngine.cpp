@@ -33,7 +33,9 @@ QList<SimChunk> SimEngine::receive(const QByteArray &bytes)
     for (const char c : bytes) {
         switch (m_instrument.family) {
         case 'A':
-            if (c == '\r') {
+            if (!m_collectFor.isEmpty()) {
+                out += collectByte(c); // the data of a write command
+            } else if (c == '\r') {
                 out += lineCommand(m_pending);
                 m_pending.clear();
             } else if (c != '\n') {
@@ -122,6 +124,9 @@ QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
             command = cmd;
         }
     }
+    // Commands that write into the instrument (SimUpload.cpp, SimInstrumentData.cpp).
+    if (std::optional<QList<SimChunk>> written = writeCommand(line))
+        return answer(*written);
     if (at < 0)
         return {};
     m_commands << QString::fromLatin1(line.mid(at));
@@ -140,6 +145,7 @@ QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
         out << SimChunk{0, text + "SER\r"};
     } else if (command == "MEX") {
         m_ended = true;
+        uploadEnded();
     } else {
         int number = -1;
         for (const char *numbered : kNumberedCommands) {

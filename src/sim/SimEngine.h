@@ -6,9 +6,11 @@
 #include "SimMemory.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace dvsim {
 
@@ -30,6 +32,10 @@ struct SimFaults
     int badCheckTimes = 0;
     int stallRecord = 0;
     int stallTimes = 0;
+    // Structure upload: the memory is full after this many items ("SER99"; -1: never), and the
+    // next n item lines are refused with a result code.
+    int memoryFullAfter = -1;
+    int refuseItems = 0;
 };
 
 struct SimChunk
@@ -55,6 +61,12 @@ public:
     // True after the program ended the link ("MEX", or "u" for family C).
     bool linkEnded() const { return m_ended; }
 
+    // The instrument's clock: the time set by the last "MDT", running on from there.
+    QDateTime clock() const;
+    // "Measures" on the stored structure now, dated by the instrument's clock; returns how many
+    // results were added. With the instrument's MeasureAfterUpload it happens after each upload.
+    int measureNow();
+
     // The payload of the framed identification and the single-character instrument data.
     QByteArray framedIdentPayload() const;
     QByteArray singleCharData() const;
@@ -72,7 +84,16 @@ private:
     QByteArray framedRecord(int index) const;
     QByteArray singleCharRecord(int index) const;
     QList<SimChunk> answer(QList<SimChunk> chunks);
-    QString m_command; // the command being answered
+    // Commands that write into the instrument: nothing when the line holds none of them.
+    std::optional<QList<SimChunk>> writeCommand(const QByteArray &line);
+    std::optional<QList<SimChunk>> instrumentDataCommand(const QByteArray &command);
+    std::optional<QList<SimChunk>> uploadCommand(const QByteArray &command, const QByteArray &rest);
+    QList<SimChunk> storeOlderObject(const QList<QByteArray> &lines);
+    // The end of an upload (structure mode off, or the end of the link).
+    void uploadEnded();
+    // Bytes that follow a write command as its data: lines, or a summed text ended by a 0 byte.
+    QList<SimChunk> collectByte(char c);
+    QList<SimChunk> collected(const QByteArray &command, const QByteArray &data);
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
     SimInstrument m_instrument;
@@ -86,6 +107,13 @@ private:
     int m_framedPos = 0;           // the next framed or single-character record
     QHash<int, int> m_faultCounts; // record -> faults shown so far, per kind
     bool m_ended = false;
+    QString m_command;          // the command being answered
+    QByteArray m_collectFor;    // the write command whose data arrive now
+    QByteArray m_collected;
+    int m_collectLines = 0;     // lines still due; -1: two check bytes, a text and a 0 byte
+    qint64 m_clockOffsetMs = 0; // the instrument's clock against the computer's
+    int m_itemsStored = 0;      // items uploaded since the last erase
+    bool m_uploaded = false;    // an upload stored items since it last ended
     QStringList m_commands;
 };
 

@@ -1,5 +1,7 @@
 #include "DownloadArchive.h"
 
+#include "settings/AppPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,6 +31,12 @@ SavedFile writeNew(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+QString DownloadArchiveFolder(const AppPaths &paths)
+{
+    const QString chosen = qEnvironmentVariable("DORVANE_ARCHIVE_DIR");
+    return chosen.isEmpty() ? paths.writableFolder(QStringLiteral("Downloads")) : chosen;
+}
 
 QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber)
 {

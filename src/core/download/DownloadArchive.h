@@ -9,6 +9,12 @@
 
 namespace dv {
 
+class AppPaths;
+
+// The archive folder: "Downloads" in the writable folder of the program's paths (the user's data
+// folder of an installed program), or the folder DORVANE_ARCHIVE_DIR names.
+QString DownloadArchiveFolder(const AppPaths &paths);
+
 QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber);
 
 struct SavedFile

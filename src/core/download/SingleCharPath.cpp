@@ -148,7 +148,10 @@ DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &key)
         s.closeLink(LinkFamily::C);
         return out;
     }
-    out.instrument = s.instrument();
+    // This family does not identify itself on the way; the document still names its model.
+    // (what the session holds may be another instrument's identification).
+    out.instrument = InstrumentData();
+    out.instrument[InstrumentData::ModelName] = ModelCaption(key);
     out.counted = count;
     QList<QByteArray> records;
     if (count > 0) {

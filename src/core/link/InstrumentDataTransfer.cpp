@@ -8,8 +8,6 @@ namespace dv {
 
 namespace {
 
-constexpr int kSingleCharBlock = 362;
-constexpr int kSingleCharField = 40;
 // These models need a moment before they answer a write.
 constexpr int kSlowAnswerPause = 500;
 
@@ -25,7 +23,6 @@ void clearShownFields(InstrumentData &d)
 
 LinkStatus receiveSingleChar(LinkSession &s)
 {
-    LinkObserver &obs = s.observer();
     if (!s.openIfClosed()) {
         s.line().close();
         s.inform("msgNotAvailPort_35");
@@ -34,20 +31,9 @@ LinkStatus receiveSingleChar(LinkSession &s)
     LinkStatus st = s.connectInstrument(LinkFamily::C);
     if (!isOk(st))
         return st;
-    int length = 0;
-    st = s.framedRequest(QByteArrayLiteral("P"), QByteArrayLiteral("E"), LinkFamily::C, length);
-    if (isOk(st)) {
-        obs.setGaugeVisible(false);
-        obs.showTransfer(s.text("DLoadData_35"), false, false);
-        s.line().writeString(QByteArrayLiteral("t"));
-        st = s.readBlock(kSingleCharBlock);
-        if (isOk(st))
-            ParseSingleCharInstrumentData(s.buffer(), s.instrument());
-        obs.hideTransfer();
-        obs.setGaugeVisible(true);
-    }
+    st = s.identifySingleChar();
     s.line().close();
-    obs.clearCancelled();
+    s.observer().clearCancelled();
     return st;
 }
 
@@ -172,24 +158,6 @@ QByteArray InstrumentText(const QString &text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(u'\n', u'\r');
     return t.toLatin1();
-}
-
-void ParseSingleCharInstrumentData(const QByteArray &block, InstrumentData &data)
-{
-    QByteArray bytes = block.left(kSingleCharBlock);
-    bytes.replace(char(0xFF), char(0));
-    auto field = [&](int n) {
-        QByteArray f = bytes.mid(2 + (n - 1) * kSingleCharField, kSingleCharField);
-        const qsizetype end = f.indexOf('\0');
-        return QString::fromLatin1(end < 0 ? f : f.left(end));
-    };
-    QString firm = field(1);
-    while (firm.startsWith(u' '))
-        firm.remove(0, 1);
-    data[InstrumentData::FirmData] = firm;
-    data[InstrumentData::InstrName] = field(2);
-    data[InstrumentData::FirmwareVersion] = field(3);
-    data[InstrumentData::SerialNumber] = field(4);
 }
 
 QString IncrementSerialNumber(const QString &serial)

@@ -45,9 +45,6 @@ QByteArray DateTimeLines(const QDateTime &when);
 QByteArray SummedText(const QByteArray &text, quint16 mask = 0);
 // A text as the instrument takes it: Latin-1, line feeds as CR.
 QByteArray InstrumentText(const QString &text);
-// The 362 bytes of a single-character instrument: firm data, name, firmware version and serial
-// number from the first four 40-byte fields.
-void ParseSingleCharInstrumentData(const QByteArray &block, InstrumentData &data);
 // "Increment (+1)" of the serial number: leading zeros stay, the length stays at most 8.
 QString IncrementSerialNumber(const QString &serial);
 

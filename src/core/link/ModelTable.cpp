@@ -191,14 +191,6 @@ QList<LinkFamily> FamiliesFor(const QString &checkedKey)
     return families;
 }
 
-bool ReportedModelFitsKey(const QString &modelName, const QString &key)
-{
-    for (const ReportedModel &row : kReported)
-        if (modelName == QLatin1String(row.name) && key == QLatin1String(row.key))
-            return true;
-    return false;
-}
-
 std::optional<LinkFamily> FamilyOfModel(const QString &key)
 {
     if (key == QLatin1String("D4471") || listed(kFamilyA, key))

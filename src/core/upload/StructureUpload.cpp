@@ -1,9 +1,10 @@
 #include "StructureUpload.h"
 
+#include "download/Download.h"
+#include "download/DownloadStructure.h"
 #include "link/LineCrc.h"
 #include "link/ModelTable.h"
 #include "link/NumberText.h"
-#include "structure/InstrumentItemCode.h"
 #include "structure/ItemType.h"
 #include "structure/StructureTree.h"
 #include "text/CodePage.h"
@@ -91,7 +92,7 @@ bool Upload::instrumentTakesStructure(const QString &key) const
     const int code = d[InstrumentData::InstrCode].trimmed().toInt(&codeOk);
     if (!codeOk || !std::count(std::begin(kStructureInstrumentCodes), std::end(kStructureInstrumentCodes), code))
         return false;
-    return ReportedModelFitsKey(d[InstrumentData::ModelName], key);
+    return ModelBelongsToKey(d[InstrumentData::ModelName], key);
 }
 
 UploadOutcome Upload::run(StructureTree &tree)

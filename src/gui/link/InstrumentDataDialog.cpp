@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace dv {
 
@@ -199,8 +200,8 @@ void InstrumentDataDialog::setButtonsBusy(bool busy, bool sendWasEnabled)
 
 void InstrumentDataDialog::receive()
 {
-    TransferGuard guard(m_link.session());
-    if (!guard.ok())
+    auto guard = std::make_unique<TransferGuard>(m_link.session());
+    if (!guard->ok())
         return;
     const bool sendEnabled = m_btnSend->isEnabled();
     setButtonsBusy(true, sendEnabled);
@@ -214,6 +215,7 @@ void InstrumentDataDialog::receive()
     const LinkStatus status = ReceiveInstrumentData(m_link.session(), key);
     if (isOk(status))
         fillFromInstrument();
+    guard.reset();
     setButtonsBusy(false, sendEnabled);
     if (m_refresh)
         m_refresh();
@@ -221,8 +223,8 @@ void InstrumentDataDialog::receive()
 
 void InstrumentDataDialog::send()
 {
-    TransferGuard guard(m_link.session());
-    if (!guard.ok())
+    auto guard = std::make_unique<TransferGuard>(m_link.session());
+    if (!guard->ok())
         return;
     const bool sendEnabled = m_btnSend->isEnabled();
     setButtonsBusy(true, sendEnabled);
@@ -244,6 +246,7 @@ void InstrumentDataDialog::send()
     if (m_modes.calibrationDate)
         data.calibrationDate = QDateTime(m_calDate->date(), QTime::currentTime());
     SendInstrumentData(m_link.session(), data);
+    guard.reset();
     setButtonsBusy(false, sendEnabled);
     if (m_refresh)
         m_refresh();

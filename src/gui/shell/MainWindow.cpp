@@ -269,6 +269,7 @@ void MainWindow::connectCommands()
     auto on = [this](const char *name, auto slot) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
+    connectDownloadCommands();
     on("mmFileExit", &MainWindow::close);
     on("tbnExit", &MainWindow::close);
     on("mmConfigLanguage", &MainWindow::chooseLanguage);

@@ -71,6 +71,8 @@ public:
     // Transfer logs (".PTS") and packages (".TSRX"); fromImportCommand: started by File, Import.
     DocumentWindow *importFile(const QString &path, bool fromImportCommand);
     void importDocument();
+    // Instrument, DownLoad: the instrument's results in a new window (nullptr when none came).
+    DocumentWindow *downloadResults();
     bool saveDocument(DocumentWindow *doc);
     bool saveDocumentAs(DocumentWindow *doc);
     bool storeDocument(DocumentWindow *doc, const QString &path);
@@ -154,6 +156,7 @@ private:
     void connectCommands();
     void connectShowAllFunctions();
     void connectProReportCommands();
+    void connectDownloadCommands();
     void connectUploadCommands(); // MainWindowUpload.cpp
     void connectReportCommands();
     void connectGraphCommands();

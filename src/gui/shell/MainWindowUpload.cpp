@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <memory>
 
 namespace dv {
 
@@ -28,8 +29,8 @@ UploadOutcome MainWindow::sendStructure()
     DocumentWindow *doc = activeDocument();
     if (!doc)
         return {};
-    TransferGuard guard(m_link->session());
-    if (!guard.ok())
+    auto guard = std::make_unique<TransferGuard>(m_link->session());
+    if (!guard->ok())
         return {};
     updateMainControls();
     UploadQuestions questions;
@@ -44,6 +45,7 @@ UploadOutcome MainWindow::sendStructure()
         }
     };
     const UploadOutcome outcome = UploadStructure(m_link->session(), doc->structure().tree, questions);
+    guard.reset();
     // The items now carry the location numbers the instrument knows them by.
     doc->refreshSelection();
     updateMainControls();

@@ -1,5 +1,5 @@
-// The byte forms of the instrument data: clock lines, summed texts, the single-character block
-// and the serial number increment.
+// The byte forms of the instrument data: clock lines, summed texts and the serial number
+// increment.
 #include "link/InstrumentDataTransfer.h"
 
 #include <QTest>
@@ -30,24 +30,6 @@ private slots:
         const QByteArray out = SummedText("12", 0x5A3C);
         const quint16 value = quint16(uint8_t(out[0]) | (uint8_t(out[1]) << 8));
         QCOMPARE(value, quint16(('1' + '2') ^ 0x5A3C));
-    }
-
-    void singleCharBlock()
-    {
-        QByteArray block(362, char(0xFF));
-        block[0] = 33;
-        block[1] = 0;
-        auto put = [&](int n, const QByteArray &text) { block.replace(2 + (n - 1) * 40, text.size() + 1, QByteArray(text + '\0')); };
-        put(1, "   Service center");
-        put(2, "WF 3300");
-        put(3, "1.2");
-        put(4, "3300123");
-        InstrumentData d;
-        ParseSingleCharInstrumentData(block, d);
-        QCOMPARE(d[InstrumentData::FirmData], QStringLiteral("Service center"));
-        QCOMPARE(d[InstrumentData::InstrName], QStringLiteral("WF 3300"));
-        QCOMPARE(d[InstrumentData::FirmwareVersion], QStringLiteral("1.2"));
-        QCOMPARE(d[InstrumentData::SerialNumber], QStringLiteral("3300123"));
     }
 
     void increment_data()

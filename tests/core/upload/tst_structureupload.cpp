@@ -1,7 +1,7 @@
 // The pieces of the structure upload that need no instrument: numbering, the shape limits and
 // the item lines of both dialects.
 #include "link/LineCrc.h"
-#include "structure/InstrumentItemCode.h"
+#include "download/DownloadStructure.h"
 #include "structure/StructureTree.h"
 #include "upload/StructureUpload.h"
 
@@ -132,16 +132,6 @@ private slots:
     {
         QCOMPARE(InstrumentItemName(QStringLiteral("a;b\nc")), QByteArray("a,b c"));
         QCOMPARE(InstrumentItemName(QStringLiteral("Küche")), QByteArray("K\xFC" "che"));
-    }
-
-    void typeCodesBothWays()
-    {
-        QCOMPARE(InstrumentCodeOfItemType(1), 1);
-        QCOMPARE(InstrumentCodeOfItemType(2), 3);
-        QCOMPARE(InstrumentCodeOfItemType(14), 22);
-        QCOMPARE(InstrumentCodeOfItemType(23), -1);
-        QCOMPARE(ItemTypeOfInstrumentCode(24), 3);
-        QCOMPARE(ItemTypeOfInstrumentCode(33), 22);
     }
 
     void dialects()
