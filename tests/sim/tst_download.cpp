@@ -100,6 +100,7 @@ private slots:
             << QStringList{"House Lindenweg", "  Main board", "    Q1 RCD 40A 30mA"};
         // Blocks of this instrument code have no name line.
         QTest::newRow("framed path") << "NV300B" << false << QStringList{"Object1", "", "    Fuse1"};
+        QTest::newRow("framed path, high voltage") << "KT1610" << false << QStringList{"Object1"};
         QTest::newRow("single-character path") << "WF3300" << false << QStringList{"Machine1"};
     }
     void eachPathDownloadsTheMemory()
