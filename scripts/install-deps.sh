@@ -9,6 +9,8 @@ packages=(
   libqt6opengl6-dev libzip-dev libfreexl-dev libxlsxwriter-dev qt6-qpa-plugins fonts-dejavu-core socat ccache
   xvfb xauth poppler-utils
 )
+# --list prints the packages, one a line (scripts/check-install-deps.sh reads them).
+if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "ExportCommands.h"
 #include "LinkCommands.h"
 
 #include "document/DocumentReader.h"
@@ -15,6 +16,7 @@
 #include "structure/ItemType.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -30,6 +32,7 @@ const char *kUsage =
     "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
+    "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
@@ -94,6 +97,7 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
@@ -142,7 +146,7 @@ struct Loaded
     ReadResult result;
 };
 
-bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &result, QTextStream &err)
 {
     ReadOptions options;
     options.rootCaption = texts.text("AllItems_15");
@@ -153,12 +157,17 @@ bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &
                 texts.lookup(), std::make_unique<FixedTextWidth>(),
                 DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
         };
-    loaded.result = readDocumentFile(path, loaded.doc, options);
-    if (loaded.result.ok())
+    result = readDocumentFile(path, doc, options);
+    if (result.ok())
         return true;
-    const QString where = loaded.result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(loaded.result.line) : path;
-    complain(err, where, readProblemMessage(loaded.result, path, [&texts](const char *k) { return texts.text(k); }));
+    const QString where = result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(result.line) : path;
+    complain(err, where, readProblemMessage(result, path, [&texts](const char *k) { return texts.text(k); }));
     return false;
+}
+
+bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+{
+    return load(path, texts, loaded.doc, loaded.result, err);
 }
 
 QString maskText(const MeasureMask &mask)
@@ -328,13 +337,11 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     }
     if (path.isEmpty())
         return complain(err, "import-package", "no package given"), Usage;
-    bool asked = false;
-    const PackageImportResult r = ImportPackage(path, [&](const QString &) {
-        asked = true;
-        return yes;
-    });
+    // --yes answers every question about replacing an existing file.
+    const PackageImportResult r = ImportPackage(path, [&](const QString &) { return yes; });
     if (r.problem == PackageImportResult::Declined) {
-        complain(err, r.documentPath, "exists already; give --yes to replace it and its attachments");
+        complain(err, QDir(QFileInfo(path).absolutePath()).filePath(r.detail),
+                 "exists already; give --yes to replace it (a document with its attachments); nothing was changed");
         return Usage;
     }
     if (r.problem != PackageImportResult::None) {
@@ -382,6 +389,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (command == u"save")
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        if (command == u"export") {
+            out << kExportHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -402,6 +413,13 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importPackage(args, texts, out, err);
     if (command == u"ports")
         return ports(args, out, err);
+    if (command == u"export") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc) {
+            ReadResult result;
+            return load(path, texts, doc, result, err);
+        };
+        return exportResults(args, texts.lookup(), loader, out, err);
+    }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")
         return identify(args, linkTexts, out, err);

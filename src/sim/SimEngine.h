@@ -3,8 +3,10 @@
 // answers come out, each with the pause the instrument takes before it. No time passes here and
 // no device is touched; SimHost carries the bytes over a real line.
 #include "SimInstrument.h"
+#include "SimMemory.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -17,6 +19,17 @@ struct SimFaults
     int garbleReplies = 0;       // the next n answers arrive with damaged bytes
     int busyLines = -1;          // "%" lines before a wake-up acknowledge (-1: the instrument's own)
     qint64 disconnectAfter = -1; // hangs up after this many bytes were sent (-1: never)
+    QStringList mute;            // commands the instrument ignores ("MWH", "t", ...)
+    QStringList cut;             // commands whose answer breaks off halfway
+    // Faults of stored records (record numbers from 1): answered "SER2", answered with a wrong
+    // check value, or broken off after the first line (a time-out mid-record), each the given
+    // number of times before the record is sent as it should be.
+    int ser2Record = 0;
+    int ser2Times = 0;
+    int badCheckRecord = 0;
+    int badCheckTimes = 0;
+    int stallRecord = 0;
+    int stallTimes = 0;
 };
 
 struct SimChunk
@@ -28,13 +41,15 @@ struct SimChunk
 class SimEngine
 {
 public:
-    explicit SimEngine(SimInstrument instrument, SimFaults faults = {});
+    explicit SimEngine(SimInstrument instrument, SimFaults faults = {}, SimMemory memory = {});
 
     // Feeds bytes the program sent; returns what the instrument answers.
     QList<SimChunk> receive(const QByteArray &bytes);
 
     const SimInstrument &instrument() const { return m_instrument; }
     const SimFaults &faults() const { return m_faults; }
+    const SimMemory &memory() const { return m_memory; }
+    SimMemory &memory() { return m_memory; }
     // The commands the instrument understood, in order (for tests and the log).
     QStringList commands() const { return m_commands; }
     // True after the program ended the link ("MEX", or "u" for family C).
@@ -48,13 +63,28 @@ private:
     QList<SimChunk> lineCommand(const QByteArray &line);
     QList<SimChunk> framedCommand(const QByteArray &command);
     QList<SimChunk> singleChar(char c);
+    // The memory's side of the download paths (SimDownloadAnswers.cpp).
+    QList<SimChunk> recordCommand(const QByteArray &command, int number);
+    QList<SimChunk> structureStreamAnswer(bool go);
+    QByteArray recordLines(int index);
+    QByteArray nameLine(int index) const;
+    QByteArray instrumentFunctionLine(const QByteArray &line) const;
+    QByteArray framedRecord(int index) const;
+    QByteArray singleCharRecord(int index) const;
     QList<SimChunk> answer(QList<SimChunk> chunks);
+    QString m_command; // the command being answered
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
     SimInstrument m_instrument;
     SimFaults m_faults;
     QByteArray m_pending;
     bool m_recordByteNext = false;
+    SimMemory m_memory;
+    QByteArray m_awaitingNumber;   // older line models: the command whose number comes next
+    QByteArray m_stream;           // "MST" or "MRA" while the program answers "+" / "-"
+    int m_streamPos = 0;
+    int m_framedPos = 0;           // the next framed or single-character record
+    QHash<int, int> m_faultCounts; // record -> faults shown so far, per kind
     bool m_ended = false;
     QStringList m_commands;
 };

@@ -54,6 +54,12 @@ QStringList SimHost::commands() const
     return m_engine.commands();
 }
 
+SimMemory SimHost::memory() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.memory();
+}
+
 void SimHost::logLine(const QString &line)
 {
     if (m_log)

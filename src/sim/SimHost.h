@@ -36,6 +36,8 @@ public:
     bool hungUp() const { return m_hungUp; }
     qint64 bytesSent() const { return m_sent; }
     QStringList commands() const;
+    // A copy of what the instrument holds now (structure and results).
+    SimMemory memory() const;
 
 private:
     void logLine(const QString &line);

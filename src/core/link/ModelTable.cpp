@@ -191,6 +191,25 @@ QList<LinkFamily> FamiliesFor(const QString &checkedKey)
     return families;
 }
 
+bool ReportedModelFitsKey(const QString &modelName, const QString &key)
+{
+    for (const ReportedModel &row : kReported)
+        if (modelName == QLatin1String(row.name) && key == QLatin1String(row.key))
+            return true;
+    return false;
+}
+
+std::optional<LinkFamily> FamilyOfModel(const QString &key)
+{
+    if (key == QLatin1String("D4471") || listed(kFamilyA, key))
+        return LinkFamily::A;
+    if (listed(kFamilyB, key))
+        return LinkFamily::B;
+    if (listed(kFamilyC, key))
+        return LinkFamily::C;
+    return std::nullopt;
+}
+
 QStringList AllModelKeys()
 {
     QStringList keys;

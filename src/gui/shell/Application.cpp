@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "link/InstrumentLink.h"
+#include "link/ServiceModes.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
@@ -61,7 +62,9 @@ int runApplication(int argc, char **argv)
     if (!screenshots)
         wait->showFor(3000);
 
-    const QStringList args = parser.positionalArguments();
+    QStringList args = parser.positionalArguments();
+    // The link's "debug" and the service words are switches, not documents.
+    args.removeIf([](const QString &a) { return a == u"debug" || ServiceModes::isServiceWord(a); });
     if (!args.isEmpty() && !args.first().isEmpty()) {
         const QString path = args.first();
         QTimer::singleShot(0, &window, [&window, path] { window.openDocument(path); });

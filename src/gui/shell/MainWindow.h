@@ -18,15 +18,19 @@ class QToolBar;
 
 namespace dv {
 
+struct UploadOutcome;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
 class HelpWindow;
+class InstrumentDataDialog;
 class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
+class OptionsDialog;
+class ProReportWindow;
 class StructureNames;
 
 class MainWindow : public QMainWindow
@@ -91,6 +95,14 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    // Config, Options (created at start-up) and the German report window.
+    OptionsDialog *optionsDialog();
+    ProReportWindow *proReportWindow();
+    // Create PRO report (create) or Preview PRO report for the active document.
+    void runProReport(bool create);
+    InstrumentDataDialog *instrumentDataDialog();
+    // Instrument, Send Structure: the active document's structure into the instrument.
+    UploadOutcome sendStructure();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -98,12 +110,17 @@ public:
     void updateAddItemControls(int selectedType);
     // Lays the toolbars out in rows that fit the window's width.
     void placeToolBars();
+    // Config, Show All Functions: shows (on) or hides again (off) what this edition hides.
+    void applyShowAllFunctions(bool on);
+    static QStringList showAllFunctionsEntries();
 
 public slots:
     void chooseLanguage();
     void showAbout();
     void showHelpContents();
     void showHelpIndex();
+
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,10 +133,17 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectShowAllFunctions();
+    void connectProReportCommands();
+    void connectUploadCommands(); // MainWindowUpload.cpp
     void refreshFileMenu();
-    void refreshEditMenu();
-    void refreshInstrumentMenu();
+    // The results table's commands (MainWindowResults.cpp).
+    void connectResultsCommands();
+    void updateResultsControls();
+    void exportResults();
+    QString askExportFileName(int format);
     void refreshWindowMenu();
+    void updateWindowTitle(DocumentWindow *doc);
     void activateWindowByTag(int tag);
     void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
@@ -159,6 +183,9 @@ private:
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;
+    OptionsDialog *m_optionsDialog = nullptr;
+    ProReportWindow *m_proReportWindow = nullptr;
+    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
 };
 
 } // namespace dv

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -47,8 +48,22 @@ DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QStrin
     auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')');
+    // "[*]": the title shows the modified mark.
+    sub->setWindowTitle((prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')')
+                        + QStringLiteral("[*]"));
     sub->setWindowIcon(windowIcon());
+    // File, Close owns its keys; the document window's own menu would claim them a second time.
+    QList<QKeySequence> taken;
+    for (QAction *a : std::as_const(m_actions))
+        taken += a->shortcuts();
+    if (QMenu *system = sub->systemMenu()) {
+        for (QAction *a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([&taken](const QKeySequence &k) { return taken.contains(k); });
+            a->setShortcuts(keys);
+        }
+    }
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateMainControls(); });
     const QSize area = m_mdi->viewport()->size();
     sub->resize(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
     sub->move(offset, offset);
@@ -141,7 +156,7 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
         QFile::remove(temp);
     doc->temporaryResultFiles().clear();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
-        sub->setWindowTitle(QFileInfo(path).fileName());
+        sub->setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
     doc->setDocumentPath(path);
     doc->setHasFile(true);
     m_recent.add(path);
