@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
+#include "PvCommands.h"
 #include "LinkCommands.h"
 
 #include "document/DocumentReader.h"
@@ -33,6 +34,7 @@ const char *kUsage =
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
     "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
+    "  pv-analyse FILE [--mode iu|panel] -o OUT.txt [--xlsx OUT.xlsx]   the PV analysis table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
@@ -393,6 +395,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             out << kExportHelp;
             return Ok;
         }
+        if (command == u"pv-analyse") {
+            out << kPvAnalyseHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -419,6 +425,13 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             return load(path, texts, doc, result, err);
         };
         return exportResults(args, texts.lookup(), loader, out, err);
+    }
+    if (command == u"pv-analyse") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc) {
+            ReadResult result;
+            return load(path, texts, doc, result, err);
+        };
+        return pvAnalyse(args, texts.lookup(), loader, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")

@@ -30,6 +30,7 @@ struct SimFaults
     int badCheckTimes = 0;
     int stallRecord = 0;
     int stallTimes = 0;
+    int memoryFullAt = 0; // from this stored module on the memory is full ("SER99"); 0: never
 };
 
 struct SimChunk
@@ -50,6 +51,9 @@ public:
     const SimFaults &faults() const { return m_faults; }
     const SimMemory &memory() const { return m_memory; }
     SimMemory &memory() { return m_memory; }
+    // The PV testers' module list, as module lines "M;…;" without check values.
+    const QList<QByteArray> &pvModules() const { return m_pvModules; }
+    static QList<QByteArray> defaultPvModules();
     // The commands the instrument understood, in order (for tests and the log).
     QStringList commands() const { return m_commands; }
     // True after the program ended the link ("MEX", or "u" for family C).
@@ -72,6 +76,10 @@ private:
     QByteArray framedRecord(int index) const;
     QByteArray singleCharRecord(int index) const;
     QList<SimChunk> answer(QList<SimChunk> chunks);
+    // The PV testers' module list (SimPvModules.cpp).
+    bool keepsPvModules() const;
+    QList<SimChunk> pvModuleCommand(const QByteArray &command, const QByteArray &rest);
+    QList<SimChunk> pvModuleLine(const QByteArray &line);
     QString m_command; // the command being answered
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
@@ -87,6 +95,8 @@ private:
     QHash<int, int> m_faultCounts; // record -> faults shown so far, per kind
     bool m_ended = false;
     QStringList m_commands;
+    QList<QByteArray> m_pvModules;
+    int m_pvModuleSlot = 0;        // "MAM;" i was received: the module line for slot i comes next
 };
 
 } // namespace dvsim

@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     const QCommandLineOption badCheck(QStringLiteral("bad-check"), QStringLiteral("Send record K with a wrong check value N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
     const QCommandLineOption stall(QStringLiteral("stall"), QStringLiteral("Break record K off after its first line N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, log});
+    const QCommandLineOption memoryFull(QStringLiteral("memory-full-at"), QStringLiteral("Memory is full from the K-th module stored (\"SER99\")."), QStringLiteral("K"));
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, memoryFull, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -95,6 +96,8 @@ int main(int argc, char **argv)
     recordFault(ser2, faults.ser2Record, faults.ser2Times, 6);
     recordFault(badCheck, faults.badCheckRecord, faults.badCheckTimes, 1);
     recordFault(stall, faults.stallRecord, faults.stallTimes, 1);
+    if (cli.isSet(memoryFull))
+        faults.memoryFullAt = cli.value(memoryFull).toInt();
     dvsim::SimMemory stored;
     const QString memoryKind = cli.isSet(memory) ? cli.value(memory) : QStringLiteral("house");
     if (memoryKind == u"house")

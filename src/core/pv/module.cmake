@@ -1,5 +1,5 @@
 # Photovoltaics: the PV module list and its private database workbook, and the PV analysis table.
-dv_core_module(pv dvcore_results dvcore_document dvcore_link)
+dv_core_module(pv dvcore_results dvcore_document dvcore_link dvcore_download)
 # FreeXL reads the ".xls" workbooks; ".xlsx" and ".ods" are zip files of XML read with libzip.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)

@@ -351,6 +351,7 @@ void MainWindow::connectCommands()
     toggleBar("mmReport", "tbToolBarRep");
     connectShowAllFunctions();
     connectResultsCommands();
+    connectPvCommands();
     connectProReportCommands();
     connectUploadCommands();
 }
