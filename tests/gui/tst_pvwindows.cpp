@@ -110,7 +110,7 @@ private slots:
 
     void moduleListWithDatabaseAndInstrument()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470")});
+        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470"), QStringLiteral("--busy"), QStringLiteral("0")});
         if (sim.path().isEmpty())
             QSKIP("dorvane-sim is not built");
         dvtest::ProgramFolder pf;

@@ -10,6 +10,13 @@ using dvtest::LinkRig;
 
 namespace {
 
+// The wake-up with busy lines is tested with the link itself; here the tester answers at once.
+dvsim::SimFaults quick(dvsim::SimFaults f = {})
+{
+    f.busyLines = 0;
+    return f;
+}
+
 TPV_Modul module(const QString &name, const QString &pmax)
 {
     TPV_Modul m;
@@ -43,7 +50,7 @@ class TestPvModuleList : public QObject
 private slots:
     void receiveTheInstrumentsList()
     {
-        LinkRig rig(dvtest::example("KT1470"));
+        LinkRig rig(dvtest::example("KT1470"), quick());
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), QStringList({"SunPower 300", "Poly 250", "Thin 120"}));
@@ -56,7 +63,7 @@ private slots:
 
     void sendThenReceiveTheSameList()
     {
-        LinkRig rig(dvtest::example("KT1470"));
+        LinkRig rig(dvtest::example("KT1470"), quick());
         const QList<TPV_Modul> list = {module(QStringLiteral("Roof A"), QStringLiteral("310.00")),
                                        module(QStringLiteral("Roof B"), QStringLiteral("255.50"))};
         QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
@@ -94,7 +101,7 @@ private slots:
             f.stallRecord = 2;
             f.stallTimes = 1;
         }
-        LinkRig rig(dvtest::example("KT1470"), f);
+        LinkRig rig(dvtest::example("KT1470"), quick(f));
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), expectedNames);
@@ -105,7 +112,7 @@ private slots:
     {
         dvsim::SimFaults f;
         f.memoryFullAt = 2;
-        LinkRig rig(dvtest::example("KT1470"), f);
+        LinkRig rig(dvtest::example("KT1470"), quick(f));
         const QList<TPV_Modul> list = {module(QStringLiteral("A"), QStringLiteral("100.00")),
                                        module(QStringLiteral("B"), QStringLiteral("100.00")),
                                        module(QStringLiteral("C"), QStringLiteral("100.00"))};
