@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
 #include "GraphCommands.h"
+#include "PvCommands.h"
 #include "LinkCommands.h"
 #include "ProReportCommand.h"
 #include "ReportCommands.h"
@@ -38,6 +39,7 @@ const char *kUsage =
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
     "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
+    "  pv-analyse FILE [--mode iu|panel] -o OUT.txt [--xlsx OUT.xlsx]   the PV analysis table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
@@ -446,6 +448,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             out << kExportHelp;
             return Ok;
         }
+        if (command == u"pv-analyse") {
+            out << kPvAnalyseHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -482,6 +488,13 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
                                   },
                                   [&texts](const QByteArray &key) { return texts.text(key.constData()); }};
         return command == u"graph" ? graph(args, graphs, out, err) : graphTable(args, graphs, out, err);
+    }
+    if (command == u"pv-analyse") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
+            ReadResult result;
+            return load(path, texts, doc, result, err, columns);
+        };
+        return pvAnalyse(args, texts.lookup(), loader, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")

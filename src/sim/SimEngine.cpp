@@ -5,7 +5,7 @@ namespace dvsim {
 namespace {
 
 constexpr const char *kLineCommands[] = {"MRD", "MWH", "MEX", "MNU", "MNN", "MNS", "MNM", "MR1", "MN1",
-                                         "MST", "MPR", "MRA"};
+                                         "MST", "MPR", "MRA", "MM1", "MCP", "MAM"};
 // Commands of the line family that take a number (after ";" or on the next line).
 constexpr const char *kNumberedCommands[] = {"MR1", "MN1", "MPR"};
 constexpr const char *kFramedCommands[] = {"MRD", "MWH", "MHW", "MEX", "MNU", "MRE", "MRG"};
@@ -25,6 +25,8 @@ SimEngine::SimEngine(SimInstrument instrument, SimFaults faults, SimMemory memor
 {
     if (m_faults.busyLines < 0)
         m_faults.busyLines = m_instrument.busyLines;
+    if (keepsPvModules())
+        m_pvModules = defaultPvModules();
 }
 
 QList<SimChunk> SimEngine::receive(const QByteArray &bytes)
@@ -97,6 +99,11 @@ QList<SimChunk> SimEngine::answer(QList<SimChunk> chunks)
 
 QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
 {
+    // After "MAM;" i the module line to store comes on its own line.
+    if (m_pvModuleSlot > 0) {
+        m_command = QStringLiteral("MAM");
+        return answer(pvModuleLine(line));
+    }
     // The number of a command of the older line models comes on its own line.
     if (!m_awaitingNumber.isEmpty()) {
         const QByteArray command = m_awaitingNumber;
@@ -146,6 +153,8 @@ QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
     } else if (command == "MEX") {
         m_ended = true;
         uploadEnded();
+    } else if (keepsPvModules() && (command == "MNM" || command == "MM1" || command == "MCP" || command == "MAM")) {
+        out = pvModuleCommand(command, line.mid(at + command.size()));
     } else {
         int number = -1;
         for (const char *numbered : kNumberedCommands) {

@@ -32,8 +32,8 @@ struct SimFaults
     int badCheckTimes = 0;
     int stallRecord = 0;
     int stallTimes = 0;
-    // Structure upload: the memory is full after this many items ("SER99"; -1: never), and the
-    // next n item lines are refused with a result code.
+    // The memory is full after this many uploaded items or PV modules ("SER99"; -1: never), and
+    // the next n uploaded item lines are refused with a result code.
     int memoryFullAfter = -1;
     int refuseItems = 0;
 };
@@ -56,6 +56,9 @@ public:
     const SimFaults &faults() const { return m_faults; }
     const SimMemory &memory() const { return m_memory; }
     SimMemory &memory() { return m_memory; }
+    // The PV testers' module list, as module lines "M;…;" without check values.
+    const QList<QByteArray> &pvModules() const { return m_pvModules; }
+    static QList<QByteArray> defaultPvModules();
     // The commands the instrument understood, in order (for tests and the log).
     QStringList commands() const { return m_commands; }
     // True after the program ended the link ("MEX", or "u" for family C).
@@ -94,6 +97,11 @@ private:
     // Bytes that follow a write command as its data: lines, or a summed text ended by a 0 byte.
     QList<SimChunk> collectByte(char c);
     QList<SimChunk> collected(const QByteArray &command, const QByteArray &data);
+    // The PV testers' module list (SimPvModules.cpp).
+    bool keepsPvModules() const;
+    QList<SimChunk> pvModuleCommand(const QByteArray &command, const QByteArray &rest);
+    QList<SimChunk> pvModuleLine(const QByteArray &line);
+    QString m_command; // the command being answered
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
     SimInstrument m_instrument;
@@ -115,6 +123,8 @@ private:
     int m_itemsStored = 0;      // items uploaded since the last erase
     bool m_uploaded = false;    // an upload stored items since it last ended
     QStringList m_commands;
+    QList<QByteArray> m_pvModules;
+    int m_pvModuleSlot = 0;        // "MAM;" i was received: the module line for slot i comes next
 };
 
 } // namespace dvsim

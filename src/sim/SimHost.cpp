@@ -78,6 +78,12 @@ SimMemory SimHost::memory() const
     return m_engine.memory();
 }
 
+QList<QByteArray> SimHost::pvModules() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.pvModules();
+}
+
 void SimHost::logLine(const QString &line)
 {
     if (m_log)

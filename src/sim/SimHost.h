@@ -43,6 +43,8 @@ public:
     int measure();
     // A copy of what the instrument holds now (structure and results).
     SimMemory memory() const;
+    // A copy of a PV tester's module list.
+    QList<QByteArray> pvModules() const;
 
 private:
     void logLine(const QString &line);

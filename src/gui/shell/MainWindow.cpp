@@ -357,6 +357,7 @@ void MainWindow::connectCommands()
     toggleBar("mmReport", "tbToolBarRep");
     connectShowAllFunctions();
     connectResultsCommands();
+    connectPvCommands();
     connectProReportCommands();
     connectUploadCommands();
     connectReportCommands();

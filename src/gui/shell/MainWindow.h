@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -17,6 +19,8 @@ class QMdiSubWindow;
 class QToolBar;
 
 namespace dv {
+
+class PvModulesDialog;
 
 struct UploadOutcome;
 class AboutDialog;
@@ -41,6 +45,13 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // File, PV Analyse on the active document's selected result: writes the analysis table and
+    // returns its path (empty when nothing was written).
+    QString runPvAnalysis();
+    // How documents and workbooks are handed to the desktop (tests record instead).
+    // Instrument, PV Moduls.
+    PvModulesDialog *pvModulesDialog();
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -163,6 +174,8 @@ private:
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
+    void connectPvCommands(); // MainWindowPv.cpp
+    QString pvFolder();
     void updateResultsControls();
     void exportResults();
     QString askExportFileName(int format);
@@ -199,6 +212,8 @@ private:
     bool m_closing = false;
     QStringList m_presetAnswers;
     QString m_lastOffered;
+    std::function<bool(const QUrl &)> m_openUrl;
+    PvModulesDialog *m_pvModulesDialog = nullptr;
 
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;

@@ -6,6 +6,9 @@
 #include "results/ResultsPanel.h"
 #include "protocol/ProReportEditing.h"
 #include "protocol/ProReportResults.h"
+#include "link/FirmwareVariant.h"
+#include "pv/PvAnalysis.h"
+#include "results/ResultDecoder.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
 #include "shell/MainWindow.h"
@@ -304,7 +307,17 @@ bool DocumentWindow::selectedHasTableData() const
     return n && canShowTable(n->item);
 }
 
-bool DocumentWindow::selectedIsPvAnalysable() const { return false; }
+bool DocumentWindow::selectedIsPvAnalysable() const
+{
+    // A result node whose first raw line is a PV panel (sub-mode 0) or I-U (sub-mode 4) result.
+    const StructureNode *n = selectedNode();
+    if (!n || (n->item.Type != 23 && n->item.Type != 24))
+        return false;
+    const LookupResultTexts texts(m_ctx.texts());
+    PvAnalysisMode mode;
+    return pvAnalysisModeFor(
+        pvSubModeOf(n->item, texts, DeriveFirmwareVariant(m_doc.firmwareVariantSource(), VariantTarget::Child)), &mode);
+}
 
 bool DocumentWindow::hasObjectItems() const
 {
