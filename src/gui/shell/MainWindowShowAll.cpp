@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "shell/AppContext.h"
+#include "shell/InstrumentModels.h"
 #include "shell/MainMenu.h"
 
 namespace dv {
@@ -50,6 +51,9 @@ void MainWindow::applyShowAllFunctions(bool on)
             shown = shown || m_ctx.switches().optionsSwitch();
         action(name)->setVisible(shown);
     }
+    // The models this edition does not list come with their commands (a KT 1470 for PV Moduls).
+    for (const InstrumentModel &m : instrumentModels())
+        action(QString::fromLatin1(m.key))->setVisible(on || m.shownInEdition);
     placeToolBars();
 }
 
