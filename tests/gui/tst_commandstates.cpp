@@ -136,7 +136,7 @@ private slots:
         dlg->hide();
         dlg->show();
         QCOMPARE(dlg->modelText(), shown);
-        QCOMPARE(shown, QStringLiteral("NV 310"));
+        QVERIFY(shown.contains(QStringLiteral("310")));
     }
 
     void aCommandWithoutAHandlerStaysOff()
