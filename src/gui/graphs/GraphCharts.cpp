@@ -227,7 +227,7 @@ TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const Gr
 
     if (!plan.voltageShown) {
         // Room for the last time label, which stands out to the right of the plot.
-        chart->setMargins(QMargins(5, 5, 30, 7));
+        chart->setMargins(QMargins(5, 5, 40, 7));
     } else {
         double smallestU = 0;
         for (const QPointF &p : plan.voltage)
