@@ -70,6 +70,8 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
 
 MainWindow::~MainWindow()
 {
+    // Focus moves while the windows go; the command states must not be refreshed meanwhile.
+    disconnect(qApp, nullptr, this, nullptr);
     // Document windows refer to the name lists and dialogs to the link; they go first.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         delete w;
