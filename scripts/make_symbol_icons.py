@@ -110,7 +110,7 @@ def sign(positive, x):
 def multiplier(m, x):
     """"×1", "×½" … in blue, right of a wave."""
     chars = "x" + ("h" if m == "12" else m)
-    return text_paths(chars, x, 3.5, 1.5, BLUE, 1.25)
+    return text_paths(chars, x, 2.6, 1.8, BLUE, 1.35)
 
 
 ICONS = {}
@@ -124,7 +124,7 @@ def rcd(name, kind, phase180=False, mult=None, polarity=None):
         width += 5
     if mult:
         body += multiplier(mult, width)
-        width += 15
+        width += 18
     ICONS[name] = svg(width, body)
 
 
@@ -143,9 +143,9 @@ for m in ("12", "1", "2", "5"):
     rcd(f"imB{m}p", "B", mult=m, polarity=True)
     rcd(f"imB{m}m", "B", mult=m, polarity=False)
 
-ICONS["imX12"] = svg(16, multiplier("12", 1))
-ICONS["imX1"] = svg(16, multiplier("1", 1))
-ICONS["imX5"] = svg(16, multiplier("5", 1))
+ICONS["imX12"] = svg(19, multiplier("12", 1))
+ICONS["imX1"] = svg(19, multiplier("1", 1))
+ICONS["imX5"] = svg(19, multiplier("5", 1))
 
 
 def boxed(name, letter, colour=INK):

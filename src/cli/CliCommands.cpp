@@ -1,13 +1,18 @@
 #include "CliCommands.h"
 #include "ExportCommands.h"
+#include "GraphCommands.h"
+#include "PvCommands.h"
 #include "LinkCommands.h"
+#include "ProReportCommand.h"
 #include "ReportCommands.h"
+#include "UploadCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/LogImport.h"
 #include "document/PackageImport.h"
 #include "document/ReadProblemText.h"
+#include "graphs/ItemGraphs.h"
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/DisplayLines.h"
@@ -17,6 +22,7 @@
 #include "structure/ItemType.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -33,15 +39,24 @@ const char *kUsage =
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
     "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
+    "  pv-analyse FILE [--mode iu|panel] -o OUT.txt [--xlsx OUT.xlsx]   the PV analysis table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
     "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
+    "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
+    "  graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]   draw an item's graph\n"
+    "  graph-table FILE --item PATH   print the measurement table of an item's time series\n"
+    "  download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR   download the stored results\n"
+    "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
+    "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
+    "                       read the instrument data; set the clock, write the user data\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
-    "3 output not written.\n"
+    "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
+    "memory full, 6 transfer failed or incomplete.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
 const QHash<QString, QString> kCommandHelp = {
@@ -74,12 +89,47 @@ const QHash<QString, QString> kCommandHelp = {
                  "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial\n"
                  "number, Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and\n"
                  "Firmware variant (line breaks in a value as \\n). Status 2 when no instrument answered.\n"},
+    {"upload", "Usage: dorvane-cli upload FILE.TSR --port P [--baud B] --model KEY|AutoFind\n"
+               "Sends the structure of the document (its items without measurements) into the instrument,\n"
+               "as Instrument, Send Structure does. The instrument's memory (structure and results) is\n"
+               "erased first. Progress goes to stderr; prints \"Items sent: \" n (and \"Items refused: \" n).\n"
+               "Status 0 sent, 2 document unreadable or no instrument, 4 refused before sending (more\n"
+               "levels than the instrument takes, more than 199 children, a model without structures),\n"
+               "5 instrument memory full, 6 transfer failed or items refused.\n"},
+    {"instrument-data", "Usage: dorvane-cli instrument-data --port P [--baud B] [--model KEY|AutoFind]\n"
+                        "                  [--set-clock] [--user-data TEXT]\n"
+                        "Reads what the instrument reports about itself and prints it as identify does.\n"
+                        "--set-clock sets the instrument's clock to the computer's, --user-data writes TEXT\n"
+                        "(at most 37 characters, \\n for a line break) as its user data; both only on\n"
+                        "instruments of the line family. Status 0 done, 2 no instrument, 4 the model takes no\n"
+                        "data, 6 writing failed.\n"},
     {"autofind", "Usage: dorvane-cli autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]\n"
                  "Searches as the port dialog's Auto Find does: first the first port given (else the\n"
                  "first system port) at B baud (default 4800), then every port and baud rate. Ports\n"
                  "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
                  "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
                  "to stderr. Status 0 found, 2 not found.\n"},
+    {"graph", "Usage: dorvane-cli graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]\n"
+              "Draws the item's time graph (insulation, diagnostic or step-voltage series) or its PV\n"
+              "I-U and P-U charts as the program's graph window does, into a PNG, SVG or PDF file.\n"
+              "PATH is the item's names from the top of the tree separated by \"/\", or its ID as dump\n"
+              "prints it. --size is the picture in pixels (default 921x560, PV 861x770); --scale\n"
+              "multiplies a PNG's pixels (2 for a sharp picture on a 200 % screen). Status 2 when the\n"
+              "item has no graph.\n"},
+    {"graph-table", "Usage: dorvane-cli graph-table FILE --item PATH\n"
+                    "Prints the measurement table of the item's time series: time, resistance and voltage\n"
+                    "at 15 s, 30 s and every minute to 10 min, from the sample within 5 s of each instant\n"
+                    "(\"----\" when there is none). PATH as for graph.\n"},
+    {"download", "Usage: dorvane-cli download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR\n"
+                 "Downloads the results stored in the instrument on port P as the program's DownLoad\n"
+                 "does (the path of the model: records, structure, framed or single characters) and\n"
+                 "writes them as the structure document FILE.TSR. A copy always goes into the downloads\n"
+                 "archive (the \"Downloads\" folder of the user's data). Progress and messages go to\n"
+                 "stderr, one line each (\"dorvane-cli: download: record 12/40\").\n"
+                 "Status: 0 everything arrived; 1 wrong usage; 2 nothing written (no answer, wrong\n"
+                 "instrument, file not writable); 3 written, but corrupted records were dropped; 4 written,\n"
+                 "but the transfer ended early (time-out, hang-up): the file holds what arrived;\n"
+                 "5 the instrument holds no results (nothing written).\n"},
 };
 
 // Built-in texts for a missing language file, so that a message is never just "**".
@@ -98,6 +148,7 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
@@ -153,9 +204,9 @@ bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &re
     options.unknownCaption = texts.text("UnKnown_15");
     if (g_decodeResults)
         options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
-            return std::make_unique<RenderingDecoder>(
+            return std::make_unique<GraphingDecoder>(std::make_unique<RenderingDecoder>(
                 texts.lookup(), std::make_unique<FixedTextWidth>(columns),
-                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child)));
         };
     result = readDocumentFile(path, doc, options);
     if (result.ok())
@@ -337,13 +388,11 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     }
     if (path.isEmpty())
         return complain(err, "import-package", "no package given"), Usage;
-    bool asked = false;
-    const PackageImportResult r = ImportPackage(path, [&](const QString &) {
-        asked = true;
-        return yes;
-    });
+    // --yes answers every question about replacing an existing file.
+    const PackageImportResult r = ImportPackage(path, [&](const QString &) { return yes; });
     if (r.problem == PackageImportResult::Declined) {
-        complain(err, r.documentPath, "exists already; give --yes to replace it and its attachments");
+        complain(err, QDir(QFileInfo(path).absolutePath()).filePath(r.detail),
+                 "exists already; give --yes to replace it (a document with its attachments); nothing was changed");
         return Usage;
     }
     if (r.problem != PackageImportResult::None) {
@@ -392,11 +441,15 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         if (command == u"report") {
-            out << kReportHelp;
+            out << kReportHelp << kProReportHelp;
             return Ok;
         }
         if (command == u"export") {
             out << kExportHelp;
+            return Ok;
+        }
+        if (command == u"pv-analyse") {
+            out << kPvAnalyseHelp;
             return Ok;
         }
         if (!kCommandHelp.contains(command)) {
@@ -428,11 +481,32 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             return report(args, {[&texts](const char *key) { return texts.text(key); }, &texts.lookup(), loader}, out, err);
         return exportResults(args, texts.lookup(), loader, out, err);
     }
+    if (command == u"graph" || command == u"graph-table") {
+        const GraphContext graphs{[&](const QString &path, Document &doc) {
+                                      ReadResult result;
+                                      return load(path, texts, doc, result, err);
+                                  },
+                                  [&texts](const QByteArray &key) { return texts.text(key.constData()); }};
+        return command == u"graph" ? graph(args, graphs, out, err) : graphTable(args, graphs, out, err);
+    }
+    if (command == u"pv-analyse") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
+            ReadResult result;
+            return load(path, texts, doc, result, err, columns);
+        };
+        return pvAnalyse(args, texts.lookup(), loader, out, err);
+    }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")
         return identify(args, linkTexts, out, err);
     if (command == u"autofind")
         return autofind(args, linkTexts, out, err);
+    if (command == u"download")
+        return download(args, linkTexts, out, err);
+    if (command == u"upload")
+        return upload(args, linkTexts, out, err);
+    if (command == u"instrument-data")
+        return instrumentData(args, linkTexts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

@@ -5,6 +5,7 @@
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/ResultDecoder.h"
+#include "table/CachedTexts.h"
 #include "table/ResultsTable.h"
 #include "table/StatusRollUp.h"
 #include "table/TableExport.h"
@@ -93,7 +94,8 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
     Document doc;
     if (!load(file, doc, columns))
         return BadInput;
-    const LookupResultTexts texts(lookup);
+    const LookupResultTexts lookupTexts(lookup);
+    const CachedTexts texts(lookupTexts);
     options.codePage = doc.codePage;
     options.firmwareVariant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
     StructureTree &tree = doc.structure.tree;

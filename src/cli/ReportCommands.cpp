@@ -1,6 +1,7 @@
 #include "ReportCommands.h"
 
 #include "CliCommands.h"
+#include "ProReportCommand.h"
 #include "document/Document.h"
 #include "link/FirmwareVariant.h"
 #include "reports/ReportHeaderData.h"
@@ -135,6 +136,8 @@ int writeTableReport(const ReportOptions &o, const ReportEnvironment &env, QText
 int report(const QStringList &argsIn, const ReportEnvironment &env, QTextStream &out, QTextStream &err)
 {
     Q_UNUSED(out);
+    if (!argsIn.isEmpty() && argsIn.first() == u"pro")
+        return reportPro(argsIn.mid(1), env, out, err);
     QStringList args = argsIn;
     ReportOptions o;
     while (!args.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "CliCommands.h"
+#include "GraphCommands.h"
 #include "ReportCommands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -9,15 +11,20 @@
 
 int main(int argc, char **argv)
 {
-    QStringList raw;
+    QStringList words;
     for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    // Reports are drawn with fonts, which need a GUI application; it never shows a window.
+        words << QString::fromLocal8Bit(argv[i]);
+    // Charts take widgets and reports take fonts; both are drawn off any screen, so no display
+    // is needed. The other commands run without a GUI application.
     std::unique_ptr<QCoreApplication> app;
-    if (dv::cli::isReportCommand(raw)) {
+    const bool widgets = dv::cli::needsWidgets(words);
+    if (widgets || dv::cli::isReportCommand(words)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        if (widgets)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

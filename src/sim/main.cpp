@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -48,8 +49,23 @@ int main(int argc, char **argv)
     const QCommandLineOption busy(QStringLiteral("busy"), QStringLiteral("Send n \"%\" busy lines before acknowledging a wake-up."), QStringLiteral("n"));
     const QCommandLineOption noHw(QStringLiteral("no-hw-query"), QStringLiteral("Framed family: do not answer the hardware query (older firmware)."));
     const QCommandLineOption disconnect(QStringLiteral("disconnect-after"), QStringLiteral("Hang up after sending n bytes."), QStringLiteral("n"));
+    const QCommandLineOption mute(QStringLiteral("mute"), QStringLiteral("Ignore this command (repeatable), e.g. MWH."), QStringLiteral("command"));
+    const QCommandLineOption cut(QStringLiteral("cut"), QStringLiteral("Break the answer to this command off halfway (repeatable)."), QStringLiteral("command"));
+    const QCommandLineOption memory(QStringLiteral("memory"),
+        QStringLiteral("What the instrument holds: house (a house with boards, fuses, RCDs and results; the default), "
+                       "house4 (the same on four levels, with sockets), empty, or bulk:N (N results)."), QStringLiteral("kind"));
+    const QCommandLineOption ser2(QStringLiteral("ser2"), QStringLiteral("Answer record K with \"SER2\" N times (K or K:N, N default 6)."), QStringLiteral("K[:N]"));
+    const QCommandLineOption badCheck(QStringLiteral("bad-check"), QStringLiteral("Send record K with a wrong check value N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
+    const QCommandLineOption stall(QStringLiteral("stall"), QStringLiteral("Break record K off after its first line N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
+    const QCommandLineOption measure(QStringLiteral("measure-after-upload"),
+        QStringLiteral("After a structure upload, store results of several functions under the uploaded items. "
+                       "Typing \"measure\" and Enter does the same at any time."));
+    const QCommandLineOption fullAfter(QStringLiteral("memory-full-after"),
+        QStringLiteral("The memory is full after n uploaded items (answered \"SER99\")."), QStringLiteral("n"));
+    const QCommandLineOption anyBaud(QStringLiteral("any-baud"),
+        QStringLiteral("Understand the program at whatever baud rate it opens the pseudo-terminal (the demo)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, log});
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, measure, fullAfter, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -77,6 +93,32 @@ int main(int argc, char **argv)
     faults.garbleReplies = cli.value(garble).toInt();
     if (cli.isSet(busy))
         faults.busyLines = cli.value(busy).toInt();
+    auto recordFault = [&](const QCommandLineOption &o, int &record, int &times, int defaultTimes) {
+        if (!cli.isSet(o))
+            return;
+        const QStringList parts = cli.value(o).split(u':');
+        record = parts.value(0).toInt();
+        times = parts.size() > 1 ? parts.value(1).toInt() : defaultTimes;
+    };
+    recordFault(ser2, faults.ser2Record, faults.ser2Times, 6);
+    recordFault(badCheck, faults.badCheckRecord, faults.badCheckTimes, 1);
+    recordFault(stall, faults.stallRecord, faults.stallTimes, 1);
+    dvsim::SimMemory stored;
+    const QString memoryKind = cli.isSet(memory) ? cli.value(memory) : QStringLiteral("house");
+    if (memoryKind == u"house")
+        stored = dvsim::SimMemory::demoHouse(false);
+    else if (memoryKind == u"house4")
+        stored = dvsim::SimMemory::demoHouse(true);
+    else if (memoryKind.startsWith(u"bulk:"))
+        stored = dvsim::SimMemory::bulk(memoryKind.mid(5).toInt());
+    else if (memoryKind != u"empty")
+        return fail(QStringLiteral("--memory must be house, house4, empty or bulk:N"));
+    faults.mute = cli.values(mute);
+    faults.cut = cli.values(cut);
+    if (cli.isSet(measure))
+        instrument.measureAfterUpload = true;
+    if (cli.isSet(fullAfter))
+        faults.memoryFullAfter = cli.value(fullAfter).toInt();
     if (cli.isSet(disconnect))
         faults.disconnectAfter = cli.value(disconnect).toLongLong();
 
@@ -103,7 +145,7 @@ int main(int argc, char **argv)
         }
     }
 
-    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults), !cli.isSet(device), keepFd);
+    dvsim::SimHost host(fd, dvsim::SimEngine(instrument, faults, stored), !cli.isSet(device) && !cli.isSet(anyBaud), keepFd);
     if (cli.isSet(log))
         host.setLog([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     g_host = &host;
@@ -114,6 +156,14 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     std::fprintf(stderr, "dorvane-sim: %s (family %c) at %d baud on %s; Ctrl+C ends.\n",
                  qPrintable(instrument.value("Model")), instrument.family, instrument.baud, qPrintable(path));
+    // Commands typed while the instrument runs: "measure" measures on the stored structure.
+    std::thread([&host] {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, stdin)) {
+            if (QByteArray(buf).trimmed() == "measure")
+                std::fprintf(stderr, "dorvane-sim: measured, %d results added\n", host.measure());
+        }
+    }).detach();
     host.run();
     if (cli.isSet(link))
         QFile::remove(cli.value(link));

@@ -101,6 +101,45 @@ private slots:
         QCOMPARE(r.err.count(u'\n'), 1);
     }
 
+    // The single-character family is identified by its instrument data block.
+    void identifySingleCharacterInstrument()
+    {
+        Simulator sim({"--model", "WF3300"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const Run r = cli({"identify", "--port", sim.path(), "--baud", "9600", "--model", "WF3300"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("Name: WF 3300\nModel: \nFirmware: 1.2\n"), qPrintable(r.out));
+        QVERIFY(r.out.contains("Serial number: 3300123\n"));
+        QVERIFY(r.out.contains("Firm data: Service center\n"));
+    }
+
+    // Communication failures print the text with its error number.
+    void identifyFailureKeepsItsErrorNumber_data()
+    {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("no header") << QStringList{"--model", "NV300B", "--mute", "MWH"} << "NV300B" << "Error #2C";
+        QTest::newRow("short block") << QStringList{"--model", "NV300B", "--cut", "MWH"} << "NV300B" << "Error #3";
+        QTest::newRow("no instrument data") << QStringList{"--model", "WF3300", "--mute", "t"} << "WF3300" << "Error #3";
+    }
+    void identifyFailureKeepsItsErrorNumber()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QString, model);
+        QFETCH(QString, number);
+        Simulator sim(simArgs);
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const QString baud = model == u"NV300B" ? QStringLiteral("38400") : QStringLiteral("9600");
+        const Run r = cli({"identify", "--port", sim.path(), "--baud", baud, "--model", model});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.trimmed().endsWith(number), qPrintable(r.err));
+    }
+
     void identifyOfMissingPort()
     {
         const Run r = cli({"identify", "--port", "/nonexistent/ttyX", "--model", "NV310"});

@@ -73,9 +73,14 @@ class LinkRig
 public:
     // With a simulated instrument on the master side.
     LinkRig(const dvsim::SimInstrument &instrument, dvsim::SimFaults faults = {}, double timeScale = 0.25)
+        : LinkRig(instrument, dvsim::SimMemory(), faults, timeScale)
+    {
+    }
+    // With a simulated instrument holding a memory.
+    LinkRig(const dvsim::SimInstrument &instrument, dvsim::SimMemory memory, dvsim::SimFaults faults = {}, double timeScale = 0.25)
     {
         openPty();
-        m_host = std::make_unique<dvsim::SimHost>(m_pty.master, dvsim::SimEngine(instrument, faults), true);
+        m_host = std::make_unique<dvsim::SimHost>(m_pty.master, dvsim::SimEngine(instrument, faults, std::move(memory)), true);
         m_pty.master = -1; // the host owns it now
         m_host->start();
         setup(instrument.baud, timeScale);

@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(rig.session.autoIdentify(key), LinkStatus::PortLost);
         QVERIFY(key.isEmpty());
         QVERIFY(!rig.line.isOpen());
-        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgConnectError_35"});
+        // A line that vanished says so, as on every other path.
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgPortLost_35"});
     }
 
     void autoIdentificationOfSilentInstrumentFails()

@@ -84,7 +84,10 @@ LinkStatus AutoFinder::tryBaud(LinkFamily family, bool secondPass, int portIndex
         return LinkStatus::PortUnavailable;
 
     const QByteArray probe = probeOf(family);
-    while (m_session.clock().nowMs() - start <= m_session.scaled(LinkTimes::FindWindow)) {
+    // "%" lines extend the wait for an answer, never the window of the baud rate.
+    const qint64 windowEnd = start + m_session.scaled(LinkTimes::FindWindow);
+    const LinkSession::Deadline bound(m_session, windowEnd);
+    while (m_session.clock().nowMs() <= windowEnd) {
         if (!line.isOpen())
             break;
         line.purgeAll();
@@ -95,7 +98,8 @@ LinkStatus AutoFinder::tryBaud(LinkFamily family, bool secondPass, int portIndex
         if (m_cancel)
             return LinkStatus::Cancelled;
         qint64 waitStart = m_session.clock().nowMs();
-        while (m_session.clock().nowMs() - waitStart <= m_session.scaled(LinkTimes::FindAnswer)) {
+        while (m_session.clock().nowMs() - waitStart <= m_session.scaled(LinkTimes::FindAnswer)
+               && m_session.clock().nowMs() <= windowEnd) {
             obs.pump();
             if (m_cancel)
                 return LinkStatus::Cancelled;
@@ -112,8 +116,10 @@ LinkStatus AutoFinder::tryBaud(LinkFamily family, bool secondPass, int portIndex
                     return LinkStatus::Ok;
             } else {
                 const int need = family == LinkFamily::C ? 1 : 5;
-                if (line.bytesWaiting() < need)
+                if (line.bytesWaiting() < need) {
+                    line.waitForData(LinkTimes::IdleSlice);
                     continue;
+                }
                 const QByteArray reply = line.readAllWaiting();
                 log(QStringLiteral("   ") + QString::fromLatin1(reply.left(family == LinkFamily::C ? 1 : 3)));
                 if (family == LinkFamily::C ? reply.startsWith('E') : reply.startsWith("SER"))
@@ -227,14 +233,14 @@ AutoFinder::Result AutoFinder::run(const QString &checkedKey)
         identifyFound(result.family, result);
         obs.message({LinkMessage::Information, QByteArray("rgComPort_10"),
                      m_session.text("rgComPort_10").trimmed() + QStringLiteral(":  ") + result.port + QStringLiteral("\n\n")
-                         + m_session.text("rgBaudRate_15").trimmed() + QStringLiteral(":  ") + QString::number(result.baud)});
+                         + m_session.text("rgBaudRate_15").trimmed() + QStringLiteral(":  ") + QString::number(result.baud), {}});
     } else {
         line.close();
         if (!m_choice.selectName(previousPort))
             m_choice.select(m_choice.entries().isEmpty() ? -1 : 0);
         m_choice.setBaudIndex(previousBaud);
         if (!m_cancel)
-            obs.message({LinkMessage::Information, QByteArray("msgConnectError_35"), m_session.text("msgConnectError_35")});
+            obs.message({LinkMessage::Information, QByteArray("msgConnectError_35"), m_session.text("msgConnectError_35"), {}});
     }
     m_session.setCurrentBaud(m_choice.apply(line));
     obs.setBusyCursor(false);

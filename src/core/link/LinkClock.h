@@ -37,6 +37,7 @@ struct LinkTimes
     static constexpr int FramedWindow = 2592;     // 0.00003 day: a framed request, a block
     static constexpr int StreamSilence = 1296;    // 0.000015 day: a text stream without a byte
     static constexpr int IdentifyWindow = 4320;   // 0.00005 day: auto-identification
+    static constexpr int IdentifyLinesWindow = 8640; // all lines of one "MWH" identification
     static constexpr int FindWindow = 2160;       // 0.000025 day: one baud rate of auto-find
     static constexpr int FindAnswer = 605;        // 0.000007 day: an answer during auto-find
     static constexpr int SettleBeforeOpen = 200;
@@ -45,6 +46,9 @@ struct LinkTimes
     static constexpr int AfterIdentify = 1000;
     static constexpr int BeforeIdentify = 300;
     static constexpr int GaugeFullPause = 400;
+    // The longest a waiting loop sleeps on the line before it keeps the interface alive and looks
+    // at Cancel again; not a protocol time.
+    static constexpr int IdleSlice = 40;
     // factor/100000 day: ReceiveLine's limit for a time-out factor (1.5 -> 1296 ms).
     static constexpr int lineLimit(double factor) { return int(factor * 864.0 + 0.5); }
 };

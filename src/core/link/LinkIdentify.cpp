@@ -84,7 +84,9 @@ LinkStatus LinkSession::identifyByLines()
     for (int f = InstrumentData::InstrCode; f < InstrumentData::FieldCount; ++f)
         if (f != InstrumentData::FirmwareVariant)
             m_instrument[InstrumentData::Field(f)].clear();
-    // An instrument sends twelve lines; far more without "SER" is not an identification.
+    // An instrument sends twelve lines; far more without "SER", or lines that never end, are not
+    // an identification.
+    const Deadline bound(*this, m_clock.nowMs() + scaled(LinkTimes::IdentifyLinesWindow));
     LinkStatus status = LinkStatus::ProtocolError;
     for (int lines = 0; lines < 100; ++lines) {
         QByteArray line;
@@ -185,6 +187,7 @@ void LinkSession::applyIdentifiedModel(const ModelMatch &match)
 LinkStatus LinkSession::autoIdentify(QString &key)
 {
     key.clear();
+    m_lostReported = false;
     if (!openIfClosed()) {
         m_line.close();
         inform("msgNotAvailPort_35");
@@ -196,86 +199,127 @@ LinkStatus LinkSession::autoIdentify(QString &key)
     wait(LinkTimes::BeforeIdentify);
 
     LinkStatus status = LinkStatus::Timeout;
-    const qint64 start = m_clock.nowMs();
+    const qint64 windowEnd = m_clock.nowMs() + scaled(LinkTimes::IdentifyWindow);
     auto finish = [&](LinkStatus result, LinkFamily family) {
         // An instrument that acknowledged but could not be identified gets the same message as
-        // one that never answered: no transfer follows either way.
-        if (!isOk(result))
+        // one that never answered: no transfer follows either way. A lost line has said so.
+        if (!isOk(result) && result != LinkStatus::PortLost)
             inform("msgConnectError_35");
         closeLink(family);
         m_observer->setBusyCursor(false);
         m_observer->setGaugeVisible(true);
         return result;
     };
-    while (m_clock.nowMs() - start <= scaled(LinkTimes::IdentifyWindow)) {
-        if (lineLost()) {
-            status = LinkStatus::PortLost;
-            break;
-        }
-        // Family A: "MRD\r" answered by a "SER" line, "%" lines while busy.
-        m_line.purgeAll();
-        m_line.writeString(QByteArrayLiteral("MRD\r"));
-        qint64 waitStart = m_clock.nowMs();
-        bool cancelled = false;
-        while (m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick)) {
-            QByteArray reply;
-            if (!isOk(receiveLine(reply, 1.5)))
+    // Which family acknowledged within the window; the identification that follows has its own.
+    enum class Acknowledged { None, LineFamily, FramedFamily } acknowledged = Acknowledged::None;
+    {
+        const Deadline bound(*this, windowEnd);
+        while (acknowledged == Acknowledged::None && m_clock.nowMs() <= windowEnd) {
+            if (lineLost())
                 break;
-            if (reply.startsWith('%')) {
-                if (m_observer->cancelled()) {
-                    cancelled = true;
+            // Family A: "MRD\r" answered by a "SER" line, "%" lines while busy.
+            m_line.purgeAll();
+            m_line.writeString(QByteArrayLiteral("MRD\r"));
+            qint64 waitStart = m_clock.nowMs();
+            while (m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick) && m_clock.nowMs() <= windowEnd) {
+                QByteArray reply;
+                const LinkStatus r = receiveLine(reply, 1.5);
+                if (r == LinkStatus::Cancelled)
+                    status = r;
+                if (!isOk(r))
+                    break;
+                if (reply.startsWith('%')) {
+                    waitStart = m_clock.nowMs();
+                    continue;
+                }
+                if (reply.size() >= 3 && reply.startsWith("SER")) {
+                    acknowledged = Acknowledged::LineFamily;
                     break;
                 }
-                waitStart = m_clock.nowMs();
-                continue;
             }
-            if (reply.size() >= 3 && reply.startsWith("SER")) {
-                const LinkStatus s = identifyByLines();
-                if (isOk(s)) {
-                    const ModelMatch match = MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::AutoIdentify);
-                    key = match.key;
-                    applyIdentifiedModel(match);
-                }
-                return finish(s, LinkFamily::A);
-            }
-        }
-        if (cancelled) {
-            status = LinkStatus::Cancelled;
-            break;
-        }
-        // Family B: "MRD" answered by at least five bytes beginning "SER".
-        m_line.purgeAll();
-        m_line.writeString(QByteArrayLiteral("MRD"));
-        waitStart = m_clock.nowMs();
-        while (m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick)) {
-            m_observer->pump();
-            if (m_line.bytesWaiting() > 4) {
-                const QByteArray reply = m_line.readAllWaiting();
-                if (!reply.startsWith("SER"))
+            if (acknowledged != Acknowledged::None || status == LinkStatus::Cancelled || lineLost())
+                break;
+            // Family B: "MRD" answered by at least five bytes beginning "SER".
+            m_line.purgeAll();
+            m_line.writeString(QByteArrayLiteral("MRD"));
+            waitStart = m_clock.nowMs();
+            while (m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick) && m_clock.nowMs() <= windowEnd) {
+                m_observer->pump();
+                if (lineLost() || m_observer->cancelled())
                     break;
-                const LinkStatus s = identifyFramed(false);
-                if (isOk(s)) {
-                    const ModelMatch match = MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::AutoIdentify);
-                    key = match.key;
-                    applyIdentifiedModel(match);
+                if (m_line.bytesWaiting() > 4) {
+                    if (m_line.readAllWaiting().startsWith("SER"))
+                        acknowledged = Acknowledged::FramedFamily;
+                    break;
                 }
-                return finish(s, LinkFamily::B);
+                idleUntil(qMin(waitStart + scaled(LinkTimes::Tick), windowEnd));
             }
-        }
-        if (m_observer->cancelled()) {
-            m_observer->closeTransfer();
-            status = LinkStatus::Cancelled;
-            break;
+            if (acknowledged == Acknowledged::None && m_observer->cancelled()) {
+                status = LinkStatus::Cancelled;
+                break;
+            }
         }
     }
+    if (acknowledged != Acknowledged::None) {
+        const bool lines = acknowledged == Acknowledged::LineFamily;
+        const LinkStatus s = lines ? identifyByLines() : identifyFramed(false);
+        if (isOk(s)) {
+            const ModelMatch match = MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::AutoIdentify);
+            key = match.key;
+            applyIdentifiedModel(match);
+        }
+        return finish(s, lines ? LinkFamily::A : LinkFamily::B);
+    }
+    if (status != LinkStatus::Cancelled && lineLost())
+        status = LinkStatus::PortLost;
     m_line.close();
     m_buffer.clear();
     m_observer->closeTransfer();
     m_observer->setBusyCursor(false);
     m_observer->setGaugeVisible(true);
-    inform("msgConnectError_35");
+    if (status == LinkStatus::PortLost)
+        portLost();
+    else
+        inform("msgConnectError_35");
     m_observer->clearCancelled();
     return status;
+}
+
+// The single-character family has no identification lines: its instrument data block ("t",
+// 362 bytes) is all it tells about itself. Nine fields of 40 characters from byte 2, each ended by
+// a zero byte (0xFF counts as one): firm data, name, firmware version, serial number, ...
+LinkStatus LinkSession::identifySingleChar()
+{
+    for (int f = InstrumentData::InstrCode; f < InstrumentData::FieldCount; ++f)
+        if (f != InstrumentData::FirmwareVariant)
+            m_instrument[InstrumentData::Field(f)].clear();
+    int length = 0;
+    LinkStatus s = framedRequest(QByteArrayLiteral("P"), QByteArrayLiteral("E"), LinkFamily::C, length);
+    if (!isOk(s))
+        return s;
+    m_observer->setGaugeVisible(false);
+    m_observer->showTransfer(text("DLoadData_35"), false, false);
+    m_line.writeString(QByteArrayLiteral("t"));
+    s = readBlock(kSingleCharDataSize, ' ');
+    m_observer->hideTransfer();
+    m_observer->setGaugeVisible(true);
+    if (!isOk(s))
+        return s;
+    QByteArray data = m_buffer;
+    data.replace(char(0xFF), char(0));
+    auto fieldAt = [&](int n) {
+        const QByteArray raw = data.mid(2 + 40 * n, 40);
+        const qsizetype end = raw.indexOf('\0');
+        return QString::fromLatin1(end < 0 ? raw : raw.left(end));
+    };
+    QString firm = fieldAt(0);
+    while (firm.startsWith(u' '))
+        firm.remove(0, 1);
+    m_instrument[InstrumentData::FirmData] = firm;
+    m_instrument[InstrumentData::InstrName] = fieldAt(1);
+    m_instrument[InstrumentData::FirmwareVersion] = fieldAt(2);
+    m_instrument[InstrumentData::SerialNumber] = fieldAt(3);
+    return LinkStatus::Ok;
 }
 
 LinkStatus LinkSession::currentModelKey(QString &key)

@@ -12,11 +12,13 @@ struct LinkMessage
     enum Kind {
         Information, // information box with OK
         Plain,       // plain message box ("Error: #" + code)
+        Warning,     // warning box (an incomplete download)
         Debug        // the text received so far, when started with "debug"
     };
     Kind kind = Information;
     QByteArray key; // language key of the main text, empty for fixed texts
     QString text;   // the complete text shown
+    QString suffix; // what follows the key's text ("   Error #2C"); part of text already
 };
 
 class LinkObserver
@@ -50,6 +52,9 @@ public:
 
     // One line of the diagnostic trace (auto-find tries, hex log).
     virtual void trace(const QString &line) {}
+
+    // A transfer began or ended: commands that must wait for it change state.
+    virtual void transferStateChanged(bool running) {}
 };
 
 } // namespace dv

@@ -31,6 +31,11 @@ int pointCountField(const QByteArray &line)
     return 0;
 }
 
+// Longer than any result line an instrument sends (a full point list is a few kilobytes).
+constexpr qsizetype kMaxLineBytes = 256 * 1024;
+// Longer than any text stream of a framed record.
+constexpr qsizetype kMaxStreamBytes = 4 * 1024 * 1024;
+
 } // namespace
 
 LinkSession::LinkSession(SerialLine &line, LinkClock &clock, LinkObserver *observer)
@@ -60,14 +65,44 @@ bool LinkSession::beginTransfer()
     if (m_transfer)
         return false;
     m_transfer = true;
+    m_observer->transferStateChanged(true);
     return true;
+}
+
+void LinkSession::endTransfer()
+{
+    if (!m_transfer)
+        return;
+    m_transfer = false;
+    m_observer->transferStateChanged(false);
 }
 
 void LinkSession::inform(const char *key, const QString &suffix)
 {
     if (m_observer->cancelled())
         return;
-    m_observer->message({LinkMessage::Information, QByteArray(key), text(key) + suffix});
+    m_observer->message({LinkMessage::Information, QByteArray(key), text(key) + suffix, suffix});
+}
+
+LinkStatus LinkSession::portLost()
+{
+    if (!m_lostReported) {
+        m_lostReported = true;
+        inform("msgPortLost_35");
+    }
+    return LinkStatus::PortLost;
+}
+
+LinkSession::Deadline::Deadline(LinkSession &s, qint64 endMs) : m_session(s), m_previous(s.m_deadline)
+{
+    s.m_deadline = m_previous >= 0 ? qMin(m_previous, endMs) : endMs;
+}
+
+void LinkSession::idleUntil(qint64 endMs)
+{
+    const qint64 left = boundedEnd(endMs) - m_clock.nowMs();
+    if (left > 0)
+        m_line.waitForData(int(qMin<qint64>(left, LinkTimes::IdleSlice)));
 }
 
 void LinkSession::wait(int realMs)
@@ -83,15 +118,18 @@ bool LinkSession::openIfClosed()
 {
     if (m_line.isOpen())
         return true;
+    m_lostReported = false;
     return m_line.open();
 }
 
 // The wake-up handshake: probe until the instrument acknowledges, within 8.64 s. A family A
-// instrument that is busy answers "%" lines, each of which gives it another 0.864 s.
+// instrument that is busy answers "%" lines, each of which gives it another 0.864 s, but never
+// beyond the window: an instrument that stays busy is one that does not answer.
 LinkStatus LinkSession::connectInstrument(LinkFamily family)
 {
     m_ack = false;
     m_lastReply.clear();
+    m_lostReported = false;
     if (!openIfClosed()) {
         m_line.close();
         inform("msgNotAvailPort_35");
@@ -104,57 +142,65 @@ LinkStatus LinkSession::connectInstrument(LinkFamily family)
     wait(LinkTimes::SettleBeforeOpen);
 
     LinkStatus status = LinkStatus::Timeout;
-    const qint64 start = m_clock.nowMs();
+    const qint64 windowEnd = m_clock.nowMs() + scaled(LinkTimes::ConnectWindow);
     if (m_line.bytesWaiting() > 0)
         m_line.purgeReceive();
     const QByteArray probe = probeOf(family);
-    while (!m_ack && m_clock.nowMs() - start <= scaled(LinkTimes::ConnectWindow)) {
-        if (lineLost()) {
-            status = LinkStatus::PortLost;
-            break;
-        }
-        m_line.writeString(probe);
-        if (m_observer->cancelled()) {
-            m_observer->closeTransfer();
-            status = LinkStatus::Cancelled;
-            break;
-        }
-        qint64 waitStart = m_clock.nowMs();
-        while (!m_ack && m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick)) {
-            m_observer->pump();
+    {
+        const Deadline bound(*this, windowEnd);
+        while (!m_ack && m_clock.nowMs() <= windowEnd) {
             if (lineLost())
                 break;
-            if (family == LinkFamily::A) {
-                QByteArray reply;
-                if (!isOk(receiveLine(reply, 1.5)))
+            m_line.writeString(probe);
+            if (m_observer->cancelled()) {
+                m_observer->closeTransfer();
+                status = LinkStatus::Cancelled;
+                break;
+            }
+            qint64 waitStart = m_clock.nowMs();
+            while (!m_ack && m_clock.nowMs() - waitStart <= scaled(LinkTimes::Tick) && m_clock.nowMs() <= windowEnd) {
+                m_observer->pump();
+                if (lineLost())
                     break;
-                m_lastReply = reply;
-                if (reply.startsWith('%')) {
-                    if (m_observer->cancelled()) {
-                        status = LinkStatus::Cancelled;
-                        break;
-                    }
-                    waitStart = m_clock.nowMs();
-                } else if (reply.size() >= 3 && reply.startsWith("SER")) {
-                    m_ack = true;
+                if (m_observer->cancelled()) {
+                    status = LinkStatus::Cancelled;
+                    break;
                 }
-            } else {
-                const int need = family == LinkFamily::C ? 1 : 5;
-                if (m_line.bytesWaiting() >= need) {
-                    m_lastReply = m_line.readAllWaiting();
-                    if (family == LinkFamily::C ? m_lastReply.startsWith('E') : m_lastReply.startsWith("SER"))
+                if (family == LinkFamily::A) {
+                    QByteArray reply;
+                    const LinkStatus r = receiveLine(reply, 1.5);
+                    if (r == LinkStatus::Cancelled)
+                        status = r;
+                    if (!isOk(r))
+                        break;
+                    m_lastReply = reply;
+                    if (reply.startsWith('%'))
+                        waitStart = m_clock.nowMs();
+                    else if (reply.size() >= 3 && reply.startsWith("SER"))
                         m_ack = true;
+                } else {
+                    const int need = family == LinkFamily::C ? 1 : 5;
+                    if (m_line.bytesWaiting() >= need) {
+                        m_lastReply = m_line.readAllWaiting();
+                        if (family == LinkFamily::C ? m_lastReply.startsWith('E') : m_lastReply.startsWith("SER"))
+                            m_ack = true;
+                    } else {
+                        idleUntil(qMin(waitStart + scaled(LinkTimes::Tick), windowEnd));
+                    }
                 }
             }
+            if (status == LinkStatus::Cancelled)
+                break;
         }
-        if (status == LinkStatus::Cancelled)
-            break;
     }
     if (m_ack)
         status = LinkStatus::Ok;
+    else if (status != LinkStatus::Cancelled && lineLost())
+        status = LinkStatus::PortLost;
 
     m_observer->pump();
-    wait(LinkTimes::AfterConnect);
+    if (status != LinkStatus::PortLost)
+        wait(LinkTimes::AfterConnect);
     m_line.purgeAll();
     m_observer->setBusyCursor(false);
     m_observer->hideTransfer();
@@ -164,7 +210,10 @@ LinkStatus LinkSession::connectInstrument(LinkFamily family)
 
     m_line.close();
     m_observer->closeTransfer();
-    inform("msgConnectError_35");
+    if (status == LinkStatus::PortLost)
+        portLost();
+    else
+        inform("msgConnectError_35");
     m_observer->clearCancelled();
     return status;
 }
@@ -211,7 +260,7 @@ LinkStatus LinkSession::receiveLine(QByteArray &line, double factor)
         if (gaugeShown)
             m_observer->setSecondGauge(0, false);
         if (m_debug)
-            m_observer->message({LinkMessage::Debug, {}, QStringLiteral("Prejeti string: ") + QString::fromLatin1(line)});
+            m_observer->message({LinkMessage::Debug, {}, QStringLiteral("Prejeti string: ") + QString::fromLatin1(line), {}});
         return status;
     };
 
@@ -224,6 +273,9 @@ LinkStatus LinkSession::receiveLine(QByteArray &line, double factor)
                 return LinkStatus::Ok;
             }
             line.append(c);
+            // A silence limit restarts with every byte; a line that never ends is not an answer.
+            if (line.size() > kMaxLineBytes)
+                return fail(LinkStatus::ProtocolError);
             if (silenceLimit)
                 start = m_clock.nowMs();
             if (c != ';')
@@ -263,10 +315,14 @@ LinkStatus LinkSession::receiveLine(QByteArray &line, double factor)
             continue;
         }
         if (lineLost())
-            return fail(LinkStatus::PortLost);
-        if (m_clock.nowMs() - start > limit)
+            return fail(portLost());
+        const qint64 now = m_clock.nowMs();
+        if (now - start > limit || (m_deadline >= 0 && now > m_deadline))
             return fail(LinkStatus::Timeout);
+        if (m_observer->cancelled())
+            return fail(LinkStatus::Cancelled);
         m_observer->pump();
+        idleUntil(start + limit);
     }
 }
 
@@ -321,10 +377,14 @@ LinkStatus LinkSession::waitForHeader(const QByteArray &command, const QByteArra
     while (m_clock.nowMs() - start <= scaled(LinkTimes::Tick)) {
         m_observer->pump();
         if (lineLost())
-            return LinkStatus::PortLost;
+            return portLost();
+        if (m_observer->cancelled())
+            return LinkStatus::Cancelled;
         const int waiting = m_line.bytesWaiting();
-        if (rule.atLeast ? waiting < rule.size : waiting <= rule.size)
+        if (rule.atLeast ? waiting < rule.size : waiting <= rule.size) {
+            idleUntil(start + scaled(LinkTimes::Tick));
             continue;
+        }
         QByteArray header(rule.size, '\0');
         m_line.readBytes(header.data(), rule.size);
         const auto byte = [&](int i) { return int(uint8_t(header.at(i))); };
@@ -355,7 +415,7 @@ LinkStatus LinkSession::framedRequest(const QByteArray &command, const QByteArra
     bool sawWrongTag = false;
     const LinkStatus status = retryWithin(LinkTimes::FramedWindow, [&] {
         if (lineLost())
-            return LinkStatus::PortLost;
+            return portLost();
         m_line.writeString(command);
         ++writes;
         if (m_observer->cancelled())
@@ -371,7 +431,7 @@ LinkStatus LinkSession::framedRequest(const QByteArray &command, const QByteArra
     });
     if (isOk(status))
         return status;
-    if (status != LinkStatus::Cancelled)
+    if (status != LinkStatus::Cancelled && status != LinkStatus::PortLost)
         inform("msgCommunFail_35", QStringLiteral("   Error #2C"));
     m_observer->hideTransfer();
     if (status == LinkStatus::Timeout && sawWrongTag)
@@ -399,12 +459,14 @@ LinkStatus LinkSession::readBlock(int length, char kind)
             m_line.readBytes(m_buffer.data(), length);
             return LinkStatus::Ok;
         }
-        const bool lost = lineLost();
-        if (lost || m_clock.nowMs() - start > allowance) {
+        if (lineLost())
+            return portLost();
+        if (m_clock.nowMs() - start > allowance) {
             inform("msgCommunFail_35", QStringLiteral("   Error #3"));
-            return lost ? LinkStatus::PortLost : LinkStatus::Timeout;
+            return LinkStatus::Timeout;
         }
         m_observer->pump();
+        idleUntil(start + allowance);
     }
 }
 
@@ -423,6 +485,10 @@ LinkStatus LinkSession::receiveTextStream(QByteArray &text)
         if (m_line.readByte(c)) {
             lastByte = m_clock.nowMs();
             text.append(c);
+            if (text.size() > kMaxStreamBytes) {
+                inform("msgCommunFail_35", QStringLiteral("   Error #4"));
+                return LinkStatus::ProtocolError;
+            }
             if (c == '\r') {
                 if (records < 0) {
                     const auto m = kCountLine.match(QString::fromLatin1(text.trimmed()));
@@ -443,12 +509,14 @@ LinkStatus LinkSession::receiveTextStream(QByteArray &text)
             }
             continue;
         }
-        const bool lost = lineLost();
-        if (lost || m_clock.nowMs() - lastByte > scaled(LinkTimes::StreamSilence)) {
+        if (lineLost())
+            return portLost();
+        if (m_clock.nowMs() - lastByte > scaled(LinkTimes::StreamSilence)) {
             inform("msgCommunFail_35", QStringLiteral("   Error #4"));
-            return lost ? LinkStatus::PortLost : LinkStatus::Timeout;
+            return LinkStatus::Timeout;
         }
         m_observer->pump();
+        idleUntil(lastByte + scaled(LinkTimes::StreamSilence));
     }
 }
 
@@ -476,7 +544,7 @@ LinkStatus LinkSession::reportResultCode(const QByteArray &code)
     if (c == "99") {
         inform("msgMemoryFull_35");
     } else if (!m_observer->cancelled()) {
-        m_observer->message({LinkMessage::Plain, {}, QStringLiteral("Error: #") + QString::fromLatin1(c)});
+        m_observer->message({LinkMessage::Plain, {}, QStringLiteral("Error: #") + QString::fromLatin1(c), {}});
     }
     return LinkStatus::InstrumentError;
 }

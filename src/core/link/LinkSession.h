@@ -55,7 +55,7 @@ public:
     // While a transfer runs, no other command may start.
     bool transferRunning() const { return m_transfer; }
     bool beginTransfer();
-    void endTransfer() { m_transfer = false; }
+    void endTransfer();
 
     // --- The line and the wake-up ---------------------------------------------------------
     // Opens the line when closed; false when it cannot be opened.
@@ -94,6 +94,10 @@ public:
     // --- Identification -----------------------------------------------------------------
     LinkStatus identifyByLines();
     LinkStatus identifyFramed(bool hardwareQuery);
+    // The single-character family's instrument data ("t", 362 bytes): firm data, name, firmware
+    // version and serial number. The link must be open and acknowledged.
+    LinkStatus identifySingleChar();
+    static constexpr int kSingleCharDataSize = 362;
     // Identifies whatever instrument answers (families A and B); key: the model key, empty when
     // the reported model is not known.
     LinkStatus autoIdentify(QString &key);
@@ -102,9 +106,30 @@ public:
 
     // Shows a message of the link (unless Cancel is set).
     void inform(const char *key, const QString &suffix = {});
+    // The line vanished (device unplugged, instrument hung up): says so once per transfer, in the
+    // same words whichever step noticed it, and returns PortLost.
+    LinkStatus portLost();
+
+    // Bounds every wait of an operation by an end (clock ms): line reads end there at the latest,
+    // whatever the instrument sends. Nested bounds keep the earlier end.
+    class Deadline
+    {
+    public:
+        Deadline(LinkSession &s, qint64 endMs);
+        ~Deadline() { m_session.m_deadline = m_previous; }
+        Deadline(const Deadline &) = delete;
+        Deadline &operator=(const Deadline &) = delete;
+
+    private:
+        LinkSession &m_session;
+        qint64 m_previous;
+    };
 
 private:
     bool lineLost() const { return !m_line.isOpen(); }
+    // Sleeps on the line until bytes arrive, endMs passes or a slice is over (never spins).
+    void idleUntil(qint64 endMs);
+    qint64 boundedEnd(qint64 endMs) const { return m_deadline >= 0 ? qMin(endMs, m_deadline) : endMs; }
     LinkStatus waitForHeader(const QByteArray &command, const QByteArray &tag, int &length, bool &sawWrongTag);
     void storeLineField(const QByteArray &line);
     void parseFramedIdent(const QByteArray &payload);
@@ -124,6 +149,8 @@ private:
     QByteArray m_buffer;
     QByteArray m_lastReply;
     bool m_ack = false;
+    bool m_lostReported = false;
+    qint64 m_deadline = -1;
     bool m_framedCancel = false;
     bool m_transfer = false;
 };

@@ -40,6 +40,10 @@ public:
     // Reads up to n waiting bytes; returns how many were read.
     virtual int readBytes(char *buffer, int n) = 0;
 
+    // Blocks until new bytes arrive or ms have passed (never longer), so that a waiting loop
+    // sleeps on the line instead of spinning. Returns at once when bytes already wait.
+    virtual void waitForData(int ms) { (void)ms; }
+
     virtual void purgeReceive() = 0;
     // Discards both queues and aborts pending writes.
     virtual void purgeAll() = 0;

@@ -150,6 +150,13 @@ int QtSerialLine::readBytes(char *buffer, int n)
     return m_port.isOpen() ? int(m_port.read(buffer, n)) : 0;
 }
 
+void QtSerialLine::waitForData(int ms)
+{
+    if (!m_port.isOpen() || m_port.bytesAvailable() > 0 || ms <= 0)
+        return;
+    poll(ms);
+}
+
 void QtSerialLine::purgeReceive()
 {
     if (!m_port.isOpen())

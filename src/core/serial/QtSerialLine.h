@@ -30,6 +30,7 @@ public:
     QByteArray readAllWaiting() override;
     bool readByte(char &byte) override;
     int readBytes(char *buffer, int n) override;
+    void waitForData(int ms) override;
     void purgeReceive() override;
     void purgeAll() override;
     QString errorString() const override { return m_error; }

@@ -76,6 +76,8 @@ void GuiLinkObserver::message(const LinkMessage &message)
     QWidget *parent = m_parent;
     if (message.kind == LinkMessage::Information)
         informUser(parent, message.text);
+    else if (message.kind == LinkMessage::Warning)
+        warnUser(parent, message.text);
     else
         showMessage(parent, {QMessageBox::NoIcon, QString(), message.text, QMessageBox::Ok});
 }
@@ -95,6 +97,12 @@ void GuiLinkObserver::trace(const QString &line)
 {
     if (traceSink)
         traceSink(line);
+}
+
+void GuiLinkObserver::transferStateChanged(bool running)
+{
+    if (transferSink)
+        transferSink(running);
 }
 
 } // namespace dv

@@ -333,7 +333,9 @@ void CellRenderer::drawChart(QPainter &p, const QRect &rect, const ParsedLine &l
         const double s = chartScale(voltage ? kVoltageSteps : kCurrentSteps, largest(v, 0, 12, false), false);
         const int x0 = left + (voltage ? 12 : 38) * u + widestLastRun;
         const int x1 = left + (voltage ? 33 : 59) * u + widestLastRun;
-        const int yTop = top + 5 * t, yBase = bottom - 2 * t;
+        const int yBase = bottom - 2 * t;
+        // A short table of orders leaves a low cell; the bars still get room to stand in.
+        const int yTop = std::min(top + 5 * t, yBase - 3 * t);
         axes(x0, x1, yTop, yBase);
         textAt(p, x0 - 3 * u, yTop - t / 4, voltage ? QStringLiteral("Uh") : QStringLiteral("Ih"));
         textAt(p, x0 + u, yTop - t / 4, scaleText(s) + QChar(voltage ? u'V' : u'A'));

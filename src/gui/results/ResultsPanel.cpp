@@ -55,7 +55,7 @@ public:
 } // namespace
 
 ResultsPanel::ResultsPanel(AppContext &ctx, Document &doc, ClipboardBuffer &buffer, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_doc(doc), m_buffer(buffer), m_texts(ctx.texts())
+    : QWidget(parent), m_ctx(ctx), m_doc(doc), m_buffer(buffer), m_lookup(ctx.texts()), m_texts(m_lookup)
 {
     setObjectName(QStringLiteral("panTable_FMS"));
     const SettingsStore &settings = ctx.settings();

@@ -4,6 +4,7 @@
 // copies the selected cells through the Edit menu's buffer, and re-wraps inspection texts to its
 // width. The level and "SUB Items" are shared by all windows through the settings.
 #include "results/ResultDecoder.h"
+#include "table/CachedTexts.h"
 #include "table/ResultsTable.h"
 #include "table/TableExport.h"
 
@@ -74,7 +75,8 @@ private:
     AppContext &m_ctx;
     Document &m_doc;
     ClipboardBuffer &m_buffer;
-    LookupResultTexts m_texts;
+    LookupResultTexts m_lookup;
+    CachedTexts m_texts;
     ResultsTable m_table;
     StructureNode *m_item = nullptr;
     std::function<StructureNode *()> m_selection;

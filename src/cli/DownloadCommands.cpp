@@ -1,0 +1,92 @@
+// dorvane-cli download: the program's result download on the real serial line, written as a
+// structure document, with a copy in the downloads archive. Progress and messages go to stderr,
+// one line each; the exit status tells a script whether everything arrived.
+#include "LinkConsole.h"
+
+#include "download/Download.h"
+#include "download/DownloadArchive.h"
+#include "settings/AppPaths.h"
+#include "shell/EditionProfile.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+
+namespace dv::cli {
+
+namespace {
+
+// Progress lines: each tenth of the way, and the last step.
+struct ConsoleProgress : DownloadProgress
+{
+    explicit ConsoleProgress(QTextStream &err) : m_err(err) {}
+    void step(const QString &what, int done, int total) override
+    {
+        const int tenth = total > 0 ? done * 10 / total : 0;
+        if (what == m_what && tenth == m_tenth && done != total)
+            return;
+        m_what = what;
+        m_tenth = tenth;
+        m_err << "dorvane-cli: download: " << what << ' ' << done << '/' << total << "\n";
+        m_err.flush();
+    }
+    QTextStream &m_err;
+    QString m_what;
+    int m_tenth = -1;
+};
+
+} // namespace
+
+int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+{
+    Q_UNUSED(out);
+    Options o;
+    if (!parseOptions(QStringLiteral("download"), args, AllowOutput, o, err))
+        return DownloadUsage;
+    if (o.ports.size() != 1)
+        return complain(err, "download", "give the port with --port"), DownloadUsage;
+    if (o.output.isEmpty())
+        return complain(err, "download", "give the document to write with -o FILE.TSR"), DownloadUsage;
+    const QString port = o.ports.first();
+    Link link(texts, o.model, nullptr);
+    link.usePort(port, o.baudIndex);
+    ConsoleProgress progress(err);
+    DownloadContext ctx{link.session, texts.text, &progress};
+    const DownloadOutcome r = RunDownload(ctx);
+
+    for (const LinkMessage &m : link.observer.messages())
+        complain(err, port, ConsoleObserver::textOf(m, texts));
+    if (!r.started) {
+        if (r.modelKey.isEmpty() && isOk(r.status) && link.observer.messages().isEmpty())
+            complain(err, port, QStringLiteral("no download for this model"));
+        else if (link.observer.messages().isEmpty())
+            complain(err, port, failureText(r.status, link.observer, texts));
+        const bool empty = isOk(r.status) && !r.modelKey.isEmpty() && PathOfModel(r.modelKey) != DownloadPath::None;
+        return empty ? DownloadEmpty : DownloadFailed;
+    }
+
+    const QByteArray bytes = ExchangeFileBytes(r);
+    // The archive first: whatever happens to the output file, the download is kept.
+    const AppPaths paths = AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName));
+    const SavedFile archived = ArchiveDownload(DownloadArchiveFolder(paths), bytes,
+                                               QDateTime::currentDateTime(), r.modelKey, r.instrument[InstrumentData::SerialNumber]);
+    if (archived.ok())
+        err << "dorvane-cli: download: archived as " << archived.path << "\n";
+    else
+        complain(err, "download", QStringLiteral("the archive copy could not be written: ") + archived.error);
+    QSaveFile f(o.output);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        complain(err, o.output, texts.text("msgWriteError_35") + QStringLiteral(" (") + f.errorString() + u')');
+        return DownloadFailed;
+    }
+    err << "dorvane-cli: download: " << r.received << " of " << r.counted << " results written to " << o.output;
+    if (r.dropped > 0)
+        err << ", " << r.dropped << " dropped as corrupted";
+    err << "\n";
+    if (r.dropped > 0)
+        return DownloadDropped;
+    if (!r.complete())
+        return DownloadIncomplete;
+    return DownloadComplete;
+}
+
+} // namespace dv::cli

@@ -1,0 +1,77 @@
+#pragma once
+// What the instrument commands of dorvane-cli share: the console in place of the windows, the
+// options --port, --baud, --model (and -o, --verbose where a command takes them), a session on
+// the real serial line, and the one-line message of a failure.
+#include "LinkCommands.h"
+
+#include "link/LinkObserver.h"
+#include "link/LinkSession.h"
+#include "serial/QtSerialLine.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTextStream>
+
+namespace dv::cli {
+
+void complain(QTextStream &err, const QString &where, QString message);
+
+// The console in place of the windows: the model given on the command line is the checked
+// menu item, messages are kept for the one line printed on failure, the trace goes to stderr
+// when asked for. There is no Cancel; Ctrl+C ends the program.
+class ConsoleObserver : public LinkObserver
+{
+public:
+    ConsoleObserver(QString checkedKey, QTextStream *traceTo) : m_checkedKey(std::move(checkedKey)), m_traceTo(traceTo) {}
+
+    QString checkedModelKey() const override { return m_checkedKey; }
+    void checkModel(const QString &menuKey, int) override { m_checkedKey = menuKey; }
+    void message(const LinkMessage &message) override { m_messages << message; }
+    void trace(const QString &line) override;
+
+    // The text of a message, from the tool's texts when it has a key, with what the link put
+    // after it (the error number a support call asks for).
+    static QString textOf(const LinkMessage &m, const LinkTexts &texts);
+    // The text of the last message; empty when none was shown.
+    QString lastMessage(const LinkTexts &texts) const;
+    const QList<LinkMessage> &messages() const { return m_messages; }
+
+private:
+    QString m_checkedKey;
+    QTextStream *m_traceTo;
+    QList<LinkMessage> m_messages;
+};
+
+struct Options
+{
+    QStringList ports;
+    int baudIndex = -1;
+    QString model = QString::fromLatin1(kAutoFindKey);
+    bool verbose = false;
+    QString output;          // -o FILE
+    QStringList positional;  // arguments without a name
+};
+
+enum OptionFlags { AllowVerbose = 1, AllowOutput = 2, AllowPositional = 4 };
+
+// Reads the options of an instrument command; false after a usage message.
+bool parseOptions(const QString &command, const QStringList &args, int flags, Options &o, QTextStream &err);
+
+// A session on the serial line with the program's texts and edition.
+struct Link
+{
+    QtSerialLine line;
+    SteadyClock clock;
+    ConsoleObserver observer;
+    LinkSession session{line, clock, &observer};
+
+    Link(const LinkTexts &texts, const QString &model, QTextStream *traceTo);
+    ~Link() { line.close(); }
+    // Sets the port and the baud rate (the first rate of the list when none was given).
+    void usePort(const QString &port, int baudIndex);
+};
+
+// The message for a failed step: the last message the link showed, else one by the status.
+QString failureText(LinkStatus status, const ConsoleObserver &observer, const LinkTexts &texts);
+
+} // namespace dv::cli

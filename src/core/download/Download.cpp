@@ -1,0 +1,172 @@
+#include "Download.h"
+#include "DownloadSteps.h"
+
+#include "document/Document.h"
+#include "document/DocumentWriter.h"
+
+namespace dv {
+
+namespace {
+
+const QStringList kRecordModels = {"KT1690M", "PQ4420M", "KT1680", "KT1670", "KT1660", "KT1510H", "KT1510", "KT1520",
+                                   "KT1530", "GH7710", "GH7720", "LV2210", "LV2220", "LV2230", "LV2240", "LV2250",
+                                   "KT1540", "KT1450BT", "KT1450HBT", "KT1450HSE", "KT1430SE", "RC400000404",
+                                   "KT1430BSE", "GH7750", "NV310", "YB2200", "KT1650", "KT1630", "KT1640", "KT1470",
+                                   "KT1480", "KT1490", "KT1410"};
+const QStringList kStructureModels = {"KT1440", "KT1460", "RB40000202", "RA40000101"};
+const QStringList kFramedModels = {"KT1450", "KT1450H", "NV300B", "KT1420", "RC40000303", "GH7730",
+                                   "GH7740", "KT1610", "KT1620", "ZDR120", "ZDR44", "PQ4410"};
+
+} // namespace
+
+DownloadPath PathOfModel(const QString &key)
+{
+    if (kRecordModels.contains(key))
+        return DownloadPath::Record;
+    if (kStructureModels.contains(key))
+        return DownloadPath::Structure;
+    if (kFramedModels.contains(key))
+        return DownloadPath::Framed;
+    if (key == QLatin1String("WF3300"))
+        return DownloadPath::SingleChar;
+    return DownloadPath::None;
+}
+
+LinkFamily FamilyOfPath(DownloadPath path)
+{
+    switch (path) {
+    case DownloadPath::Framed: return LinkFamily::B;
+    case DownloadPath::SingleChar: return LinkFamily::C;
+    default: return LinkFamily::A;
+    }
+}
+
+bool ModelBelongsToKey(const QString &modelName, const QString &key)
+{
+    static const QStringList kt1540 = {"KT 1540", "KT 1540B", "KT 1540BT", "JS 610", "JS 610T", "JS 620",
+                                       "JS 620T", "JS 630", "NV 320", "NV 320T", "KOR", "KOR-T"};
+    if (key == QLatin1String("KT1540"))
+        return kt1540.contains(modelName);
+    if (key == QLatin1String("LV2250"))
+        return modelName == QLatin1String("LUMARD LV2250B") || modelName == QLatin1String("LUMARD LV2250BT");
+    const ModelMatch m = MatchReportedModel(modelName, MatchUse::AutoIdentify);
+    return !key.isEmpty() && (m.key == key || (m.key.isEmpty() && m.menuKey == key));
+}
+
+DownloadOutcome RunDownload(DownloadContext &ctx)
+{
+    QString key;
+    DownloadOutcome none;
+    none.status = ctx.session.currentModelKey(key);
+    if (!isOk(none.status))
+        return none;
+    none.modelKey = key;
+    switch (PathOfModel(key)) {
+    case DownloadPath::Record: return RunRecordPath(ctx, key);
+    case DownloadPath::Structure: return RunStructurePath(ctx, key);
+    case DownloadPath::Framed: return RunFramedPath(ctx, key);
+    case DownloadPath::SingleChar: return RunSingleCharPath(ctx, key);
+    case DownloadPath::None: break;
+    }
+    return none;
+}
+
+QByteArray ExchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &versionLines)
+{
+    // The head as the document writer writes it, with the identified instrument in its section,
+    // so that the file (and its archived copy) is a complete document on its own.
+    Document head;
+    const InstrumentData &d = outcome.instrument;
+    const InstrumentData::Field fields[DocInstrument::Count] = {
+        InstrumentData::InstrCode,       InstrumentData::InstrName,    InstrumentData::ModelName,
+        InstrumentData::FirmwareVersion, InstrumentData::HardwareVersion, InstrumentData::IdentLine6,
+        InstrumentData::SerialNumber,    InstrumentData::FirmData,     InstrumentData::UserData,
+        InstrumentData::DocVersion,      InstrumentData::CalibrationDate,
+    };
+    for (int k = 0; k < DocInstrument::Count; ++k)
+        head.instrument[size_t(k)] = d[fields[k]];
+    WriteOptions options;
+    options.versionLines = versionLines;
+    QByteArray bytes = WriteDocument(head, options);
+    const QByteArray marker = "$StructureItems%";
+    const qsizetype at = bytes.indexOf(marker);
+    const QByteArray eol = bytes.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    if (at >= 0)
+        bytes.truncate(at + marker.size() + eol.size());
+    for (const QString &line : outcome.itemLines)
+        bytes += line.toLatin1() + eol;
+    return bytes;
+}
+
+namespace download {
+
+void warn(LinkSession &s, const char *key)
+{
+    s.observer().message({LinkMessage::Warning, QByteArray(key), s.text(key), {}});
+}
+
+void plain(LinkSession &s, const QString &text)
+{
+    s.observer().message({LinkMessage::Plain, {}, text, {}});
+}
+
+void reportCommunicationEnd(LinkSession &s, LinkStatus status)
+{
+    if (status == LinkStatus::Cancelled || s.observer().cancelled())
+        return;
+    if (status != LinkStatus::PortLost)
+        s.inform("msgCommunFail_35");
+    s.inform("msgCorectRecData_35");
+}
+
+LinkStatus readCount(LinkSession &s, const QByteArray &command, int &count)
+{
+    count = -1;
+    s.line().writeString(command);
+    QByteArray line;
+    LinkStatus st = s.receiveLine(line, 5);
+    if (!isOk(st))
+        return st;
+    bool ok = false;
+    const int n = line.trimmed().toInt(&ok);
+    for (int i = 0; i < 5; ++i) {
+        QByteArray more;
+        st = s.receiveLine(more, 5);
+        if (!isOk(st) || more.startsWith("SER"))
+            break;
+    }
+    if (!ok)
+        return LinkStatus::ProtocolError;
+    count = n;
+    return LinkStatus::Ok;
+}
+
+bool reopenAfterTimeout(LinkSession &s)
+{
+    s.line().close();
+    s.wait(500);
+    if (!s.openIfClosed())
+        return false;
+    s.wait(500);
+    return true;
+}
+
+void showProgress(DownloadContext &ctx, const char *key)
+{
+    LinkObserver &o = ctx.session.observer();
+    o.setGauge(0);
+    o.setGaugeVisible(true);
+    o.showTransfer(ctx.session.text(key), true, true);
+}
+
+void setProgress(DownloadContext &ctx, const QString &what, int done, int total)
+{
+    if (total > 0)
+        ctx.session.observer().setGauge(qMin(100, done * 100 / total));
+    if (ctx.progress)
+        ctx.progress->step(what, done, total);
+}
+
+} // namespace download
+
+} // namespace dv

@@ -1,0 +1,72 @@
+#include "DownloadArchive.h"
+
+#include "settings/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace dv {
+
+namespace {
+
+// Characters that cannot stand in a file name on any of the systems the program runs on.
+QString fileNamePart(QString text)
+{
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : text)
+        if (bad.contains(c) || c.unicode() < 32)
+            c = u'_';
+    return text.simplified();
+}
+
+SavedFile writeNew(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {{}, f.errorString()};
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return {{}, f.errorString()};
+    return {path, {}};
+}
+
+} // namespace
+
+QString DownloadArchiveFolder(const AppPaths &paths)
+{
+    const QString chosen = qEnvironmentVariable("DORVANE_ARCHIVE_DIR");
+    return chosen.isEmpty() ? paths.writableFolder(QStringLiteral("Downloads")) : chosen;
+}
+
+QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber)
+{
+    QString name = when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QString model = fileNamePart(modelKey);
+    const QString serial = fileNamePart(serialNumber);
+    if (!model.isEmpty())
+        name += u' ' + model;
+    if (!serial.isEmpty())
+        name += u' ' + serial;
+    return name + QStringLiteral(".TSR");
+}
+
+SavedFile ArchiveDownload(const QString &folder, const QByteArray &bytes, const QDateTime &when, const QString &modelKey,
+                          const QString &serialNumber)
+{
+    if (!QDir().mkpath(folder))
+        return {{}, QStringLiteral("cannot create the folder %1").arg(folder)};
+    const QString name = ArchiveFileName(when, modelKey, serialNumber);
+    QString path = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n)
+        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral(" (%1).TSR").arg(n));
+    return writeNew(path, bytes);
+}
+
+SavedFile WriteExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(resultsFolder))
+        return {{}, QStringLiteral("cannot create the folder %1").arg(resultsFolder)};
+    return writeNew(QDir(resultsFolder).filePath(QStringLiteral("#DownLoad%1#").arg(downloadNumber)), bytes);
+}
+
+} // namespace dv
