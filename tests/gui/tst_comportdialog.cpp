@@ -176,8 +176,8 @@ private slots:
         QVERIFY(!isOk(rig.link.session().identifyByLines()));
         QVERIFY(!rig.link.line().isOpen());
         QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.first(), rig.ctx->text("msgNotAvailPort_35"));
+        // The pulled plug says so once, then the port that is gone cannot be opened.
+        QCOMPARE(m_messages, (QStringList{rig.ctx->text("msgPortLost_35"), rig.ctx->text("msgNotAvailPort_35")}));
     }
 
     void environmentOffersDeviceAndWritesHexLog()
