@@ -5,6 +5,7 @@
 #include "SimulatorProcess.h"
 #include "link/ComPortDialog.h"
 #include "link/InstrumentLink.h"
+#include "shell/CommandAction.h"
 #include "shell/MainWindow.h"
 #include "structure/DocumentWindow.h"
 #include "structure/ItemType.h"
@@ -154,11 +155,13 @@ private slots:
         auto ctx = dvtest::makeContext(pf);
         MainWindow w(*ctx);
         w.newStructure();
-        // Structure print has its rule (a document is open) but nothing that prints yet.
+        // A command knows whether anything carries it out; the main window keeps one without a
+        // handler off (every command of this edition has one now).
+        CommandAction spare;
+        QVERIFY(!spare.isWired());
+        connect(&spare, &QAction::triggered, this, [] {});
+        QVERIFY(spare.isWired());
         QAction *print = w.action("mmFileStructPrint");
-        QVERIFY(!print->isEnabled());
-        connect(print, &QAction::triggered, this, [] {});
-        w.updateMainControls();
         QVERIFY(print->isEnabled());
     }
 

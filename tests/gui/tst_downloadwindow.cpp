@@ -50,7 +50,7 @@ private slots:
         QVERIFY(doc);
         QCOMPARE(recorder.texts, messages);
         QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310")); // identified on the way
-        QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("DownLoad1"));
+        QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("DownLoad1[*]")); // "*" while modified
         QStringList names;
         int results = 0;
         doc->document().structure.tree.walk([&](StructureNode &n) {

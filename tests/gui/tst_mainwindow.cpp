@@ -6,6 +6,7 @@
 #include "link/InstrumentLink.h"
 #include "shell/AboutDialog.h"
 #include "shell/InstrumentModels.h"
+#include "shell/CommandAction.h"
 #include "shell/MainWindow.h"
 #include "shell/PrinterCheck.h"
 #include "shell/QtTranslations.h"
@@ -77,10 +78,10 @@ private slots:
                 QVERIFY2(!w.action(n)->isVisible(), qPrintable(n));
             QVERIFY(w.toolBar("tbToolBar_AN")->isHidden());
             QVERIFY(w.toolBar("tbToolBarGen")->isHidden());
-            // Shown but not built yet: off, never enabled and silent.
-            for (const char *n : {"mmFileShowTable", "mmFileDrawGraph", "mmInstrPVModuls", "mmConfigOptions",
-                                  "mmFilePrintPROreporttoPDF", "tbnTableGr"})
-                QVERIFY2(!w.action(QString::fromLatin1(n))->isEnabled(), n);
+            // Every command the switch reveals is carried out by something.
+            for (const QString &n : revealed)
+                if (auto *c = qobject_cast<CommandAction *>(w.action(n)); c && !n.contains(u"Sep"))
+                    QVERIFY2(c->isWired(), qPrintable(n));
             showAll->trigger();
             for (const QString &n : revealed)
                 QVERIFY2(!w.action(n)->isVisible(), qPrintable(n));

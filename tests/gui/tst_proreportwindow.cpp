@@ -308,7 +308,9 @@ private slots:
         StructureNode *board = find(d, "UV Erdgeschoss");
         d->selectNode(board);
         m_main->action("tbnFuse")->trigger();
-        StructureNode *fresh = d->selectedNode();
+        // Adding keeps the board selected; the new fuse is its last child.
+        StructureNode *fresh = board->lastChild();
+        d->selectNode(fresh);
         QCOMPARE(board->item.ProtData_DE.Rows.size(), 6);
         QCOMPARE(board->item.ProtData_DE.Rows.last().Columns[0], fresh->item.Name);
         QCOMPARE(board->item.ProtData_DE.Rows.last().CircuitKey, fresh->item.ShowIndex);

@@ -89,6 +89,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         DocumentWindow *d = w.openDocument(path);
         QVERIFY(d);
+        w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the PV commands
         QAction *analyse = w.action(QStringLiteral("mmFilePVAnalyse"));
         d->selectNode(findByName(d, QStringLiteral("Roof")));
         QVERIFY(!analyse->isEnabled()); // not a result node
@@ -110,7 +111,16 @@ private slots:
 
     void moduleListWithDatabaseAndInstrument()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470"), QStringLiteral("--busy"), QStringLiteral("0")});
+        // A KT 1470 reporting type code 70, answering the wake-up at once.
+        QTemporaryDir simDir;
+        const QString tester = simDir.filePath(QStringLiteral("KT1470.ini"));
+        QFile f(tester);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Instrument]\nFamily=A\nVariant=3\nBaud=57600\n[Identification]\nCode=70\nName=PV tester\n"
+                "Model=KT 1470\nFirmware=3.02\nHardware=2.2-DE\nLine6=1\nSerial=21045577\nFirmData=Service\n"
+                "UserData=Test\nDocVersion=2.0\nCalDate=20.06.2026\nLine12=4\n");
+        f.close();
+        dvtest::Simulator sim({QStringLiteral("--instrument"), tester, QStringLiteral("--busy"), QStringLiteral("0")});
         if (sim.path().isEmpty())
             QSKIP("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
@@ -121,6 +131,7 @@ private slots:
         w.instrumentLink().session().setTimeScale(0.2);
         w.instrumentLink().ports().setBaudIndex(4); // 57600, the KT 1470's rate
         w.instrumentLink().addDevice(sim.path());
+        w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true);
         w.chooseModel(QStringLiteral("KT1470"));
         QVERIFY(w.action(QStringLiteral("mmInstrPVModuls"))->isEnabled());
 

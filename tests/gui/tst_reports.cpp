@@ -253,6 +253,7 @@ private slots:
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
         PdfHandOver::setOpenHook([&](const QString &pdf) { opened = pdf; });
+        w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the hand-over
         w.action(QStringLiteral("mmFilePrintPROreporttoPDF"))->trigger();
         PdfHandOver::setOpenHook(nullptr);
         QVERIFY(!opened.isEmpty());

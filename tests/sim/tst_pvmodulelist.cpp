@@ -10,7 +10,15 @@ using dvtest::LinkRig;
 
 namespace {
 
-// The wake-up with busy lines is tested with the link itself; here the tester answers at once.
+// A KT 1470 as the module list needs it: type code 70, and answering the wake-up at once (busy
+// lines are tested with the link itself).
+dvsim::SimInstrument pvTester()
+{
+    dvsim::SimInstrument ins = dvtest::example("KT1470");
+    ins.ident[QStringLiteral("Code")] = QStringLiteral("70");
+    return ins;
+}
+
 dvsim::SimFaults quick(dvsim::SimFaults f = {})
 {
     f.busyLines = 0;
@@ -50,7 +58,7 @@ class TestPvModuleList : public QObject
 private slots:
     void receiveTheInstrumentsList()
     {
-        LinkRig rig(dvtest::example("KT1470"), quick());
+        LinkRig rig(pvTester(), quick());
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), QStringList({"SunPower 300", "Poly 250", "Thin 120"}));
@@ -63,7 +71,7 @@ private slots:
 
     void sendThenReceiveTheSameList()
     {
-        LinkRig rig(dvtest::example("KT1470"), quick());
+        LinkRig rig(pvTester(), quick());
         const QList<TPV_Modul> list = {module(QStringLiteral("Roof A"), QStringLiteral("310.00")),
                                        module(QStringLiteral("Roof B"), QStringLiteral("255.50"))};
         QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
@@ -101,7 +109,7 @@ private slots:
             f.stallRecord = 2;
             f.stallTimes = 1;
         }
-        LinkRig rig(dvtest::example("KT1470"), quick(f));
+        LinkRig rig(pvTester(), quick(f));
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), expectedNames);
@@ -112,7 +120,7 @@ private slots:
     {
         dvsim::SimFaults f;
         f.memoryFullAfter = 1;
-        LinkRig rig(dvtest::example("KT1470"), quick(f));
+        LinkRig rig(pvTester(), quick(f));
         const QList<TPV_Modul> list = {module(QStringLiteral("A"), QStringLiteral("100.00")),
                                        module(QStringLiteral("B"), QStringLiteral("100.00")),
                                        module(QStringLiteral("C"), QStringLiteral("100.00"))};

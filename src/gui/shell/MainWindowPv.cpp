@@ -58,9 +58,7 @@ QString MainWindow::runPvAnalysis()
         return {};
     const QString path = QDir(pvFolder()).filePath(pvAnalysisFileName(mode));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PvAnalysisTable table = BuildAnalysisTable(d, texts, variant, mode);
-    if (!doc->resultsTableVisible())
-        table = PvAnalysisTable{}; // the table shows no result node: the file stays empty
+    const PvAnalysisTable table = BuildAnalysisTable(d, texts, variant, mode);
     QString error;
     bool ok = WriteAnalysisTable(path, table, &error);
     // The same table as a workbook any spreadsheet opens, beside the text file.
