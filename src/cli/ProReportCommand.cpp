@@ -89,8 +89,8 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
     if (save && !create)
         return usage(QStringLiteral("--save keeps what --create filled in; give both"));
 
-    const std::shared_ptr<Document> doc = env.load(file);
-    if (!doc)
+    const auto doc = std::make_shared<Document>();
+    if (!env.load(file, *doc, 70)) // long texts laid out to 70 characters, as export and report do
         return BadInput;
     StructureTree &tree = doc->structure.tree;
     StructureNode *object = findObject(tree, objectPath);

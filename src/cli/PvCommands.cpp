@@ -58,7 +58,7 @@ int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentL
         return usage(QStringLiteral("-o is required"));
 
     Document doc;
-    if (!load(file, doc))
+    if (!load(file, doc, 70)) // long texts laid out to 70 characters, as the export does
         return BadInput;
     LookupResultTexts texts(lookup);
     const QString variant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
