@@ -226,8 +226,11 @@ private slots:
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
+        w.show(); // the hand-over needs the results table on screen
         DocumentWindow *doc = w.openDocument(plant());
         QVERIFY(doc);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(doc->resultsTableVisible());
         messages.texts.clear();
         QStringList previews;
         QList<int> pages;
@@ -256,7 +259,7 @@ private slots:
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the hand-over
         w.action(QStringLiteral("mmFilePrintPROreporttoPDF"))->trigger();
         PdfHandOver::setOpenHook(nullptr);
-        QVERIFY(!opened.isEmpty());
+        QVERIFY2(!opened.isEmpty(), qPrintable(messages.texts.join(u'|')));
         QVERIFY(dvtest::pdfPageCount(opened) >= 3);
         const QByteArray description =
             dvtest::readAll(QFileInfo(opened).dir().filePath(QStringLiteral("ExportForPDFPrint.txt")));
