@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the whole project into build/.
+# Configures (once) and builds the whole project into build/. --configure-only only configures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${DV_BUILD_DIR:-$root/build}"
@@ -11,4 +11,6 @@ if [ ! -f "$build/build.ninja" ]; then
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 fi
+# --configure-only stops here (the install check reads the configured cache).
+[ "${1:-}" = --configure-only ] && exit 0
 cmake --build "$build" -- -j"$(nproc)"

@@ -1,11 +1,18 @@
 #include "CliCommands.h"
+#include "ExportCommands.h"
+#include "GraphCommands.h"
+#include "PvCommands.h"
 #include "LinkCommands.h"
+#include "ProReportCommand.h"
+#include "ReportCommands.h"
+#include "UploadCommands.h"
 
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/LogImport.h"
 #include "document/PackageImport.h"
 #include "document/ReadProblemText.h"
+#include "graphs/ItemGraphs.h"
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/DisplayLines.h"
@@ -15,6 +22,7 @@
 #include "structure/ItemType.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -30,15 +38,25 @@ const char *kUsage =
     "  convert IN OUT       read IN and write it again as OUT (also: save IN -o OUT)\n"
     "  import-log LOG.PTS -o OUT.TSR   convert an instrument transfer log into a document\n"
     "  import-package [--yes] PKG.TSRX extract a document package beside it\n"
+    "  export FILE [--item PATH] [--level L] [--format text|csv|json] ... -o OUT   the results table\n"
+    "  pv-analyse FILE [--mode iu|panel] -o OUT.txt [--xlsx OUT.xlsx]   the PV analysis table\n"
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
+    "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
+    "  graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]   draw an item's graph\n"
+    "  graph-table FILE --item PATH   print the measurement table of an item's time series\n"
     "  download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR   download the stored results\n"
+    "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
+    "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
+    "                       read the instrument data; set the clock, write the user data\n"
     "\n"
     "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
     "result lines.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
-    "3 output not written.\n"
+    "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
+    "memory full, 6 transfer failed or incomplete.\n"
     "'dorvane-cli COMMAND --help' describes one command.\n";
 
 const QHash<QString, QString> kCommandHelp = {
@@ -71,12 +89,37 @@ const QHash<QString, QString> kCommandHelp = {
                  "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial\n"
                  "number, Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and\n"
                  "Firmware variant (line breaks in a value as \\n). Status 2 when no instrument answered.\n"},
+    {"upload", "Usage: dorvane-cli upload FILE.TSR --port P [--baud B] --model KEY|AutoFind\n"
+               "Sends the structure of the document (its items without measurements) into the instrument,\n"
+               "as Instrument, Send Structure does. The instrument's memory (structure and results) is\n"
+               "erased first. Progress goes to stderr; prints \"Items sent: \" n (and \"Items refused: \" n).\n"
+               "Status 0 sent, 2 document unreadable or no instrument, 4 refused before sending (more\n"
+               "levels than the instrument takes, more than 199 children, a model without structures),\n"
+               "5 instrument memory full, 6 transfer failed or items refused.\n"},
+    {"instrument-data", "Usage: dorvane-cli instrument-data --port P [--baud B] [--model KEY|AutoFind]\n"
+                        "                  [--set-clock] [--user-data TEXT]\n"
+                        "Reads what the instrument reports about itself and prints it as identify does.\n"
+                        "--set-clock sets the instrument's clock to the computer's, --user-data writes TEXT\n"
+                        "(at most 37 characters, \\n for a line break) as its user data; both only on\n"
+                        "instruments of the line family. Status 0 done, 2 no instrument, 4 the model takes no\n"
+                        "data, 6 writing failed.\n"},
     {"autofind", "Usage: dorvane-cli autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]\n"
                  "Searches as the port dialog's Auto Find does: first the first port given (else the\n"
                  "first system port) at B baud (default 4800), then every port and baud rate. Ports\n"
                  "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
                  "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
                  "to stderr. Status 0 found, 2 not found.\n"},
+    {"graph", "Usage: dorvane-cli graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]\n"
+              "Draws the item's time graph (insulation, diagnostic or step-voltage series) or its PV\n"
+              "I-U and P-U charts as the program's graph window does, into a PNG, SVG or PDF file.\n"
+              "PATH is the item's names from the top of the tree separated by \"/\", or its ID as dump\n"
+              "prints it. --size is the picture in pixels (default 921x560, PV 861x770); --scale\n"
+              "multiplies a PNG's pixels (2 for a sharp picture on a 200 % screen). Status 2 when the\n"
+              "item has no graph.\n"},
+    {"graph-table", "Usage: dorvane-cli graph-table FILE --item PATH\n"
+                    "Prints the measurement table of the item's time series: time, resistance and voltage\n"
+                    "at 15 s, 30 s and every minute to 10 min, from the sample within 5 s of each instant\n"
+                    "(\"----\" when there is none). PATH as for graph.\n"},
     {"download", "Usage: dorvane-cli download --port P [--baud B] --model KEY|AutoFind -o FILE.TSR\n"
                  "Downloads the results stored in the instrument on port P as the program's DownLoad\n"
                  "does (the path of the model: records, structure, framed or single characters) and\n"
@@ -154,23 +197,28 @@ struct Loaded
     ReadResult result;
 };
 
-bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &result, QTextStream &err, int columns = 70)
 {
     ReadOptions options;
     options.rootCaption = texts.text("AllItems_15");
     options.unknownCaption = texts.text("UnKnown_15");
     if (g_decodeResults)
-        options.decoderFor = [&texts](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
-            return std::make_unique<RenderingDecoder>(
-                texts.lookup(), std::make_unique<FixedTextWidth>(),
-                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+        options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
+            return std::make_unique<GraphingDecoder>(std::make_unique<RenderingDecoder>(
+                texts.lookup(), std::make_unique<FixedTextWidth>(columns),
+                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child)));
         };
-    loaded.result = readDocumentFile(path, loaded.doc, options);
-    if (loaded.result.ok())
+    result = readDocumentFile(path, doc, options);
+    if (result.ok())
         return true;
-    const QString where = loaded.result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(loaded.result.line) : path;
-    complain(err, where, readProblemMessage(loaded.result, path, [&texts](const char *k) { return texts.text(k); }));
+    const QString where = result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(result.line) : path;
+    complain(err, where, readProblemMessage(result, path, [&texts](const char *k) { return texts.text(k); }));
     return false;
+}
+
+bool load(const QString &path, const Texts &texts, Loaded &loaded, QTextStream &err)
+{
+    return load(path, texts, loaded.doc, loaded.result, err);
 }
 
 QString maskText(const MeasureMask &mask)
@@ -340,13 +388,11 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     }
     if (path.isEmpty())
         return complain(err, "import-package", "no package given"), Usage;
-    bool asked = false;
-    const PackageImportResult r = ImportPackage(path, [&](const QString &) {
-        asked = true;
-        return yes;
-    });
+    // --yes answers every question about replacing an existing file.
+    const PackageImportResult r = ImportPackage(path, [&](const QString &) { return yes; });
     if (r.problem == PackageImportResult::Declined) {
-        complain(err, r.documentPath, "exists already; give --yes to replace it and its attachments");
+        complain(err, QDir(QFileInfo(path).absolutePath()).filePath(r.detail),
+                 "exists already; give --yes to replace it (a document with its attachments); nothing was changed");
         return Usage;
     }
     if (r.problem != PackageImportResult::None) {
@@ -394,6 +440,18 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
     if (command == u"save")
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        if (command == u"report") {
+            out << kReportHelp << kProReportHelp;
+            return Ok;
+        }
+        if (command == u"export") {
+            out << kExportHelp;
+            return Ok;
+        }
+        if (command == u"pv-analyse") {
+            out << kPvAnalyseHelp;
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -414,6 +472,30 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return importPackage(args, texts, out, err);
     if (command == u"ports")
         return ports(args, out, err);
+    if (command == u"export" || command == u"report") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
+            ReadResult result;
+            return load(path, texts, doc, result, err, columns);
+        };
+        if (command == u"report")
+            return report(args, {[&texts](const char *key) { return texts.text(key); }, &texts.lookup(), loader}, out, err);
+        return exportResults(args, texts.lookup(), loader, out, err);
+    }
+    if (command == u"graph" || command == u"graph-table") {
+        const GraphContext graphs{[&](const QString &path, Document &doc) {
+                                      ReadResult result;
+                                      return load(path, texts, doc, result, err);
+                                  },
+                                  [&texts](const QByteArray &key) { return texts.text(key.constData()); }};
+        return command == u"graph" ? graph(args, graphs, out, err) : graphTable(args, graphs, out, err);
+    }
+    if (command == u"pv-analyse") {
+        const DocumentLoader loader = [&](const QString &path, Document &doc, int columns) {
+            ReadResult result;
+            return load(path, texts, doc, result, err, columns);
+        };
+        return pvAnalyse(args, texts.lookup(), loader, out, err);
+    }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")
         return identify(args, linkTexts, out, err);
@@ -421,6 +503,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return autofind(args, linkTexts, out, err);
     if (command == u"download")
         return download(args, linkTexts, out, err);
+    if (command == u"upload")
+        return upload(args, linkTexts, out, err);
+    if (command == u"instrument-data")
+        return instrumentData(args, linkTexts, out, err);
     complain(err, command, "unknown command");
     err << kUsage;
     return Usage;

@@ -40,6 +40,14 @@ constexpr FieldLabel kFields[] = {
 
 } // namespace
 
+void printInstrument(const InstrumentData &d, const QString &key, QTextStream &out)
+{
+    for (const FieldLabel &f : kFields)
+        out << f.label << ": " << oneLine(d[f.field]) << "\n";
+    out << "Model key: " << key << "\n";
+    out << "Firmware variant: " << d[InstrumentData::FirmwareVariant] << "\n";
+}
+
 int ports(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (!args.isEmpty())
@@ -88,11 +96,7 @@ int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         complain(err, port, failureText(status, link.observer, texts));
         return 2;
     }
-    const InstrumentData &d = link.session.instrument();
-    for (const FieldLabel &f : kFields)
-        out << f.label << ": " << oneLine(d[f.field]) << "\n";
-    out << "Model key: " << key << "\n";
-    out << "Firmware variant: " << d[InstrumentData::FirmwareVariant] << "\n";
+    printInstrument(link.session.instrument(), key, out);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 namespace dv {
 class TextLookup;
+struct InstrumentData;
 }
 
 namespace dv::cli {
@@ -19,6 +20,9 @@ struct LinkTexts
     const TextLookup *lookup = nullptr;
     std::function<QString(const char *)> text;
 };
+
+// One "Field: value" line per identification field, then the model key and firmware variant.
+void printInstrument(const InstrumentData &data, const QString &key, QTextStream &out);
 
 int ports(const QStringList &args, QTextStream &out, QTextStream &err);
 int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err);

@@ -5,7 +5,7 @@ namespace dvsim {
 namespace {
 
 constexpr const char *kLineCommands[] = {"MRD", "MWH", "MEX", "MNU", "MNN", "MNS", "MNM", "MR1", "MN1",
-                                         "MST", "MPR", "MRA"};
+                                         "MST", "MPR", "MRA", "MM1", "MCP", "MAM"};
 // Commands of the line family that take a number (after ";" or on the next line).
 constexpr const char *kNumberedCommands[] = {"MR1", "MN1", "MPR"};
 constexpr const char *kFramedCommands[] = {"MRD", "MWH", "MHW", "MEX", "MNU", "MRE", "MRG"};
@@ -25,6 +25,8 @@ SimEngine::SimEngine(SimInstrument instrument, SimFaults faults, SimMemory memor
 {
     if (m_faults.busyLines < 0)
         m_faults.busyLines = m_instrument.busyLines;
+    if (keepsPvModules())
+        m_pvModules = defaultPvModules();
 }
 
 QList<SimChunk> SimEngine::receive(const QByteArray &bytes)
@@ -33,7 +35,9 @@ QList<SimChunk> SimEngine::receive(const QByteArray &bytes)
     for (const char c : bytes) {
         switch (m_instrument.family) {
         case 'A':
-            if (c == '\r') {
+            if (!m_collectFor.isEmpty()) {
+                out += collectByte(c); // the data of a write command
+            } else if (c == '\r') {
                 out += lineCommand(m_pending);
                 m_pending.clear();
             } else if (c != '\n') {
@@ -95,6 +99,11 @@ QList<SimChunk> SimEngine::answer(QList<SimChunk> chunks)
 
 QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
 {
+    // After "MAM;" i the module line to store comes on its own line.
+    if (m_pvModuleSlot > 0) {
+        m_command = QStringLiteral("MAM");
+        return answer(pvModuleLine(line));
+    }
     // The number of a command of the older line models comes on its own line.
     if (!m_awaitingNumber.isEmpty()) {
         const QByteArray command = m_awaitingNumber;
@@ -122,6 +131,9 @@ QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
             command = cmd;
         }
     }
+    // Commands that write into the instrument (SimUpload.cpp, SimInstrumentData.cpp).
+    if (std::optional<QList<SimChunk>> written = writeCommand(line))
+        return answer(*written);
     if (at < 0)
         return {};
     m_commands << QString::fromLatin1(line.mid(at));
@@ -140,6 +152,9 @@ QList<SimChunk> SimEngine::lineCommand(const QByteArray &line)
         out << SimChunk{0, text + "SER\r"};
     } else if (command == "MEX") {
         m_ended = true;
+        uploadEnded();
+    } else if (keepsPvModules() && (command == "MNM" || command == "MM1" || command == "MCP" || command == "MAM")) {
+        out = pvModuleCommand(command, line.mid(at + command.size()));
     } else {
         int number = -1;
         for (const char *numbered : kNumberedCommands) {

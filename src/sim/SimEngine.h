@@ -6,9 +6,11 @@
 #include "SimMemory.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace dvsim {
 
@@ -30,6 +32,10 @@ struct SimFaults
     int badCheckTimes = 0;
     int stallRecord = 0;
     int stallTimes = 0;
+    // The memory is full after this many uploaded items or PV modules ("SER99"; -1: never), and
+    // the next n uploaded item lines are refused with a result code.
+    int memoryFullAfter = -1;
+    int refuseItems = 0;
 };
 
 struct SimChunk
@@ -50,10 +56,19 @@ public:
     const SimFaults &faults() const { return m_faults; }
     const SimMemory &memory() const { return m_memory; }
     SimMemory &memory() { return m_memory; }
+    // The PV testers' module list, as module lines "M;…;" without check values.
+    const QList<QByteArray> &pvModules() const { return m_pvModules; }
+    static QList<QByteArray> defaultPvModules();
     // The commands the instrument understood, in order (for tests and the log).
     QStringList commands() const { return m_commands; }
     // True after the program ended the link ("MEX", or "u" for family C).
     bool linkEnded() const { return m_ended; }
+
+    // The instrument's clock: the time set by the last "MDT", running on from there.
+    QDateTime clock() const;
+    // "Measures" on the stored structure now, dated by the instrument's clock; returns how many
+    // results were added. With the instrument's MeasureAfterUpload it happens after each upload.
+    int measureNow();
 
     // The payload of the framed identification and the single-character instrument data.
     QByteArray framedIdentPayload() const;
@@ -72,6 +87,20 @@ private:
     QByteArray framedRecord(int index) const;
     QByteArray singleCharRecord(int index) const;
     QList<SimChunk> answer(QList<SimChunk> chunks);
+    // Commands that write into the instrument: nothing when the line holds none of them.
+    std::optional<QList<SimChunk>> writeCommand(const QByteArray &line);
+    std::optional<QList<SimChunk>> instrumentDataCommand(const QByteArray &command);
+    std::optional<QList<SimChunk>> uploadCommand(const QByteArray &command, const QByteArray &rest);
+    QList<SimChunk> storeOlderObject(const QList<QByteArray> &lines);
+    // The end of an upload (structure mode off, or the end of the link).
+    void uploadEnded();
+    // Bytes that follow a write command as its data: lines, or a summed text ended by a 0 byte.
+    QList<SimChunk> collectByte(char c);
+    QList<SimChunk> collected(const QByteArray &command, const QByteArray &data);
+    // The PV testers' module list (SimPvModules.cpp).
+    bool keepsPvModules() const;
+    QList<SimChunk> pvModuleCommand(const QByteArray &command, const QByteArray &rest);
+    QList<SimChunk> pvModuleLine(const QByteArray &line);
     QString m_command; // the command being answered
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
@@ -86,7 +115,16 @@ private:
     int m_framedPos = 0;           // the next framed or single-character record
     QHash<int, int> m_faultCounts; // record -> faults shown so far, per kind
     bool m_ended = false;
+    QString m_command;          // the command being answered
+    QByteArray m_collectFor;    // the write command whose data arrive now
+    QByteArray m_collected;
+    int m_collectLines = 0;     // lines still due; -1: two check bytes, a text and a 0 byte
+    qint64 m_clockOffsetMs = 0; // the instrument's clock against the computer's
+    int m_itemsStored = 0;      // items uploaded since the last erase
+    bool m_uploaded = false;    // an upload stored items since it last ended
     QStringList m_commands;
+    QList<QByteArray> m_pvModules;
+    int m_pvModuleSlot = 0;        // "MAM;" i was received: the module line for slot i comes next
 };
 
 } // namespace dvsim

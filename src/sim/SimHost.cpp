@@ -54,10 +54,34 @@ QStringList SimHost::commands() const
     return m_engine.commands();
 }
 
+SimInstrument SimHost::instrument() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.instrument();
+}
+
+QDateTime SimHost::clock() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.clock();
+}
+
+int SimHost::measure()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.measureNow();
+}
+
 SimMemory SimHost::memory() const
 {
     QMutexLocker lock(&m_mutex);
     return m_engine.memory();
+}
+
+QList<QByteArray> SimHost::pvModules() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_engine.pvModules();
 }
 
 void SimHost::logLine(const QString &line)

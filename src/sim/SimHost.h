@@ -36,8 +36,15 @@ public:
     bool hungUp() const { return m_hungUp; }
     qint64 bytesSent() const { return m_sent; }
     QStringList commands() const;
+    // The instrument as it is now (its user and firm data as written) and its clock.
+    SimInstrument instrument() const;
+    QDateTime clock() const;
+    // "Measures" on the stored structure now; returns how many results were added.
+    int measure();
     // A copy of what the instrument holds now (structure and results).
     SimMemory memory() const;
+    // A copy of a PV tester's module list.
+    QList<QByteArray> pvModules() const;
 
 private:
     void logLine(const QString &line);

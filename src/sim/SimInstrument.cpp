@@ -47,6 +47,8 @@ bool SimInstrument::parse(const QByteArray &text, SimInstrument &out, QString &e
                 out.busyLines = value.toInt(&ok);
             } else if (key == QLatin1String("BusyIntervalMs")) {
                 out.busyIntervalMs = value.toInt(&ok);
+            } else if (key == QLatin1String("MeasureAfterUpload")) {
+                out.measureAfterUpload = value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 || value == QLatin1String("1");
             } else {
                 error = QStringLiteral("line %1: unknown key %2").arg(lineNo).arg(key);
                 return false;

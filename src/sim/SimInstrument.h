@@ -11,6 +11,8 @@
 //   HardwareQuery=yes   B: whether the firmware answers "MHW" (older firmware does not)
 //   BusyLines=0         A: "%" lines sent before acknowledging a wake-up ("MRD")
 //   BusyIntervalMs=400  A: the time between two "%" lines
+//   MeasureAfterUpload=no  A: after a structure upload, store results of several functions
+//                       under the uploaded items (as if the electrician had measured)
 //
 //   [Identification]
 //   Code=51             instrument type code
@@ -46,6 +48,7 @@ struct SimInstrument
     bool hardwareQuery = true;
     int busyLines = 0;
     int busyIntervalMs = 400;
+    bool measureAfterUpload = false; // "measures" on an uploaded structure when the upload ends
     QMap<QString, QString> ident; // Identification section
 
     QString value(const char *key) const { return ident.value(QString::fromLatin1(key)); }

@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -56,10 +57,15 @@ int main(int argc, char **argv)
     const QCommandLineOption ser2(QStringLiteral("ser2"), QStringLiteral("Answer record K with \"SER2\" N times (K or K:N, N default 6)."), QStringLiteral("K[:N]"));
     const QCommandLineOption badCheck(QStringLiteral("bad-check"), QStringLiteral("Send record K with a wrong check value N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
     const QCommandLineOption stall(QStringLiteral("stall"), QStringLiteral("Break record K off after its first line N times (K or K:N, N default 1)."), QStringLiteral("K[:N]"));
+    const QCommandLineOption measure(QStringLiteral("measure-after-upload"),
+        QStringLiteral("After a structure upload, store results of several functions under the uploaded items. "
+                       "Typing \"measure\" and Enter does the same at any time."));
+    const QCommandLineOption fullAfter(QStringLiteral("memory-full-after"),
+        QStringLiteral("The memory is full after n uploaded items (answered \"SER99\")."), QStringLiteral("n"));
     const QCommandLineOption anyBaud(QStringLiteral("any-baud"),
         QStringLiteral("Understand the program at whatever baud rate it opens the pseudo-terminal (the demo)."));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, log});
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, measure, fullAfter, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -109,6 +115,10 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("--memory must be house, house4, empty or bulk:N"));
     faults.mute = cli.values(mute);
     faults.cut = cli.values(cut);
+    if (cli.isSet(measure))
+        instrument.measureAfterUpload = true;
+    if (cli.isSet(fullAfter))
+        faults.memoryFullAfter = cli.value(fullAfter).toInt();
     if (cli.isSet(disconnect))
         faults.disconnectAfter = cli.value(disconnect).toLongLong();
 
@@ -146,6 +156,14 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     std::fprintf(stderr, "dorvane-sim: %s (family %c) at %d baud on %s; Ctrl+C ends.\n",
                  qPrintable(instrument.value("Model")), instrument.family, instrument.baud, qPrintable(path));
+    // Commands typed while the instrument runs: "measure" measures on the stored structure.
+    std::thread([&host] {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, stdin)) {
+            if (QByteArray(buf).trimmed() == "measure")
+                std::fprintf(stderr, "dorvane-sim: measured, %d results added\n", host.measure());
+        }
+    }).detach();
     host.run();
     if (cli.isSet(link))
         QFile::remove(cli.value(link));

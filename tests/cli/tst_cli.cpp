@@ -141,6 +141,18 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.contains("Nothing was extracted"));
         QVERIFY(!QFileInfo::exists(dir.filePath("DotDot.TSR")));
+
+        // A package that would also replace a neighbouring document asks for --yes first.
+        const QString neighbour = dir.filePath("Neighbour.TSRX");
+        QVERIFY(QFile::copy(dvtest::testData("document/Neighbour.TSRX"), neighbour));
+        QVERIFY(dvtest::writeFile(dir.filePath("Other.TSR"), "mine"));
+        r = cli({"import-package", neighbour});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("Other.TSR"));
+        QCOMPARE(dvtest::readAll(dir.filePath("Other.TSR")), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("Neighbour.TSR")));
+        QCOMPARE(cli({"import-package", "--yes", neighbour}).status, 0);
+        QCOMPARE(dvtest::readAll(dir.filePath("Other.TSR")), QByteArray("theirs"));
     }
 
     void usage_data()

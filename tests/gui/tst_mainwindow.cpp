@@ -8,6 +8,7 @@
 #include "shell/InstrumentModels.h"
 #include "shell/MainWindow.h"
 #include "shell/PrinterCheck.h"
+#include "shell/QtTranslations.h"
 #include "structure/DocumentWindow.h"
 #include "structure/ItemType.h"
 
@@ -15,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -29,7 +32,7 @@ private slots:
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         MainWindow w(*ctx);
-        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310  "));
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310"));
         // Hidden entries exist but are not shown.
         for (const char *hidden : {"mmFileImport", "mmFilePVAnalyse", "mmInstrPVModuls", "mmStructRedefineAll",
                                    "mmStructAddAllMainPrCond", "mmStrAddFloor", "mmStrAddCont_E_AN", "mmHelpIndex",
@@ -51,6 +54,88 @@ private slots:
             QVERIFY2(!a->toolTip().contains(QStringLiteral("**")), qPrintable(a->objectName()));
         }
         QCOMPARE(w.textCodes().rowCount(), 601);
+    }
+
+    void showAllFunctionsRevealsWhatTheEditionHides()
+    {
+        dvtest::ProgramFolder pf;
+        const QStringList revealed = MainWindow::showAllFunctionsEntries();
+        const QStringList neverShown{"mmStrAddObject_AN", "mmStructInst_AN", "mmStrAddFloor", "mmStrAddCont_E_AN"};
+        {
+            auto ctx = dvtest::makeContext(pf);
+            MainWindow w(*ctx);
+            w.newStructure();
+            QAction *showAll = w.action("mmConfigShowAll");
+            QVERIFY(showAll->isVisible() && showAll->isCheckable() && !showAll->isChecked());
+            for (const QString &n : revealed)
+                QVERIFY2(!w.action(n)->isVisible(), qPrintable(n));
+            showAll->trigger();
+            QVERIFY(ctx->settings().readBool("ShowAllFunctions"));
+            for (const QString &n : revealed + QStringList{"mmFileShowTable", "tbnPVAnalyse", "mmConfigToolbars"})
+                QVERIFY2(w.action(n)->isVisible(), qPrintable(n));
+            for (const QString &n : neverShown)
+                QVERIFY2(!w.action(n)->isVisible(), qPrintable(n));
+            QVERIFY(w.toolBar("tbToolBar_AN")->isHidden());
+            QVERIFY(w.toolBar("tbToolBarGen")->isHidden());
+            // Shown but not built yet: off, never enabled and silent.
+            for (const char *n : {"mmFileShowTable", "mmFileDrawGraph", "mmInstrPVModuls", "mmConfigOptions",
+                                  "mmFilePrintPROreporttoPDF", "tbnTableGr"})
+                QVERIFY2(!w.action(QString::fromLatin1(n))->isEnabled(), n);
+            showAll->trigger();
+            for (const QString &n : revealed)
+                QVERIFY2(!w.action(n)->isVisible(), qPrintable(n));
+            showAll->trigger(); // on for the next start
+        }
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        QVERIFY(w.action("mmConfigShowAll")->isChecked());
+        QVERIFY(w.action("mmFilePVAnalyse")->isVisible());
+        QVERIFY(!w.action("mmStrAddFloor")->isVisible());
+    }
+
+    void theToolbarMenuOffersWhatTheEditionShows()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        w.show();
+        std::unique_ptr<QMenu> menu(w.createPopupMenu());
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{ctx->text("mmStandard_15"), QStringLiteral("Instalation"), ctx->text("mmReport_15")}));
+        for (QAction *a : menu->actions())
+            QVERIFY(a->isChecked());
+    }
+
+    void qtsOwnTextsFollowTheLanguage()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf); // a first start is German
+        QObject owner;
+        if (!installQtTranslations(*ctx, &owner))
+            QSKIP("Qt's German translations are not installed");
+        QCOMPARE(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ja"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
+    }
+
+    void longFileNamesAreShortenedInTheMenus()
+    {
+        dvtest::ProgramFolder pf;
+        const QString longName = QStringLiteral("/home/electrician/plants/") + QString(150, u'x') + QStringLiteral("/end.TSR");
+        {
+            SettingsStore s("P", pf.settingsFile());
+            s.writeString("File_1", longName);
+        }
+        auto ctx = dvtest::makeContext(pf);
+        MainWindow w(*ctx);
+        emit w.menu("mmFile")->aboutToShow();
+        const QString text = w.action("mmFile_1")->text();
+        QVERIFY(text.endsWith(QStringLiteral("end.TSR")));
+        QVERIFY(text.contains(QChar(0x2026)));
+        QVERIFY(text.size() < 100);
     }
 
     void modelMenuRemembersTheChoice()
@@ -93,8 +178,10 @@ private slots:
         w.show();
         DocumentWindow *a = w.newStructure();
         DocumentWindow *b = w.newStructure();
-        QCOMPARE(a->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur1"));
-        QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2"));
+        QCOMPARE(a->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur1[*]"));
+        QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2[*]"));
+        // One product name and the active document in the frame's title.
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur2"));
         for (DocumentWindow *d : {a, b}) {
             const StructureNode *root = d->structure().tree.root();
             QVERIFY(root);
@@ -119,7 +206,10 @@ private slots:
         QCOMPARE(a->parentWidget()->width(), b->parentWidget()->width());
         QVERIFY(a->parentWidget()->y() != b->parentWidget()->y());
 
-        // The PRO report commands need an Object; both documents have one.
+        // The PRO report commands need an Object; both documents have one. (Without a handler a
+        // command stays off, so one stands in for the report window here.)
+        connect(w.action("tbnCreateRep"), &QAction::triggered, &w, [] {});
+        w.updateMainControls();
         QVERIFY(w.action("tbnCreateRep")->isEnabled());
 
         // Thirteen documents: the Window menu lists twelve.

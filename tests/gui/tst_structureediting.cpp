@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QTemporaryDir>
 
 using namespace dv;
 
@@ -79,16 +81,26 @@ class TestStructureEditing : public QObject
     {
         // OBJECT1 - BLOCK1 - FUSE1, FUSE2, RCD1 ; OBJECT1 - LIGHTNING ROD1
         DocumentWindow *d = m_main->newStructure();
-        d->selectNode(d->structure().tree.root()->child(0));
+        StructureNode *object = d->structure().tree.root()->child(0);
+        d->selectNode(object);
         m_main->action("tbnBlock")->trigger();
+        d->selectNode(object->child(0)); // adding keeps the parent selected
         m_main->action("tbnFuse")->trigger();
-        d->selectNode(d->selectedNode()->parent());
         m_main->action("tbnFuse")->trigger();
-        d->selectNode(d->selectedNode()->parent());
         m_main->action("tbnRCD")->trigger();
-        d->selectNode(d->structure().tree.root()->child(0));
+        d->selectNode(object);
         m_main->action("tbnLightnRod")->trigger();
         return d;
+    }
+
+    // Names and types of the items in tree order, one "name/type" each.
+    static QStringList snapshot(DocumentWindow *d)
+    {
+        QStringList out;
+        d->structure().tree.walk([&out](StructureNode &n) {
+            out << QStringLiteral("%1%2/%3/%4").arg(QString(n.level() * 2, u' '), n.item.Name).arg(n.item.Type).arg(n.item.ID);
+        });
+        return out;
     }
 
 private slots:
@@ -116,9 +128,10 @@ private slots:
         QVERIFY(m_main->action("tbnLightnRod")->isEnabled());
         QVERIFY(!m_main->action("tbnFuse")->isEnabled());
         m_main->action("tbnBlock")->trigger();
-        StructureNode *block = d->selectedNode();
+        QCOMPARE(d->selectedNode(), object); // the parent stays selected
+        StructureNode *block = object->child(0);
         QCOMPARE(block->item.Type, ItemType::Block);
-        QCOMPARE(block->parent(), object);
+        d->selectNode(block);
         QVERIFY(m_main->action("tbnFuse")->isEnabled());
         QVERIFY(d->isModified());
         // The name comes from the type's current name and is numbered among the siblings.
@@ -218,7 +231,7 @@ private slots:
         QVERIFY(m_main->saveDocument(d));
         QVERIFY(d->hasFile());
         QVERIFY(!d->isModified());
-        QCOMPARE(m_main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("plant.TSR"));
+        QCOMPARE(m_main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("plant.TSR[*]"));
         const int count = d->structure().tree.count();
 
         DocumentWindow *again = m_main->openDocument(path);
@@ -329,6 +342,240 @@ private slots:
         QVERIFY(!m_main->importFile(unsafe, true));
         QCOMPARE(m_messages->texts.size(), 1);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("DotDot.TSR"))));
+    }
+
+    void addingKeepsTheParentSelected()
+    {
+        DocumentWindow *d = plant();
+        StructureNode *block = d->structure().tree.root()->child(0)->child(0);
+        d->selectNode(block);
+        const int before = block->childCount();
+        for (int i = 0; i < 3; ++i)
+            m_main->action("tbnFuse")->trigger();
+        QCOMPARE(d->selectedNode(), block);
+        QCOMPARE(block->childCount(), before + 3);
+        const QString fuse = m_main->structureNames()->currentName(ItemType::Fuse);
+        QStringList names;
+        for (int i = before; i < block->childCount(); ++i)
+            names << block->child(i)->item.Name;
+        QCOMPARE(names, (QStringList{fuse + u'3', fuse + u'4', fuse + u'5'}));
+        // The Structure menu's entries show the type pictures, as the buttons do.
+        QVERIFY(!m_main->action("mmStrAddFuse")->icon().isNull());
+    }
+
+    void hoveringDuringADragOnlyExpands()
+    {
+        DocumentWindow *d = plant();
+        StructureNode *object = d->structure().tree.root()->child(0);
+        StructureNode *block = object->child(0);
+        StructureNode *rod = object->lastChild();
+        d->tree()->expandAll();
+        const QModelIndex blockIndex = d->model()->indexOf(block);
+        StructureTreeView *tree = d->tree();
+        auto hover = [&](const QModelIndex &over) {
+            StructureTreeView::setDragSource(tree, rod);
+            QMimeData mime;
+            mime.setData(QString::fromLatin1(StructureTreeView::kMimeType), "x");
+            const QPoint pos = tree->visualRect(over).center();
+            QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &enter);
+            QDragMoveEvent move(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &move);
+            QTest::qWait(StructureTreeView::kAutoExpandMs + 300);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tree->viewport(), &leave);
+            StructureTreeView::setDragSource(nullptr, nullptr);
+        };
+        hover(blockIndex);
+        QVERIFY(tree->isExpanded(blockIndex)); // an open item stays open
+        tree->collapse(blockIndex);
+        hover(blockIndex);
+        QVERIFY(tree->isExpanded(blockIndex)); // a closed one opens
+    }
+
+    void rowsAndTheNameBoxFitTheirContent()
+    {
+        DocumentWindow *d = plant();
+        d->tree()->expandAll();
+        const QModelIndex fuse = d->model()->indexOf(d->structure().tree.root()->child(0)->child(0)->child(0));
+        QVERIFY(d->tree()->visualRect(fuse).height() >= d->tree()->iconSize().height() + 2);
+        QVERIFY(d->tree()->visualRect(fuse).height() >= d->tree()->fontMetrics().height());
+        QComboBox *name = d->settingsPanel()->nameBox();
+        QVERIFY2(name->width() < name->fontMetrics().horizontalAdvance(QString(SettingsPanel::kMaxNameLength, u'W')) + 80,
+                 qPrintable(QString::number(name->width())));
+    }
+
+    void deleteKeyAndF2()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        DocumentWindow *d = plant();
+        StructureNode *rod = d->structure().tree.root()->child(0)->lastChild();
+        const QString name = rod->item.Name;
+        d->selectNode(rod);
+        d->tree()->setFocus();
+        m_messages->answers = {QMessageBox::No};
+        QTest::keyClick(d->tree(), Qt::Key_Delete);
+        QVERIFY(find(d, name)); // the question comes first
+        m_messages->answers = {QMessageBox::Yes};
+        QTest::keyClick(d->tree(), Qt::Key_Delete);
+        QVERIFY(!find(d, name));
+        d->selectNode(d->structure().tree.root()->child(0));
+        d->tree()->setFocus();
+        QTest::keyClick(d->tree(), Qt::Key_F2);
+        QTRY_VERIFY(d->settingsPanel()->nameBox()->hasFocus());
+    }
+
+    void undoAndRedoEveryEdit()
+    {
+        DocumentWindow *d = plant();
+        d->tree()->expandAll();
+        StructureNames *names = m_main->structureNames();
+        auto node = [&](const QString &n) { return find(d, n); };
+        const QString fuse1 = names->currentName(ItemType::Fuse) + u'1';
+        const QString fuse2 = names->currentName(ItemType::Fuse) + u'2';
+        const QString rcd1 = names->currentName(ItemType::RCD) + u'1';
+        const QString block1 = names->currentName(ItemType::Block) + u'1';
+        SettingsPanel *panel = d->settingsPanel();
+        struct Edit
+        {
+            const char *name;
+            std::function<void()> run;
+        };
+        const std::vector<Edit> edits = {
+            {"add", [&] { d->selectNode(node(block1)); m_main->action("tbnRCD")->trigger(); }},
+            {"delete", [&] { d->selectNode(node(block1)); m_messages->answers = {QMessageBox::Yes};
+                             m_main->action("mmStructDelete")->trigger(); }},
+            {"rename", [&] { d->selectNode(node(fuse2)); panel->nameBox()->lineEdit()->selectAll();
+                             QTest::keyClicks(panel->nameBox()->lineEdit(), QStringLiteral("Oven")); }},
+            {"type", [&] { d->selectNode(node(fuse2)); emit panel->typeMenu()->aboutToShow();
+                           panel->typeAction(ItemType::RCD)->trigger(); }},
+            {"move", [&] { QVERIFY(dragAndDrop(d->tree(), node(fuse1), d->tree(), node(rcd1))); }},
+            {"reorder", [&] { m_main->action("tbnMoveUpDn")->setChecked(true);
+                              QVERIFY(dragAndDrop(d->tree(), node(rcd1), d->tree(), node(fuse1)));
+                              m_main->action("tbnMoveUpDn")->setChecked(false); }},
+            {"delete root", [&] { d->selectNode(nullptr); d->tree()->setCurrentIndex({});
+                                  m_messages->answers = {QMessageBox::Yes};
+                                  d->deleteSelectedItem(); }},
+        };
+        for (const Edit &e : edits) {
+            const QStringList before = snapshot(d);
+            const qint32 ids = d->structure().LastItemId;
+            const int steps = d->undoStack()->index();
+            e.run();
+            const QStringList after = snapshot(d);
+            QVERIFY2(after != before, e.name);
+            QVERIFY2(d->undoStack()->index() == steps + 1, e.name); // one step, typing included
+            QVERIFY2(m_main->action("mmEditUndo")->isEnabled(), e.name);
+            m_main->action("mmEditUndo")->trigger();
+            QVERIFY2(snapshot(d) == before, qPrintable(QStringLiteral("%1 undone:\n%2\nexpected\n%3")
+                                                           .arg(e.name, snapshot(d).join(u'\n'), before.join(u'\n'))));
+            QCOMPARE(d->structure().LastItemId, ids);
+            m_main->action("mmEditRedo")->trigger();
+            QVERIFY2(snapshot(d) == after, e.name);
+            m_main->action("mmEditUndo")->trigger();
+        }
+
+        // A setting typed key by key is one step; undo shows the old text in its box.
+        StructureNode *f = node(fuse1);
+        d->selectNode(f);
+        const int steps = d->undoStack()->index();
+        emit panel->commentEdited(QStringLiteral("K"));
+        emit panel->commentEdited(QStringLiteral("Ki"));
+        QCOMPARE(d->undoStack()->index(), steps + 1);
+        m_main->action("mmEditUndo")->trigger();
+        QCOMPARE(node(fuse1)->item.Comment, QString());
+        m_main->action("mmEditRedo")->trigger();
+        QCOMPARE(node(fuse1)->item.Comment, QStringLiteral("Ki"));
+    }
+
+    void undoAcrossWindowsAndTheCleanState()
+    {
+        DocumentWindow *d = plant();
+        DocumentWindow *other = m_main->newStructure();
+        const QStringList sourceBefore = snapshot(d), targetBefore = snapshot(other);
+        StructureNode *block = d->structure().tree.root()->child(0)->child(0);
+        QVERIFY(dragAndDrop(d->tree(), block, other->tree(), other->structure().tree.root()->child(0)));
+        const QStringList sourceAfter = snapshot(d), targetAfter = snapshot(other);
+        other->undoStack()->undo();
+        QCOMPARE(snapshot(other), targetBefore);
+        QCOMPARE(snapshot(d), sourceAfter); // one step in each window
+        d->undoStack()->undo();
+        QCOMPARE(snapshot(d), sourceBefore);
+        other->undoStack()->redo();
+        QCOMPARE(snapshot(other), targetAfter);
+
+        // Saving marks the clean state; the title shows the modified mark.
+        auto *sub = qobject_cast<QMdiSubWindow *>(other->parentWidget());
+        QVERIFY(sub->windowTitle().endsWith(QStringLiteral("[*]")));
+        QVERIFY(other->isModified() && sub->isWindowModified());
+        QTemporaryDir dir;
+        QVERIFY(m_main->storeDocument(other, dir.filePath(QStringLiteral("other.TSR"))));
+        QVERIFY(!other->isModified() && !sub->isWindowModified());
+        other->undoStack()->undo();
+        QVERIFY(other->isModified() && sub->isWindowModified());
+        other->undoStack()->redo();
+        QVERIFY(!other->isModified());
+        QCOMPARE(sub->windowTitle(), QStringLiteral("other.TSR[*]"));
+    }
+
+    void filesThatAreNoDocumentsOpenNoWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty") << QByteArray() << "msgEmptyFile_35";
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n  \r\n") << "msgEmptyFile_35";
+        QTest::newRow("binary") << QByteArray("MZ\x90\0\x03\0\0\0Version", 15) << "msgNotStructDoc_35";
+        QTest::newRow("text") << QByteArray("Dear customer,\r\nplease find attached\r\n") << "msgNotStructDoc_35";
+    }
+    void filesThatAreNoDocumentsOpenNoWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("random.TSR"));
+        QVERIFY(dvtest::writeFile(path, bytes));
+        const int windows = m_main->documents().size();
+        const int recent = m_main->recentFiles().shownCount();
+        m_messages->texts.clear();
+        QVERIFY(!m_main->openDocument(path));
+        QCOMPARE(m_main->documents().size(), windows);
+        QCOMPARE(m_main->recentFiles().shownCount(), recent);
+        QCOMPARE(m_messages->texts.size(), 1);
+        QVERIFY(m_messages->texts.first().startsWith(m_ctx->text(key.toLatin1())));
+        QVERIFY(m_messages->texts.first().contains(QStringLiteral("random.TSR")));
+    }
+
+    void aDamagedDocumentIsOfferedUnderItsOwnName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.TSR"));
+        QVERIFY(dvtest::writeFile(path, "Version: 7\r\n$StructureItems%\r\nID: 1\r\nPID: -1\r\nBID: -1\r\nName: OBJECT1\r\nType: 1\r\n"
+                                        "----------1\r\nID: x\r\n"));
+        DocumentWindow *d = m_main->openDocument(path);
+        QVERIFY(d);
+        QCOMPARE(m_main->recentFiles().shownCount(), 0); // a failed read is no recent file
+        QVERIFY(!d->hasFile());
+        // The Save As dialog is offered the file's own name, not "damaged.TSR.TSR".
+        QString offered;
+        m_main->presetFileDialogAnswer(QString());
+        m_main->saveDocumentAs(d);
+        offered = m_main->lastOfferedFileName();
+        QCOMPARE(offered, path);
+        // A new structure is offered in Results with one extension.
+        DocumentWindow *n = m_main->newStructure();
+        m_main->presetFileDialogAnswer(QString());
+        m_main->saveDocumentAs(n);
+        QVERIFY(m_main->lastOfferedFileName().endsWith(QStringLiteral("/Results/Neue Struktur1.TSR")));
+    }
+
+    void packagesOpenThroughTheOpenCommand()
+    {
+        QTemporaryDir dir;
+        const QString package = dir.filePath(QStringLiteral("House.TSRX"));
+        QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/House.TSRX")), package));
+        DocumentWindow *house = m_main->openDocument(package);
+        QVERIFY(house);
+        QCOMPARE(house->documentPath(), dir.filePath(QStringLiteral("House.TSR")));
     }
 
     void aDamagedDocumentIsNeverSavedOverItsFile()

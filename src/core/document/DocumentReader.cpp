@@ -349,9 +349,9 @@ bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
             }
             item.ResText << text;
         } else if (auto v = keyValue(line, QLatin1StringView("FP_String"))) {
-            // Only records beginning with "F" are raw result lines; nothing else would be saved.
-            if (isMeasurementType(item.Type) && v->startsWith(u'F'))
-                item.FP_Strings << *v;
+            // Every raw line is kept (only those beginning with "F" are decoded); lines of an
+            // item that turns out not to be a result node are dropped below.
+            item.FP_Strings << *v;
         } else if (auto v = keyValue(line, QLatin1StringView("GraphString"))) {
             if (m_traits.graphString)
                 item.GraphString = *v;

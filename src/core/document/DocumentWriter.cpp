@@ -1,17 +1,12 @@
 #include "DocumentWriter.h"
 
-#include "Attachments.h"
 #include "DocumentVersion.h"
 #include "ReportValues.h"
 #include "ResultLines.h"
 #include "structure/ItemType.h"
 #include "text/CodePage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace dv {
 namespace {
@@ -132,7 +127,16 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
         w.empty();
     numberedSection(w, "$InstrumentData%", doc.instrument.data(), DocInstrument::Count);
     numberedSection(w, "$HeaderOperator%", doc.header.data(), DocHeader::Count);
-    numberedSection(w, "$HeaderInstrData%", doc.headerInstrument.data(), DocHeaderInstr::Count);
+    // The report header's instrument lines are the instrument's name, model, serial number and
+    // firm data; a section read from a file fills in what the instrument data lacks.
+    std::array<QString, DocHeaderInstr::Count> headerInstrument;
+    static constexpr int kInstrumentLine[DocHeaderInstr::Count] = {DocInstrument::Name, DocInstrument::Model,
+                                                                  DocInstrument::SerialNumber, DocInstrument::FirmData};
+    for (int k = 0; k < DocHeaderInstr::Count; ++k) {
+        const QString &fromInstrument = doc.instrumentField(kInstrumentLine[k]);
+        headerInstrument[size_t(k)] = fromInstrument.isEmpty() ? doc.headerInstrument[size_t(k)] : fromInstrument;
+    }
+    numberedSection(w, "$HeaderInstrData%", headerInstrument.data(), DocHeaderInstr::Count);
     w.line(QStringLiteral("$EndTableData%"));
     w.line(QStringLiteral("------"));
     w.empty();
@@ -144,6 +148,7 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
     w.line(QStringLiteral("$StructureItems%"));
 
     const StructureTree &tree = doc.structure.tree;
+    const qint32 offset = options.idOffset;
     QHash<const StructureNode *, int> position;
     int pos = 0;
     tree.walk([&](StructureNode &n) { position.insert(&n, pos++); });
@@ -151,22 +156,23 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
         if (n.isRoot())
             return;
         const TStructItemData &item = n.item;
-        const int id = position.value(&n);
+        const qint32 id = offset + position.value(&n);
         const StructureNode *parent = n.parent();
         const StructureNode *previous = n.previousSibling();
         w.line(QStringLiteral("ID: ") + QString::number(id));
-        w.line(QStringLiteral("PID: ") + QString::number(parent->isRoot() ? -1 : position.value(parent)));
-        w.line(QStringLiteral("BID: ") + QString::number(previous ? position.value(previous) : -1));
+        w.line(QStringLiteral("PID: ") + QString::number(parent->isRoot() ? -1 : offset + position.value(parent)));
+        w.line(QStringLiteral("BID: ") + QString::number(previous ? offset + position.value(previous) : -1));
         w.line(QStringLiteral("Name: ") + oneLine(item.Name));
         w.line(QStringLiteral("Type: ") + QString::number(item.Type));
         if (item.ProtVer > 1)
             w.line(QStringLiteral("ProtVer: ") + QString::number(item.ProtVer));
         for (const QString &line : displayLinesToWrite(item))
             w.line(QStringLiteral("ResText: ") + oneLine(line));
+        // Every raw line is kept, also records this program does not decode (a file written
+        // elsewhere may hold them).
         if (isMeasurementType(item.Type))
             for (const QString &raw : item.FP_Strings)
-                if (raw.startsWith(u'F'))
-                    w.line(QStringLiteral("FP_String: ") + oneLine(raw));
+                w.line(QStringLiteral("FP_String: ") + oneLine(raw));
         if (traits.graphString && !item.GraphString.isEmpty())
             w.line(QStringLiteral("GraphString: ") + oneLine(item.GraphString));
         if (germanKeys)
@@ -174,102 +180,6 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
         w.line(QStringLiteral("----------") + QString::number(id));
     });
     return w.take();
-}
-
-namespace {
-
-// Lets the attachment files follow the items' new IDs. planned: old file name -> new name.
-void carryAttachments(const QString &oldFolder, const QString &newFolder, const QHash<QString, QString> &planned,
-                      QStringList &errors)
-{
-    if (QDir::cleanPath(QFileInfo(oldFolder).absoluteFilePath()) != QDir::cleanPath(QFileInfo(newFolder).absoluteFilePath())) {
-        DeleteFolder(newFolder);
-        if (!QDir().mkpath(newFolder)) {
-            errors << newFolder;
-            return;
-        }
-        for (auto it = planned.constBegin(); it != planned.constEnd(); ++it) {
-            const QString target = QDir(newFolder).filePath(it.value());
-            QFile::remove(target);
-            if (!QFile::copy(QDir(oldFolder).filePath(it.key()), target))
-                errors << it.key();
-        }
-        return;
-    }
-    // Same folder: first every file to a name of its own, then to its new name, so that no file
-    // is renamed twice or overwritten when IDs swap (item 3 becoming 2 while item 2 becomes 3).
-    QDir dir(oldFolder);
-    QList<std::pair<QString, QString>> staged;
-    int n = 0;
-    for (auto it = planned.constBegin(); it != planned.constEnd(); ++it) {
-        if (it.key() == it.value())
-            continue;
-        const QString temp = QStringLiteral(".renumbering-%1-%2").arg(n++).arg(it.value());
-        if (dir.rename(it.key(), temp))
-            staged.append({temp, it.value()});
-        else
-            errors << it.key();
-    }
-    for (const auto &[temp, target] : staged) {
-        if (dir.exists(target) || !dir.rename(temp, target)) {
-            // A file of that name is not one of ours: keep ours under a free name.
-            errors << target;
-            QString free = target;
-            for (int k = 1; dir.exists(free); ++k)
-                free = QStringLiteral("%1 (%2)").arg(target).arg(k);
-            dir.rename(temp, free);
-        }
-    }
-}
-
-} // namespace
-
-SaveResult saveDocument(Document &doc, const QString &path, const WriteOptions &options)
-{
-    SaveResult result;
-    const QByteArray bytes = WriteDocument(doc, options);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.systemError = file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    result.ok = true;
-
-    StructureDocument &s = doc.structure;
-    const QString oldFolder = doc.path.isEmpty() ? QString() : attachmentFolderFor(doc.path);
-    const QString newFolder = attachmentFolderFor(path);
-    const bool carry = s.hasAttachmentFolder && !oldFolder.isEmpty() && QFileInfo(oldFolder).isDir();
-    QHash<qint32, QStringList> filesById;
-    if (carry)
-        for (const QString &f : attachmentFiles(oldFolder))
-            filesById[AttachmentItemId(f)] << f;
-
-    // Renumber: every item's ID becomes its position in tree order.
-    QHash<QString, QString> planned;
-    int pos = 0;
-    s.tree.walk([&](StructureNode &n) {
-        const int id = pos++;
-        if (!n.isRoot() && carry) {
-            const auto it = filesById.find(n.item.ID);
-            if (it != filesById.end()) {
-                for (const QString &f : *it)
-                    planned.insert(f, RenameAttachment(f, n.item.Name, id));
-                filesById.erase(it); // the first item with that ID owns the files
-            }
-        }
-        n.item.ID = id;
-    });
-    s.LastItemId = std::max(s.LastItemId, qint32(pos - 1));
-    if (carry)
-        carryAttachments(oldFolder, newFolder, planned, result.attachmentErrors);
-
-    doc.path = path;
-    doc.hasFile = true;
-    doc.modified = false;
-    if (carry)
-        markAttachments(doc);
-    return result;
 }
 
 } // namespace dv

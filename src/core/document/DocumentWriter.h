@@ -8,12 +8,17 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace dv {
 
 struct WriteOptions
 {
     // The version lines to write; this edition writes 7 (documentVersionLines).
     QList<int> versionLines = {7};
+    // Added to every written ID (and so to every PID and BID): a save that renumbers attachment
+    // files writes the document once under IDs that no file or item uses yet.
+    qint32 idOffset = 0;
 };
 
 // The document as the file holds it. Items are numbered by their position in tree order (root
@@ -31,6 +36,16 @@ struct SaveResult
 // attachment files are renamed (same folder) or copied (another folder) to follow, and the
 // document takes the path, has a file and is unmodified. On failure nothing on disk or in the
 // document changes; the caller shows "msgWriteError_35".
+//
+// The steps are ordered so that a program stopped between any two of them leaves a document
+// whose every attachment file belongs to its own item (files that belong to no item may be left
+// over); the next save of that document removes what such a stop left behind: its temporary
+// files, and the files named in its renumbering journal that belong to no item.
 SaveResult saveDocument(Document &doc, const QString &path, const WriteOptions &options = {});
+
+// Called before each step of a save that changes something on disk (numbered from 0); a test
+// returns false to stop the save there as if the program had been killed: nothing is cleaned up,
+// and only what is on disk counts (the document in memory may be half renumbered).
+void setSaveStepHook(std::function<bool(int step)> hook);
 
 } // namespace dv

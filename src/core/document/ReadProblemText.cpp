@@ -35,8 +35,24 @@ QString packageProblemMessage(const PackageImportResult &result, const QString &
         return text("msgPackageDamaged_35").arg(name, result.detail);
     case PackageImportResult::UnsafeEntry:
         return text("msgPackageUnsafe_35").arg(name, result.detail);
+    case PackageImportResult::BadName:
+        return text("msgPackageBadName_35").arg(name, result.detail);
+    case PackageImportResult::NameTooLong:
+        return text("msgPackageNameTooLong_35").arg(name, result.detail);
+    case PackageImportResult::Encrypted:
+        return text("msgPackageEncrypted_35").arg(name, result.detail);
+    case PackageImportResult::Unsupported:
+        return text("msgPackageMethod_35").arg(name, result.detail);
+    case PackageImportResult::ExpandsTooMuch:
+        return text("msgPackageExpands_35").arg(name, result.detail);
     case PackageImportResult::TooLarge:
+        return text("msgPackageLimits_35").arg(name, result.detail);
+    case PackageImportResult::NoSpace:
         return text("msgPackageTooLarge_35").arg(name, result.detail);
+    case PackageImportResult::Damaged:
+        return text("msgPackageCrc_35").arg(name, result.detail);
+    case PackageImportResult::SizeMismatch:
+        return text("msgPackageSize_35").arg(name, result.detail);
     case PackageImportResult::ExtractError:
         break;
     }

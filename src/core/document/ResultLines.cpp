@@ -2,6 +2,8 @@
 
 #include "structure/ItemType.h"
 
+#include <algorithm>
+
 namespace dv {
 
 void decodeResultLines(TStructItemData &item, ResultLineDecoder *decoder, bool *newFunction)
@@ -19,6 +21,7 @@ void decodeResultLines(TStructItemData &item, ResultLineDecoder *decoder, bool *
         if (resultNode)
             item.ResText += lines;
     }
+    decoder->itemDecoded(item);
 }
 
 int resultFunctionCode(const QString &rawLine)
@@ -77,7 +80,11 @@ int autoSeqStatus(const QString &record)
 QStringList displayLinesToWrite(const TStructItemData &item)
 {
     QStringList out;
-    if (item.FP_Strings.isEmpty()) {
+    // Display lines are rebuilt on reading only from the lines beginning with "F"; without one,
+    // the node's finished display lines are all that shows its results.
+    const auto decodable = std::find_if(item.FP_Strings.cbegin(), item.FP_Strings.cend(),
+                                        [](const QString &raw) { return raw.startsWith(u'F'); });
+    if (decodable == item.FP_Strings.cend()) {
         // Finished display lines, and the AutoSEQ status record so that the status survives.
         for (const QString &line : item.ResText)
             if (line.startsWith(u'X') || line.startsWith(u'A'))
@@ -85,7 +92,7 @@ QStringList displayLinesToWrite(const TStructItemData &item)
         return out;
     }
     static const QList<int> kDateRebuilt = {201, 202, 204, 206, 207};
-    const bool dateRebuilt = kDateRebuilt.contains(resultFunctionCode(item.FP_Strings.first()));
+    const bool dateRebuilt = kDateRebuilt.contains(resultFunctionCode(*decodable));
     for (const QString &line : item.ResText) {
         if (line.startsWith(u"X#PN") || line.startsWith(u'D') || line.startsWith(u'A'))
             out << line;

@@ -18,6 +18,9 @@ public:
     // The display lines of one raw result line decoded with the item's protocol version; sets
     // *unknownFunction when the line's function is not known.
     virtual QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction) = 0;
+    // Called once all raw lines of an item are decoded, for data built from the whole item (its
+    // graph data).
+    virtual void itemDecoded(TStructItemData &) {}
 };
 
 // The seam: decodes each raw line that begins with "F" and, for result nodes (types 23 and 24),

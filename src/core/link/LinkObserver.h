@@ -52,6 +52,9 @@ public:
 
     // One line of the diagnostic trace (auto-find tries, hex log).
     virtual void trace(const QString &line) {}
+
+    // A transfer began or ended: commands that must wait for it change state.
+    virtual void transferStateChanged(bool running) {}
 };
 
 } // namespace dv

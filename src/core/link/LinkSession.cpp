@@ -65,7 +65,16 @@ bool LinkSession::beginTransfer()
     if (m_transfer)
         return false;
     m_transfer = true;
+    m_observer->transferStateChanged(true);
     return true;
+}
+
+void LinkSession::endTransfer()
+{
+    if (!m_transfer)
+        return;
+    m_transfer = false;
+    m_observer->transferStateChanged(false);
 }
 
 void LinkSession::inform(const char *key, const QString &suffix)

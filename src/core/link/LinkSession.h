@@ -55,7 +55,7 @@ public:
     // While a transfer runs, no other command may start.
     bool transferRunning() const { return m_transfer; }
     bool beginTransfer();
-    void endTransfer() { m_transfer = false; }
+    void endTransfer();
 
     // --- The line and the wake-up ---------------------------------------------------------
     // Opens the line when closed; false when it cannot be opened.

@@ -191,6 +191,17 @@ QList<LinkFamily> FamiliesFor(const QString &checkedKey)
     return families;
 }
 
+std::optional<LinkFamily> FamilyOfModel(const QString &key)
+{
+    if (key == QLatin1String("D4471") || listed(kFamilyA, key))
+        return LinkFamily::A;
+    if (listed(kFamilyB, key))
+        return LinkFamily::B;
+    if (listed(kFamilyC, key))
+        return LinkFamily::C;
+    return std::nullopt;
+}
+
 QStringList AllModelKeys()
 {
     QStringList keys;

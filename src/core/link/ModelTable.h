@@ -3,6 +3,7 @@
 // protocol variant, the caption of each key, and which link families auto-find tries for a key.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace dv {
 
@@ -42,6 +43,9 @@ int ModelVariant(const QString &key);
 bool FamilyTriedFor(LinkFamily family, const QString &checkedKey);
 // The families auto-find tries for the checked model key, in the order A, B, C.
 QList<LinkFamily> FamiliesFor(const QString &checkedKey);
+// The link family a model key talks in; nothing for "AutoFind" and unknown keys ("D4471", with
+// no menu item, talks family A).
+std::optional<LinkFamily> FamilyOfModel(const QString &key);
 // All model keys of the model menu in menu order (without "AutoFind").
 QStringList AllModelKeys();
 

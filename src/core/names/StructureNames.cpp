@@ -43,10 +43,11 @@ QStringList decodedKeys(const IniFile &ini, const QByteArray &section)
 // Rewrites a section as the given list, keeping its place and any comment lines in it.
 void writeList(IniFile &ini, const QByteArray &section, const QStringList &names)
 {
-    ini.clearSection(section);
+    QList<std::pair<QByteArray, QByteArray>> entries;
     for (const QString &name : names)
         if (StructureNames::isStorableName(name))
-            ini.setValue(section, toCp1252(name), QByteArray()); // a repeat finds its first entry
+            entries.append({toCp1252(name), QByteArray()}); // a repeat keeps its first entry
+    ini.setEntries(section, entries);
 }
 
 } // namespace

@@ -179,6 +179,11 @@ struct LineDecoder
             flag();
     }
 
+    // The power analysers keep at most this many harmonics and scope points per result; a larger
+    // count is a damaged line, and sizing the list by it would only waste memory.
+    static constexpr int kMaxHarmonics = 64;
+    static constexpr int kMaxScopePoints = 1024;
+
     // A list sized by a count field, never larger than the fields that can still fill it.
     int boundedCount(int announced, int f) const
     {
@@ -224,11 +229,13 @@ struct LineDecoder
                 bool ok = false;
                 const int n = wire.toInt(&ok);
                 rec.setText(countText, ok && n >= 0 ? wire : QStringLiteral("0"));
+                // The list has the entries the count announces, also when the line ends early
+                // (the missing values stay empty), up to what an instrument can hold.
+                list = QList<THarmonic_Piont>(std::clamp(ok ? n : 0, 0, harm ? kMaxHarmonics : kMaxScopePoints));
                 return;
             }
             const int n = rec.T(countText).toInt();
             if (f == 8) {
-                list = QList<THarmonic_Piont>(boundedCount(n, f));
                 if (!list.isEmpty())
                     SplitUnitPrefix(list[0].voltage, wire);
                 return;

@@ -80,14 +80,14 @@ using TProtocolData_KEHE = TOpaqueProtocolData;
 using TProtocolData_PV = TOpaqueProtocolData;
 using TProtocolData_RS = TOpaqueProtocolData;
 
-// Curve data of a measurement item, rebuilt from its results by the graph code and never stored
-// in a document; the structure only carries and copies it.
-struct TGraphData
+// Curve data of a measurement item (the time series or the PV curve), rebuilt from its results by
+// the graph code (src/core/graphs) and never stored in a document; the structure only carries and
+// copies it.
+struct GraphDataSlot
 {
     QVariant Data;
-    friend bool operator==(const TGraphData &, const TGraphData &) = default;
+    friend bool operator==(const GraphDataSlot &, const GraphDataSlot &) = default;
 };
-using TGraphData_Solar = TGraphData;
 
 // 40 bits of required measurements: bit i is byte i / 8, bit i % 8, least significant first.
 struct MeasureMask
@@ -161,8 +161,8 @@ struct TStructItemData
     TProtocolData_PV ProtData_PV;
     TProtocolData_RS ProtData_RS;
     QString GraphString;
-    TGraphData GraphData;
-    TGraphData_Solar GraphData_Solar;
+    GraphDataSlot GraphData;       // TGraphData of a time series
+    GraphDataSlot GraphData_Solar; // TGraphData_Solar of a PV curve
     qint32 ProtVer = 0;
 
     QString &setting(ItemSetting s);

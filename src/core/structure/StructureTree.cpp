@@ -11,15 +11,10 @@ StructureNode *StructureNode::child(int row) const
     return row >= 0 && row < childCount() ? m_children[size_t(row)].get() : nullptr;
 }
 
-int StructureNode::row() const
+void StructureNode::renumberChildren(size_t from)
 {
-    if (!m_parent)
-        return 0;
-    const auto &siblings = m_parent->m_children;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
-            return int(i);
-    return -1;
+    for (size_t i = from; i < m_children.size(); ++i)
+        m_children[i]->m_row = int(i);
 }
 
 int StructureNode::level() const
@@ -101,6 +96,7 @@ StructureNode *StructureTree::addChild(StructureNode *parent, TStructItemData &&
     node->m_parent = parent;
     StructureNode *raw = node.get();
     parent->m_children.insert(parent->m_children.begin() + row, std::move(node));
+    parent->renumberChildren(size_t(row));
     if (m_listener)
         m_listener->inserted(raw);
     return raw;
@@ -121,6 +117,7 @@ void StructureTree::removeSubtree(StructureNode *node)
     if (m_listener)
         m_listener->aboutToRemove(node);
     parent->m_children.erase(parent->m_children.begin() + r);
+    parent->renumberChildren(size_t(r));
     if (m_listener)
         m_listener->removed();
 }
@@ -140,12 +137,14 @@ bool StructureTree::moveSubtree(StructureNode *node, StructureNode *newParent, i
         m_listener->aboutToMove(node, newParent, row);
     std::unique_ptr<StructureNode> owned = std::move(oldParent->m_children[size_t(oldRow)]);
     oldParent->m_children.erase(oldParent->m_children.begin() + oldRow);
+    oldParent->renumberChildren(size_t(oldRow));
     // Within one parent the removal shifted the rows behind the old place by one.
     if (oldParent == newParent && row > oldRow)
         --row;
     row = std::min(row, newParent->childCount());
     owned->m_parent = newParent;
     newParent->m_children.insert(newParent->m_children.begin() + row, std::move(owned));
+    newParent->renumberChildren(size_t(row));
     if (m_listener)
         m_listener->moved(node);
     return true;

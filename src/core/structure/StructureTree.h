@@ -28,7 +28,7 @@ public:
     int childCount() const { return int(m_children.size()); }
     StructureNode *child(int row) const;
     StructureNode *lastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
-    int row() const; // position among the siblings, 0 for the root
+    int row() const { return m_row; } // position among the siblings, 0 for the root
     int level() const; // root 0
     StructureNode *previousSibling() const;
     // How many levels the deepest descendant lies below this node (0 without children).
@@ -37,7 +37,13 @@ public:
 
 private:
     friend class StructureTree;
+    // Gives the children from the given row on their positions again after an insert or removal.
+    void renumberChildren(size_t from);
+
     StructureNode *m_parent = nullptr;
+    // Kept current by every change of the sibling list, so that finding a node's row (the
+    // writer's previous siblings, the view model's parents) does not search its siblings.
+    int m_row = 0;
     std::vector<std::unique_ptr<StructureNode>> m_children;
 };
 

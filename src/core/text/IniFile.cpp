@@ -2,12 +2,23 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 namespace dv {
 namespace {
 bool sameName(const QByteArray &a, const QByteArray &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The form under which sameName() names are equal, for sets of names seen.
+QByteArray foldedName(const QByteArray &name)
+{
+    QByteArray out = name;
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
 }
 } // namespace
 
@@ -36,7 +47,10 @@ void IniFile::parse(const QByteArray &bytes)
             end = bytes.size();
         QByteArray line = bytes.mid(pos, end - pos);
         pos = end + 1;
-        if (line.endsWith('\r'))
+        // Every CR before the line end goes: a stray one would otherwise be eaten at the next
+        // read of the written file (which ends lines in CR LF or LF only), so a save and a
+        // read would not give back what was read.
+        while (line.endsWith('\r'))
             line.chop(1);
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith('[')) {
@@ -88,13 +102,12 @@ bool IniFile::save(const QString &path) const
 QList<QByteArray> IniFile::sectionNames() const
 {
     QList<QByteArray> names;
-    for (const Section &s : m_sections) {
-        bool seen = false;
-        for (const QByteArray &n : names)
-            seen = seen || sameName(n, s.name);
-        if (!seen)
+    QSet<QByteArray> seen;
+    for (const Section &s : m_sections)
+        if (!seen.contains(foldedName(s.name))) {
+            seen.insert(foldedName(s.name));
             names.append(s.name);
-    }
+        }
     return names;
 }
 
@@ -130,14 +143,17 @@ QList<QByteArray> IniFile::keys(const QByteArray &sectionName) const
 {
     QList<QByteArray> out;
     if (const Section *s = section(sectionName)) {
+        // A set of the keys seen keeps this linear: name lists run to tens of thousands of keys.
+        QSet<QByteArray> seen;
+        seen.reserve(s->entries.size());
         for (const Entry &e : s->entries) {
             if (!e.isEntry)
                 continue;
-            bool seen = false;
-            for (const QByteArray &k : out)
-                seen = seen || sameName(k, e.key);
-            if (!seen)
+            const QByteArray folded = foldedName(e.key);
+            if (!seen.contains(folded)) {
+                seen.insert(folded);
                 out.append(e.key);
+            }
         }
     }
     return out;
@@ -181,6 +197,25 @@ void IniFile::setValue(const QByteArray &sectionName, const QByteArray &key, con
     while (at > 0 && !s->entries[at - 1].isEntry)
         --at;
     s->entries.insert(at, Entry{key, value, {}, true});
+}
+
+void IniFile::setEntries(const QByteArray &sectionName, const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    clearSection(sectionName);
+    Section *s = findSection(sectionName);
+    QList<Entry> fresh;
+    fresh.reserve(entries.size() + s->entries.size());
+    QSet<QByteArray> seen;
+    for (const auto &[key, value] : entries) {
+        const QByteArray folded = foldedName(key);
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        fresh.append(Entry{key, value, {}, true});
+    }
+    // The entries go before the comment and blank lines the section kept.
+    fresh += s->entries;
+    s->entries = std::move(fresh);
 }
 
 void IniFile::removeKey(const QByteArray &sectionName, const QByteArray &key)

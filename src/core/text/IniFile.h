@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace dv {
 
 class IniFile
@@ -53,6 +55,9 @@ public:
 
     // Changes the first entry of that key or appends it to the section (created at the end).
     void setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    // Replaces the section's entries with these, in order (a repeated key keeps its first
+    // value), before the comment and blank lines the section holds; creates it when missing.
+    void setEntries(const QByteArray &section, const QList<std::pair<QByteArray, QByteArray>> &entries);
     void removeKey(const QByteArray &section, const QByteArray &key);
     // Drops all entries of a section but keeps its place; creates it when missing.
     void clearSection(const QByteArray &section);

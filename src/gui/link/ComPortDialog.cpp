@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -74,6 +75,13 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
 
     m_searchingLabel = new QLabel(ctx.text("AutoFinding_50"), this);
     m_searchingLabel->setObjectName(QStringLiteral("AutoFinding"));
+    // The search shows what it tries in this line; it keeps its room while hidden and never
+    // widens the dialog, so the dialog keeps one size.
+    QSizePolicy searching(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    searching.setRetainSizeWhenHidden(true);
+    m_searchingLabel->setSizePolicy(searching);
+    m_searchingLabel->setMinimumHeight(2 * m_searchingLabel->fontMetrics().lineSpacing());
+    m_searchingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_searchingLabel->hide();
     layout->addWidget(m_searchingLabel);
 
@@ -209,8 +217,25 @@ void ComPortDialog::reject()
     QDialog::reject();
 }
 
+void ComPortDialog::showSearchStep(const QString &traceLine)
+{
+    // Each try opens the line and logs "COM:3 / BR:9600   SUCCESS_2A": the last letter is the
+    // link family. Port and baud rate are read from the line itself.
+    static const QRegularExpression opened(QStringLiteral("^COM:.*_\\d+([ABC])$"));
+    const QRegularExpressionMatch m = opened.match(traceLine);
+    if (!m.hasMatch())
+        return;
+    AppContext &ctx = m_link.context();
+    m_searchingLabel->setText(ctx.text("AutoFinding_50") + u'\n' + ctx.text("rgComPort_10").trimmed() + QStringLiteral(": ")
+                              + m_link.line().portName() + QStringLiteral("   ") + ctx.text("rgBaudRate_15").trimmed()
+                              + QStringLiteral(": ") + QString::number(m_link.session().currentBaud())
+                              + QStringLiteral("   ") + ctx.text("AutoFindFamily_25") + QStringLiteral(": ") + m.captured(1));
+}
+
 void ComPortDialog::setSearching(bool on)
 {
+    if (on)
+        m_searchingLabel->setText(m_link.context().text("AutoFinding_50"));
     m_searchingLabel->setVisible(on);
     m_ports->setEnabled(!on);
     m_portGroup->setEnabled(!on);
@@ -239,7 +264,10 @@ bool ComPortDialog::autoFind()
     setSearching(true);
     m_memo->clear();
     GuiLinkObserver &obs = m_link.observer();
-    obs.traceSink = [this](const QString &line) { m_memo->appendPlainText(line); };
+    obs.traceSink = [this](const QString &line) {
+        m_memo->appendPlainText(line);
+        showSearchStep(line);
+    };
     AutoFinder finder(m_link.session(), m_link.ports(), [] { return InstrumentLink::systemPorts(); });
     m_finder = &finder;
     QApplication::processEvents();
@@ -247,8 +275,8 @@ bool ComPortDialog::autoFind()
     m_finder = nullptr;
     obs.traceSink = nullptr;
     syncFromChoice();
-    if (result.found() && !result.label.isEmpty())
-        m_model->setText(result.label);
+    // The checked model, in the same words the dialog uses when it opens again.
+    showCheckedModel();
     setSearching(false);
     return result.found();
 }

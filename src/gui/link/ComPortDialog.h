@@ -54,6 +54,8 @@ private:
     void syncToChoice();
     void showCheckedModel();
     void setSearching(bool on);
+    // The progress line: which port, baud rate and link family the search tries now.
+    void showSearchStep(const QString &traceLine);
     void takeTypedDevice();
 
     InstrumentLink &m_link;

@@ -99,4 +99,10 @@ void GuiLinkObserver::trace(const QString &line)
         traceSink(line);
 }
 
+void GuiLinkObserver::transferStateChanged(bool running)
+{
+    if (transferSink)
+        transferSink(running);
+}
+
 } // namespace dv

@@ -24,6 +24,8 @@ public:
     std::function<void(const QString &key, int variant)> checkKey;
     // Where trace lines go (the port dialog's details); may be empty.
     std::function<void(const QString &)> traceSink;
+    // Told when a transfer begins and ends (the main window refreshes its commands).
+    std::function<void(bool running)> transferSink;
 
     void pump() override;
     bool cancelled() const override;
@@ -39,6 +41,7 @@ public:
     QString checkedModelKey() const override;
     void checkModel(const QString &menuKey, int protocolVariant) override;
     void trace(const QString &line) override;
+    void transferStateChanged(bool running) override;
 
 private:
     QPointer<TransferWindow> m_window;

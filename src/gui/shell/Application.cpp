@@ -1,10 +1,12 @@
 #include "Application.h"
 
 #include "link/InstrumentLink.h"
+#include "link/ServiceModes.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "shell/PrinterCheck.h"
+#include "shell/QtTranslations.h"
 #include "shell/Screenshots.h"
 #include "shell/WaitForm.h"
 
@@ -44,6 +46,7 @@ int runApplication(int argc, char **argv)
                    std::make_unique<SettingsStore>(QString::fromLatin1(EditionProfile::ProductName),
                                                    parser.value(settingsOpt)));
     ctx.resolveLanguage();
+    installQtTranslations(ctx, &app);
     if (!ctx.texts().languageFileExists()) {
         // Without a language file no text could be shown; this one message is fixed.
         informUser(nullptr, QStringLiteral("Language Error !"));
@@ -61,7 +64,9 @@ int runApplication(int argc, char **argv)
     if (!screenshots)
         wait->showFor(3000);
 
-    const QStringList args = parser.positionalArguments();
+    QStringList args = parser.positionalArguments();
+    // The link's "debug" and the service words are switches, not documents.
+    args.removeIf([](const QString &a) { return a == u"debug" || ServiceModes::isServiceWord(a); });
     if (!args.isEmpty() && !args.first().isEmpty()) {
         const QString path = args.first();
         QTimer::singleShot(0, &window, [&window, path] { window.openDocument(path); });

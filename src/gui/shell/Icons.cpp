@@ -48,6 +48,7 @@ QIcon icon(const QString &name)
 
 QString itemIconPath(int type)
 {
+    registerIconResources(); // the path is drawn from, also where no icon was made yet
     const int image = ItemImage(type);
     const char *file = imageFiles().value(image, nullptr);
     return file ? QStringLiteral(":/icons/items/") + QLatin1String(file) + QStringLiteral(".svg") : QString();

@@ -19,6 +19,7 @@ const MenuEntry kMenu[] = {
     {"mmFileImport", "mmFile", 0, nullptr, H},
     {"mmFileExport", "mmFile", 0, nullptr, S},
     {"", "mmFile", 100, nullptr, S},
+    {"mmFileHeader", "mmFile", 0, nullptr, S},
     {"mmFilePreview", "mmFile", 0, "mmFilePreview_B_15", S},
     {"mmFileStructPrint", "mmFile", 0, nullptr, S},
     {"mmFileCreatPROrep", "mmFile", 0, "mmFilePROCreate_B_15", S},
@@ -39,6 +40,9 @@ const MenuEntry kMenu[] = {
     {"mmFileExit", "mmFile", 0, nullptr, S, false, K::Quit},
 
     {"mmEdit", "", 0, nullptr, S, true},
+    {"mmEditUndo", "mmEdit", 0, nullptr, S, false, K::Undo},
+    {"mmEditRedo", "mmEdit", 0, nullptr, S},
+    {"mmEditSepUndo", "mmEdit", 100, nullptr, S},
     {"mmEditCopy", "mmEdit", 0, "mmEditCopyErg_15", S, false, K::Copy},
     {"mmEditSelectAll", "mmEdit", 0, nullptr, S, false, K::SelectAll},
 
@@ -107,6 +111,8 @@ const MenuEntry kMenu[] = {
     {"mmStandard", "mmConfigToolbars", 0, nullptr, S},
     {"mmStructInst_AN", "mmConfigToolbars", 0, nullptr, H},
     {"mmReport", "mmConfigToolbars", 0, nullptr, S},
+    {"mmConfigSepShowAll", "mmConfig", 100, nullptr, S},
+    {"mmConfigShowAll", "mmConfig", 0, nullptr, S},
 
     {"mmWindow", "", 0, nullptr, S, true},
     {"mmWindowCascade", "mmWindow", 0, nullptr, S},
@@ -199,5 +205,19 @@ const ToolButtonEntry kButtons[] = {
 std::span<const MenuEntry> mainMenuEntries() { return kMenu; }
 std::span<const ToolBarEntry> toolBars() { return kToolBars; }
 std::span<const ToolButtonEntry> toolButtons() { return kButtons; }
+
+bool entryShownInEdition(const QString &name)
+{
+    for (const MenuEntry &e : kMenu)
+        if (name == QLatin1String(e.name))
+            return e.shown;
+    for (const ToolBarEntry &t : kToolBars)
+        if (name == QLatin1String(t.name))
+            return t.shown;
+    for (const ToolButtonEntry &b : kButtons)
+        if (name == QLatin1String(b.name))
+            return b.shown;
+    return false;
+}
 
 } // namespace dv

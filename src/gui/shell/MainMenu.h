@@ -3,6 +3,7 @@
 // text key and whether this edition shows it. Hidden entries exist (other code may reach them)
 // but the user never sees them.
 #include <QKeySequence>
+#include <QString>
 #include <span>
 
 namespace dv {
@@ -38,5 +39,7 @@ struct ToolBarEntry
 std::span<const MenuEntry> mainMenuEntries();
 std::span<const ToolBarEntry> toolBars();
 std::span<const ToolButtonEntry> toolButtons();
+// Whether this edition shows the menu entry, toolbar or button of that name at start-up.
+bool entryShownInEdition(const QString &name);
 
 } // namespace dv

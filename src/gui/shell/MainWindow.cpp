@@ -2,12 +2,14 @@
 
 #include "i18n/LanguageDialog.h"
 #include "link/ComPortDialog.h"
+#include "link/GuiLinkObserver.h"
 #include "link/InstrumentLink.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
 #include "names/StructureNames.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppContext.h"
+#include "shell/CommandAction.h"
 #include "shell/HelpWindow.h"
 #include "shell/Icons.h"
 #include "shell/InstrumentModels.h"
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace dv {
 namespace {
@@ -38,6 +41,13 @@ const char *const kNoSendButton[] = {"KT 1450", "KT 1450H", "KT 1420", "KT 1510"
                                      "KT 1670", "KT 1660", "KT 1520", "KT 1530", "GH7710",
                                      "GH7720", "LV 2210", "LV 2220", "LV 2230", "RC 40000303",
                                      "NV 300B", "Auto Find"};
+
+// A file name or path as a menu entry: long ones shortened in the middle, "&" kept literal.
+QString elidedMenuText(const QString &text)
+{
+    const QFontMetrics fm(QApplication::font("QMenu"));
+    return fm.elidedText(text, Qt::ElideMiddle, fm.averageCharWidth() * 60).replace(u'&', QStringLiteral("&&"));
+}
 
 template <size_t N>
 bool listed(const char *const (&list)[N], const QString &caption)
@@ -95,6 +105,11 @@ void MainWindow::startUp()
     buildMenus();
     buildModelMenu();
     buildToolBars();
+    // Menus and toolbar buttons connect to their commands too; only handlers added from here on
+    // carry a command out.
+    for (QAction *a : std::as_const(m_actions))
+        if (auto *c = qobject_cast<CommandAction *>(a))
+            c->settleShownIn();
     connectCommands();
 
     // Help, Index exists only for the help file that has an index.
@@ -105,10 +120,9 @@ void MainWindow::startUp()
         action(QStringLiteral("mmConfigSepOptions"))->setVisible(true);
     }
 
-    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.tsr *.pts)");
+    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.TSRX *.tsr *.pts *.tsrx)");
     m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
 
-    updateMainControls();
     updateAddItemControls(-1);
 
     // The serial line with its buffers, the stored port and baud rate.
@@ -116,11 +130,15 @@ void MainWindow::startUp()
     m_link->setModelMenu([this] { return checkedModelKey(); },
                          [this](const QString &key, int) { chooseModel(key); });
     m_link->loadSettings();
+    m_link->observer().transferSink = [this](bool) { updateMainControls(); };
 
     m_recent.load(settings);
     loadRegistrySetting(QStringLiteral("InstrModel"));
     m_initialFolder = m_ctx.paths().writableFolder(QStringLiteral("Results"));
     m_textCodes.fill(m_ctx.texts());
+    // Copy follows the focus (the results table's); everything else follows the commands.
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateMainControls(); });
+    updateMainControls();
 }
 
 void MainWindow::buildMenus()
@@ -151,7 +169,7 @@ void MainWindow::buildMenus()
             m_actions.insert(name, a);
             continue;
         }
-        auto *a = new QAction(caption, this);
+        auto *a = new CommandAction(caption, this);
         a->setObjectName(name);
         a->setData(e.tag);
         a->setVisible(e.shown);
@@ -159,9 +177,14 @@ void MainWindow::buildMenus()
             a->setShortcuts(e.shortcut);
         parentMenu->addAction(a);
         m_actions.insert(name, a);
-        if (parentName == u"mmStructAddItem")
+        if (parentName == u"mmStructAddItem") {
+            a->setIcon(itemIcon(e.tag));
             m_addActions.append(a);
+        }
     }
+    // Redo answers to both usual keys, whatever the platform's own is.
+    action(QStringLiteral("mmEditRedo"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // Toolbar toggles keep a check mark.
     for (const char *n : {"mmStandard", "mmStructInst_AN", "mmReport"}) {
         action(QString::fromLatin1(n))->setCheckable(true);
@@ -178,8 +201,6 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, [this, a] { activateWindowByTag(a->data().toInt()); });
     }
     connect(menu(QStringLiteral("mmFile")), &QMenu::aboutToShow, this, &MainWindow::refreshFileMenu);
-    connect(menu(QStringLiteral("mmEdit")), &QMenu::aboutToShow, this, &MainWindow::refreshEditMenu);
-    connect(menu(QStringLiteral("mmInstr")), &QMenu::aboutToShow, this, &MainWindow::refreshInstrumentMenu);
     connect(menu(QStringLiteral("mmWindow")), &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
 }
 
@@ -225,7 +246,7 @@ void MainWindow::buildToolBars()
                 m_actions.insert(name, sep);
             continue;
         }
-        auto *a = new QAction(icon(QString::fromLatin1(b.icon)), QString(), this);
+        auto *a = new CommandAction(icon(QString::fromLatin1(b.icon)), QString(), this);
         a->setObjectName(name);
         a->setData(b.tag);
         const QString hint = m_ctx.text(QByteArray(b.hintKey));
@@ -305,6 +326,14 @@ void MainWindow::connectCommands()
             d->addAllMainProtectiveConductors();
     });
     on("mmFileImport", [this] { importDocument(); });
+    on("mmEditUndo", [this] {
+        if (DocumentWindow *d = activeDocument())
+            d->undoStack()->undo();
+    });
+    on("mmEditRedo", [this] {
+        if (DocumentWindow *d = activeDocument())
+            d->undoStack()->redo();
+    });
     on("mmConfigPort", [this] { comPortDialog()->exec(); });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
@@ -326,6 +355,13 @@ void MainWindow::connectCommands()
     toggleBar("mmStandard", "tbToolBarBasic");
     toggleBar("mmStructInst_AN", "tbToolBar_AN");
     toggleBar("mmReport", "tbToolBarRep");
+    connectShowAllFunctions();
+    connectResultsCommands();
+    connectPvCommands();
+    connectProReportCommands();
+    connectUploadCommands();
+    connectReportCommands();
+    connectGraphCommands();
 }
 
 QString MainWindow::checkedModelKey() const
@@ -348,8 +384,8 @@ void MainWindow::chooseModel(const QString &key)
         return;
     a->setChecked(true);
     saveRegistrySetting(QStringLiteral("InstrModel"));
-    updateMainControls();
     m_protocolVariant = m->protocolVariant;
+    updateMainControls();
 }
 
 void MainWindow::saveRegistrySetting(const QString &topic)
@@ -398,43 +434,74 @@ void MainWindow::setPortOpen(bool open)
 
 void MainWindow::updateMainControls()
 {
-    setWindowTitle(QString::fromLatin1(EditionProfile::ApplicationTitle));
+    // The one place that decides which commands are enabled. It runs whenever what it reads
+    // changes: a document opened, closed, activated or modified, the selection, a transfer, the
+    // checked model, the focus (Copy). Menus only show the result.
     const bool anyDoc = m_openDocumentCount > 0 && !documents().isEmpty();
-    DocumentWindow *doc = activeDocument();
-    for (const char *n : {"tbnSave", "tbnViewStructure", "tbnViewLightRep"})
-        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+    DocumentWindow *doc = anyDoc ? activeDocument() : nullptr;
+    updateWindowTitle(doc);
+    auto enable = [this](std::initializer_list<const char *> names, bool on) {
+        for (const char *n : names)
+            action(QString::fromLatin1(n))->setEnabled(on);
+    };
+    // While a transfer runs no other instrument command may start.
+    const bool busy = m_link && m_link->session().transferRunning();
     const QString model = checkedModelCaption();
-    action(QStringLiteral("tbnSend"))->setEnabled(anyDoc && !m_portOpen && !listed(kNoSendButton, model));
-    action(QStringLiteral("tbnDownLoad"))->setEnabled(!m_portOpen);
-    for (const char *n : {"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable",
-                          "mmFilePVAnalyse", "tbnPVAnalyse", "tbnMoveUpDn"})
-        action(QString::fromLatin1(n))->setEnabled(anyDoc);
+
+    enable({"mmFileClose", "mmFileSave", "mmFileSaveAs", "tbnSave", "mmFilePreview", "mmFileStructPrint",
+            "mmFilePrintPROreporttoPDF", "tbnViewStructure", "tbnViewLightRep"}, anyDoc);
+    enable({"mmFileExport"}, doc && doc->resultsTableVisible());
+    const bool copyOn = doc && doc->resultsTableVisible() && doc->resultsTableHasFocus();
+    enable({"mmEditCopy", "mmEditSelectAll"}, copyOn);
+    enable({"mmEditUndo"}, doc && doc->undoStack()->canUndo());
+    enable({"mmEditRedo"}, doc && doc->undoStack()->canRedo());
+
+    enable({"tbnSend"}, anyDoc && !m_portOpen && !busy && !listed(kNoSendButton, model));
+    enable({"mmInstrSendStruct"}, anyDoc && !busy && !listed(kNoSendFromMenu, model));
+    enable({"tbnDownLoad", "mmInstrDownLoad"}, !m_portOpen && !busy);
+    enable({"mmInstrInstrData", "mmConfigPort", "mmInstrModel"}, !busy);
+    enable({"mmInstrPVModuls"}, !busy && (model == u"KT 1470" || model == u"KT 1480"));
+
+    enable({"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable", "mmFilePVAnalyse",
+            "tbnPVAnalyse", "tbnMoveUpDn"}, anyDoc);
     if (!anyDoc)
         action(QStringLiteral("tbnMoveUpDn"))->setChecked(false);
     const bool hasObject = doc && doc->hasObjectItems();
-    for (const char *n : {"tbnCreateRep", "tbnPreviewRep", "mmFileCreatPROrep", "mmFilePrevPROrep"})
-        action(QString::fromLatin1(n))->setEnabled(hasObject);
-    if (doc && anyDoc && doc->hasSelection()) {
+    enable({"tbnCreateRep", "tbnPreviewRep", "mmFileCreatPROrep", "mmFilePrevPROrep"}, hasObject);
+    if (doc && doc->hasSelection()) {
         const bool curves = doc->selectedHasCurveData();
-        action(QStringLiteral("tbnGraph"))->setEnabled(curves);
-        action(QStringLiteral("mmFileDrawGraph"))->setEnabled(curves);
+        enable({"tbnGraph", "mmFileDrawGraph"}, curves);
         const bool table = doc->selectedHasTableData();
-        action(QStringLiteral("tbnTableGr"))->setEnabled(table);
-        action(QStringLiteral("mmFileShowTable"))->setEnabled(table);
+        enable({"tbnTableGr", "mmFileShowTable"}, table);
         const bool pv = doc->selectedIsPvAnalysable();
-        action(QStringLiteral("tbnPVAnalyse"))->setEnabled(pv);
-        action(QStringLiteral("mmFilePVAnalyse"))->setEnabled(pv);
+        enable({"tbnPVAnalyse", "mmFilePVAnalyse"}, pv);
     }
-    // While a transfer runs no other instrument command may start.
-    const bool busy = m_link && m_link->session().transferRunning();
-    for (const char *n : {"tbnSend", "tbnDownLoad", "mmInstrSendStruct", "mmInstrDownLoad", "mmInstrInstrData", "mmConfigPort"})
-        if (busy)
-            action(QString::fromLatin1(n))->setEnabled(false);
-    action(QStringLiteral("mmConfigPort"))->setEnabled(!busy);
     // Commands that need a document are no-ops without one; show them so.
-    for (const char *n : {"mmStructAddItem", "mmStructRedefineAll"})
-        action(QString::fromLatin1(n))->setEnabled(anyDoc);
-    action(QStringLiteral("mmStructDelete"))->setEnabled(anyDoc && doc && doc->selectedLevel() > 0);
+    enable({"mmStructAddItem", "mmStructRedefineAll"}, anyDoc);
+    enable({"mmStructDelete"}, doc && doc->selectedLevel() > 0);
+
+    updateResultsControls();
+
+    // A command nothing carries out yet stays off rather than doing nothing on a click.
+    for (QAction *a : std::as_const(m_actions))
+        if (auto *c = qobject_cast<CommandAction *>(a); c && !c->isWired())
+            c->setEnabled(false);
+}
+
+void MainWindow::updateWindowTitle(DocumentWindow *doc)
+{
+    // One product name and the active document. A maximised document window adds its own name
+    // to the frame's title, so then the frame shows only the product.
+    const QString product = QString::fromLatin1(EditionProfile::ProductName);
+    auto *sub = doc ? qobject_cast<QMdiSubWindow *>(doc->parentWidget()) : nullptr;
+    if (!sub || sub->isMaximized()) {
+        if (windowTitle() != product && !(sub && windowTitle().startsWith(product + QStringLiteral(" - ["))))
+            setWindowTitle(product);
+        return;
+    }
+    QString name = sub->windowTitle();
+    name.replace(QStringLiteral("[*]"), doc->isModified() ? QStringLiteral("*") : QString());
+    setWindowTitle(product + QStringLiteral(" \u2014 ") + name);
 }
 
 void MainWindow::updateAddItemControls(int selectedType)
@@ -456,35 +523,15 @@ void MainWindow::addItemOfType(int type)
 
 void MainWindow::refreshFileMenu()
 {
-    const bool anyDoc = !documents().isEmpty();
-    DocumentWindow *doc = activeDocument();
-    for (const char *n : {"mmFileClose", "mmFileSave", "mmFileSaveAs", "mmFilePreview",
-                          "mmFileStructPrint", "mmFilePrintPROreporttoPDF"})
-        action(QString::fromLatin1(n))->setEnabled(anyDoc);
-    action(QStringLiteral("mmFileExport"))->setEnabled(anyDoc && doc && doc->resultsTableVisible());
+    // Only the captions of the recent files; command states belong to updateMainControls.
     const int shown = m_recent.shownCount();
     action(QStringLiteral("mmFileSepRecent"))->setVisible(shown > 0);
     for (int k = 1; k <= RecentFiles::kShown; ++k) {
         QAction *a = action(QStringLiteral("mmFile_%1").arg(k));
         a->setVisible(k <= shown);
         if (k <= shown)
-            a->setText(QStringLiteral("&%1: ").arg(k) + RecentFiles::shortened(m_recent.mostRecent(k)).replace(u'&', QStringLiteral("&&")));
+            a->setText(QStringLiteral("&%1: ").arg(k) + elidedMenuText(RecentFiles::shortened(m_recent.mostRecent(k))));
     }
-}
-
-void MainWindow::refreshEditMenu()
-{
-    DocumentWindow *doc = activeDocument();
-    const bool on = doc && doc->resultsTableVisible() && doc->resultsTableHasFocus();
-    action(QStringLiteral("mmEditCopy"))->setEnabled(on);
-    action(QStringLiteral("mmEditSelectAll"))->setEnabled(on);
-}
-
-void MainWindow::refreshInstrumentMenu()
-{
-    const QString model = checkedModelCaption();
-    action(QStringLiteral("mmInstrSendStruct"))->setEnabled(!documents().isEmpty() && !listed(kNoSendFromMenu, model));
-    action(QStringLiteral("mmInstrPVModuls"))->setEnabled(model == u"KT 1470" || model == u"KT 1480");
 }
 
 void MainWindow::refreshWindowMenu()
@@ -504,7 +551,7 @@ void MainWindow::refreshWindowMenu()
             continue;
         QAction *a = action(QStringLiteral("File_%1").arg(slot++));
         a->setData(doc->windowTag());
-        a->setText(QFileInfo(doc->documentPath()).fileName().replace(u'&', QStringLiteral("&&")));
+        a->setText(elidedMenuText(QFileInfo(doc->documentPath()).fileName()));
         a->setChecked(w == active);
         a->setVisible(true);
     }
@@ -617,6 +664,17 @@ void MainWindow::placeToolBars()
         }
         x += w;
     }
+}
+
+QMenu *MainWindow::createPopupMenu()
+{
+    // The toolbar area's menu offers the bars this edition shows, each once.
+    auto *m = new QMenu(this);
+    m->setObjectName(QStringLiteral("pmToolBars"));
+    m->addAction(action(QStringLiteral("mmStandard")));
+    m->addAction(toolBar(QStringLiteral("tbToolBarInstal"))->toggleViewAction());
+    m->addAction(action(QStringLiteral("mmReport")));
+    return m;
 }
 
 void MainWindow::changeEvent(QEvent *event)

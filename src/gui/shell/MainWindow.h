@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -18,21 +20,38 @@ class QToolBar;
 
 namespace dv {
 
+class PvModulesDialog;
+
+struct UploadOutcome;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
+class HeaderDialog;
 class HelpWindow;
+class InstrumentDataDialog;
 class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
+class OptionsDialog;
+class ProReportWindow;
 class StructureNames;
+class MeasurementTableWindow;
+class PvGraphWindow;
+class TimeGraphWindow;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // File, PV Analyse on the active document's selected result: writes the analysis table and
+    // returns its path (empty when nothing was written).
+    QString runPvAnalysis();
+    // How documents and workbooks are handed to the desktop (tests record instead).
+    // Instrument, PV Moduls.
+    PvModulesDialog *pvModulesDialog();
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -72,6 +91,8 @@ public:
     RecentFiles &recentFiles() { return m_recent; }
     // Tests preset the answer of the next file dialog (empty: cancelled).
     void presetFileDialogAnswer(const QString &path);
+    // The file name the last save dialog was offered.
+    QString lastOfferedFileName() const { return m_lastOffered; }
 
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
@@ -80,6 +101,7 @@ public:
     void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
+    void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
     int nextDownloadNumber() { return ++m_downloadCounter; }
     int nextImportNumber() { return ++m_importCounter; }
 
@@ -93,6 +115,26 @@ public:
     // The one serial link to an instrument.
     InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
+    // Config, Options (created at start-up) and the German report window.
+    OptionsDialog *optionsDialog();
+    ProReportWindow *proReportWindow();
+    // Create PRO report (create) or Preview PRO report for the active document.
+    void runProReport(bool create);
+    InstrumentDataDialog *instrumentDataDialog();
+    // Instrument, Send Structure: the active document's structure into the instrument.
+    UploadOutcome sendStructure();
+    // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
+    HeaderDialog *headerDialog();
+    void headerSetup();
+    void previewLightReport();
+    void printStructure();
+    void exportPdfReport();
+    // Draw Graph and Show Table for the active document's selected item (MainWindowGraphs.cpp).
+    void drawGraph();
+    void showMeasurementTable();
+    TimeGraphWindow *timeGraphWindow();
+    PvGraphWindow *pvGraphWindow();
+    MeasurementTableWindow *measurementTableWindow();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -100,12 +142,17 @@ public:
     void updateAddItemControls(int selectedType);
     // Lays the toolbars out in rows that fit the window's width.
     void placeToolBars();
+    // Config, Show All Functions: shows (on) or hides again (off) what this edition hides.
+    void applyShowAllFunctions(bool on);
+    static QStringList showAllFunctionsEntries();
 
 public slots:
     void chooseLanguage();
     void showAbout();
     void showHelpContents();
     void showHelpIndex();
+
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,11 +165,22 @@ private:
     void buildModelMenu();
     void buildToolBars();
     void connectCommands();
+    void connectShowAllFunctions();
+    void connectProReportCommands();
     void connectDownloadCommands();
+    void connectUploadCommands(); // MainWindowUpload.cpp
+    void connectReportCommands();
+    void connectGraphCommands();
     void refreshFileMenu();
-    void refreshEditMenu();
-    void refreshInstrumentMenu();
+    // The results table's commands (MainWindowResults.cpp).
+    void connectResultsCommands();
+    void connectPvCommands(); // MainWindowPv.cpp
+    QString pvFolder();
+    void updateResultsControls();
+    void exportResults();
+    QString askExportFileName(int format);
     void refreshWindowMenu();
+    void updateWindowTitle(DocumentWindow *doc);
     void activateWindowByTag(int tag);
     void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
@@ -153,15 +211,25 @@ private:
     bool m_portOpen = false;
     bool m_closing = false;
     QStringList m_presetAnswers;
+    QString m_lastOffered;
+    std::function<bool(const QUrl &)> m_openUrl;
+    PvModulesDialog *m_pvModulesDialog = nullptr;
 
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
+    HeaderDialog *m_headerDialog = nullptr;
+    TimeGraphWindow *m_timeGraphWindow = nullptr;
+    PvGraphWindow *m_pvGraphWindow = nullptr;
+    MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
     std::unique_ptr<InstrumentLink> m_link;
     ComPortDialog *m_comPortDialog = nullptr;
+    OptionsDialog *m_optionsDialog = nullptr;
+    ProReportWindow *m_proReportWindow = nullptr;
+    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
 };
 
 } // namespace dv

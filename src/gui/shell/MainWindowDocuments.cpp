@@ -16,10 +16,46 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 
 namespace dv {
+namespace {
+enum class FileKind { Document, Empty, NotDocument };
+
+// A file the reader would turn into an empty window: nothing in it, binary content (a NUL byte),
+// or text with neither a version line first nor the structure marker. Damaged documents pass:
+// the reader keeps what it can read of them.
+FileKind classifyDocumentFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FileKind::Document; // the reader reports what is wrong with it
+    const QByteArray head = f.read(64 * 1024);
+    if (head.trimmed().isEmpty() && f.atEnd())
+        return FileKind::Empty;
+    if (head.contains('\0'))
+        return FileKind::NotDocument;
+    const QByteArray firstLine = head.trimmed().left(16);
+    if (firstLine.startsWith("Version"))
+        return FileKind::Document;
+    QByteArray chunk = head;
+    static const QByteArray marker("$StructureItems%");
+    for (;;) {
+        if (chunk.contains(marker))
+            return FileKind::Document;
+        if (f.atEnd())
+            return FileKind::NotDocument;
+        chunk = chunk.right(marker.size()) + f.read(1024 * 1024);
+    }
+}
+
+bool hasSuffix(const QString &path, const char *suffix)
+{
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+} // namespace
 
 QList<DocumentWindow *> MainWindow::documents() const
 {
@@ -47,8 +83,22 @@ DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QStrin
     auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')');
+    // "[*]": the title shows the modified mark.
+    sub->setWindowTitle((prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')')
+                        + QStringLiteral("[*]"));
     sub->setWindowIcon(windowIcon());
+    // File, Close owns its keys; the document window's own menu would claim them a second time.
+    QList<QKeySequence> taken;
+    for (QAction *a : std::as_const(m_actions))
+        taken += a->shortcuts();
+    if (QMenu *system = sub->systemMenu()) {
+        for (QAction *a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([&taken](const QKeySequence &k) { return taken.contains(k); });
+            a->setShortcuts(keys);
+        }
+    }
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateMainControls(); });
     const QSize area = m_mdi->viewport()->size();
     sub->resize(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
     sub->move(offset, offset);
@@ -74,9 +124,24 @@ DocumentWindow *MainWindow::openDocument(const QString &path)
         return importFile(path, false);
     if (path.endsWith(QStringLiteral("pts")))
         return importFile(path, false);
+    // Packages open through the package import (the edition hides File, Import).
+    if (hasSuffix(path, ".TSRX"))
+        return importFile(path, false);
     if (!QFileInfo(path).isFile()) {
         informUser(this, m_ctx.text("msgFileNotExist_35"));
         return nullptr;
+    }
+    // Something that is no structure document at all opens no window and stays out of the
+    // recent files.
+    switch (classifyDocumentFile(path)) {
+    case FileKind::Empty:
+        warnUser(this, m_ctx.text("msgEmptyFile_35") + u'\n' + QDir::toNativeSeparators(path));
+        return nullptr;
+    case FileKind::NotDocument:
+        warnUser(this, m_ctx.text("msgNotStructDoc_35") + u'\n' + QDir::toNativeSeparators(path));
+        return nullptr;
+    case FileKind::Document:
+        break;
     }
     DocumentWindow *doc = makeDocumentWindow(path);
     doc->showResultsTable(false);
@@ -98,7 +163,8 @@ DocumentWindow *MainWindow::openDocument(const QString &path)
     if (r.ok && r.newFunction)
         informUser(this, m_ctx.text("msgNewFunct_35"));
     doc->setLoading(false);
-    m_recent.add(path);
+    if (r.ok)
+        m_recent.add(path); // a document that could not be read whole is no recent file
     if (!r.ok)
         warnUser(this, r.error); // the window keeps what was read
     return doc;
@@ -114,8 +180,17 @@ bool MainWindow::saveDocument(DocumentWindow *doc)
 bool MainWindow::saveDocumentAs(DocumentWindow *doc)
 {
     QString preset = doc->documentPath();
-    if (!doc->hasFile())
-        preset = QDir(m_initialFolder).filePath(QFileInfo(preset).fileName() + QStringLiteral(".TSR"));
+    if (!doc->hasFile()) {
+        // A document read from a ".TSR" file keeps its folder and name; anything else (a new
+        // structure, an import) is offered in "Results" as name + ".TSR", never "x.TSR.TSR".
+        const QFileInfo info(preset);
+        QString name = info.fileName();
+        for (const char *s : {".TSR", ".PTS", ".TSRX"})
+            if (hasSuffix(name, s))
+                name.chop(int(qstrlen(s)));
+        if (!(info.isAbsolute() && hasSuffix(preset, ".TSR") && info.dir().exists()))
+            preset = QDir(m_initialFolder).filePath(name + QStringLiteral(".TSR"));
+    }
     const QString path = askFileName(true, preset);
     if (path.isEmpty()) {
         doc->setSaveAsCancelled(true);
@@ -141,7 +216,7 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
         QFile::remove(temp);
     doc->temporaryResultFiles().clear();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
-        sub->setWindowTitle(QFileInfo(path).fileName());
+        sub->setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
     doc->setDocumentPath(path);
     doc->setHasFile(true);
     m_recent.add(path);
@@ -166,6 +241,8 @@ void MainWindow::presetFileDialogAnswer(const QString &path)
 
 QString MainWindow::askFileName(bool save, const QString &preset)
 {
+    if (save)
+        m_lastOffered = preset;
     if (!m_presetAnswers.isEmpty())
         return m_presetAnswers.takeFirst();
     if (save)
@@ -194,6 +271,7 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
     const int n = nextImportNumber();
     const QString exchangeName = QStringLiteral("#Import%1#").arg(n);
     DocumentWindow *doc = makeDocumentWindow(path, fromImportCommand ? exchangeName : QString());
+    doc->showResultsTable(false); // until there is a results table to show
     doc->setLoading(true);
     doc->parentWidget()->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -5,8 +5,10 @@
 #include "shell/HelpWindow.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
+#include "reports/HeaderDialog.h"
 #include "link/ComPortDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/MessageBoxes.h"
 #include "structure/DocumentWindow.h"
 
 #include <QApplication>
@@ -52,10 +54,20 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     n += grabTo(&window, dir + QStringLiteral("/main-window-empty.png"));
     window.newStructure();
     DocumentWindow *second = window.newStructure();
+    // Object - Block - two Fuses and an RCD; Object - Lightning Rod.
+    StructureNode *object = second->structure().tree.root()->child(0);
+    second->selectNode(object);
     second->addItem(2);
+    second->selectNode(object->child(0));
     second->addItem(5);
+    second->addItem(5);
+    second->addItem(6);
+    second->selectNode(object);
+    second->addItem(3);
+    second->selectNode(object->child(0)->child(1));
     QApplication::processEvents();
     n += grabTo(&window, dir + QStringLiteral("/main-window-documents.png"));
+    n += second->grab().save(dir + QStringLiteral("/document-window.png"));
     QMenu *models = window.menu(QStringLiteral("mmInstrModel"));
     QMenu *instrument = window.menu(QStringLiteral("mmInstr"));
     n += grabMenu(window, instrument, dir + QStringLiteral("/menu-instrument.png"));
@@ -77,9 +89,25 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     QDialog *installation = window.installationNamesDialog();
     n += grabTo(installation, dir + QStringLiteral("/installation-names-dialog.png"));
     installation->hide();
-    QDialog *port = window.comPortDialog();
+    ComPortDialog *port = window.comPortDialog();
     n += grabTo(port, dir + QStringLiteral("/port-dialog.png"));
+    // With an instrument offered at start (the demo), the dialog after a search as well; the
+    // search's result box is answered here instead of waiting for a click.
+    if (!port->selectedPort().isEmpty()) {
+        QStringList messages;
+        setMessageHandler([&messages](const MessageRequest &r) {
+            messages << r.text;
+            return QMessageBox::Ok;
+        });
+        port->autoFind();
+        setMessageHandler(nullptr);
+        n += grabTo(port, dir + QStringLiteral("/port-dialog-after-autofind.png"));
+    }
     port->hide();
+    HeaderDialog *header = window.headerDialog();
+    header->prepare(window.activeDocument() ? &window.activeDocument()->document() : nullptr);
+    n += grabTo(header, dir + QStringLiteral("/header-dialog.png"));
+    header->hide();
     HelpWindow *help = window.helpWindow();
     help->showContents();
     n += grabTo(help, dir + QStringLiteral("/help-window.png"));

@@ -1,13 +1,21 @@
 #include "DocumentWindow.h"
 
 #include "document/Attachments.h"
+#include "graphs/ItemGraphs.h"
 #include "names/StructureNames.h"
+#include "results/ResultsPanel.h"
+#include "protocol/ProReportEditing.h"
+#include "protocol/ProReportResults.h"
+#include "link/FirmwareVariant.h"
+#include "pv/PvAnalysis.h"
+#include "results/ResultDecoder.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "structure/ItemType.h"
 #include "structure/SettingsPanel.h"
+#include "structure/StructureCommands.h"
 #include "structure/StructureItemModel.h"
 #include "structure/StructureTreeView.h"
 #include "structure/TreeEditing.h"
@@ -22,11 +30,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace dv {
@@ -97,11 +106,9 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     leftLayout->addWidget(m_settings);
     m_settings->hide();
 
-    m_results = new QTableWidget(m_splitter);
-    m_results->setObjectName(QStringLiteral("sgResults"));
-    m_results->setColumnCount(4);
-    m_results->horizontalHeader()->setStretchLastSection(true);
-    m_results->verticalHeader()->hide();
+    m_results = new ResultsPanel(ctx, m_doc, main.clipboardBuffer(), m_splitter);
+    m_results->watch(m_model, [this] { return selectedNode(); });
+    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_main.updateMainControls(); });
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_results);
     m_splitter->setStretchFactor(0, 1);
@@ -121,29 +128,96 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
         m_settings->prepareTypeMenu([n](int type) { return CanChangeType(n, type); });
     });
     connect(m_settings, &SettingsPanel::settingEdited, this, [this](ItemSetting s, const QString &v) {
-        if (StructureNode *n = selectedNode()) {
-            n->item.setting(s) = v;
-            changed();
-        }
+        editField(FieldCommand::Setting, int(s), v);
     });
     connect(m_settings, &SettingsPanel::numberEdited, this, [this](int v) {
-        if (StructureNode *n = selectedNode()) {
-            n->item.Number = QString::number(v);
-            changed();
-        }
+        editField(FieldCommand::Number, 0, QString::number(v));
     });
     connect(m_settings, &SettingsPanel::commentEdited, this, [this](const QString &v) {
-        if (StructureNode *n = selectedNode()) {
-            n->item.Comment = v;
-            changed();
-        }
+        editField(FieldCommand::Comment, 0, v);
     });
     connect(m_settings, &SettingsPanel::measureToggled, this, [this](int bit, bool on) {
-        if (StructureNode *n = selectedNode()) {
-            n->item.MeasureMask.set(bit, on);
-            changed();
-        }
+        editField(FieldCommand::Measure, bit, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    connect(m_tree, &StructureTreeView::deleteRequested, this, &DocumentWindow::deleteSelectedItem);
+
+    m_undo = new QUndoStack(this);
+    // The document is modified exactly when the history is away from its clean (saved) state.
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        m_doc.modified = !m_undo->isClean();
+        updateModifiedMark();
+        m_main.updateMainControls();
+    });
+}
+
+void DocumentWindow::setModified(bool on)
+{
+    m_doc.modified = on;
+    if (on)
+        m_undo->resetClean();
+    else
+        m_undo->setClean();
+    updateModifiedMark();
+}
+
+void DocumentWindow::updateModifiedMark()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->windowTitle().contains(QStringLiteral("[*]")))
+            sub->setWindowTitle(sub->windowTitle() + QStringLiteral("[*]"));
+        sub->setWindowModified(m_doc.modified);
+    }
+}
+
+void DocumentWindow::pushEdit(QUndoCommand *command)
+{
+    m_undo->push(command);
+    changed();
+}
+
+void DocumentWindow::forgetUndoHistory()
+{
+    const bool wasModified = m_doc.modified;
+    m_undo->clear();
+    if (wasModified)
+        setModified(true);
+}
+
+void DocumentWindow::editField(int field, int index, const QString &value)
+{
+    StructureNode *n = selectedNode();
+    if (!n)
+        return;
+    const auto f = FieldCommand::Field(field);
+    const QString before = FieldCommand::value(n->item, f, index);
+    if (before == value)
+        return;
+    FieldCommand::setValue(n->item, f, index, value);
+    pushEdit(new FieldCommand(*this, *n, f, index, before, value, m_editSession));
+}
+
+void DocumentWindow::showUndoStep(StructureNode *select)
+{
+    if (!select)
+        select = m_doc.structure.tree.root();
+    for (StructureNode *p = select ? select->parent() : nullptr; p; p = p->parent())
+        m_tree->expand(m_model->indexOf(p));
+    if (select && select->isRoot())
+        m_tree->expand(m_model->indexOf(select));
+    const QModelIndex i = m_model->indexOf(select);
+    if (i.isValid() && i != m_tree->currentIndex())
+        selectNode(select); // runs the selection change
+    else
+        selectionChanged(); // the same item: show its restored values
+    m_tree->viewport()->update();
+}
+
+void DocumentWindow::itemRenamedBack(StructureNode *node)
+{
+    if (StructureNames *names = m_main.structureNames())
+        names->adoptTypedName(node->item.Type, node->item.Name);
+    if (m_doc.structure.hasAttachmentFolder && node->stateImage == kHasAttachmentsImage)
+        renameItemAttachments(m_doc, node->item.ID, node->item.Name); // file errors are not reported
 }
 
 DocumentWindow::~DocumentWindow()
@@ -162,7 +236,6 @@ void DocumentWindow::discard()
 
 void DocumentWindow::changed()
 {
-    m_doc.modified = true;
     const StructureNode *n = selectedNode();
     m_main.updateAddItemControls(n ? n->item.Type : -1);
     m_main.updateMainControls();
@@ -200,6 +273,7 @@ void DocumentWindow::documentLoaded()
     loadValueLists();
     m_tree->expandAll();
     selectNode(m_doc.structure.tree.root());
+    m_results->rollUpStatus();
 }
 
 StructureNode *DocumentWindow::selectedNode() const { return m_model->node(m_tree->currentIndex()); }
@@ -224,12 +298,26 @@ AddItemControls DocumentWindow::addItemControls() const { return UpdateAddItemCo
 bool DocumentWindow::selectedHasCurveData() const
 {
     const StructureNode *n = selectedNode();
-    return n && !n->item.GraphString.isEmpty();
+    return n && canDrawGraph(n->item);
 }
 
-bool DocumentWindow::selectedHasTableData() const { return selectedHasCurveData(); }
+bool DocumentWindow::selectedHasTableData() const
+{
+    const StructureNode *n = selectedNode();
+    return n && canShowTable(n->item);
+}
 
-bool DocumentWindow::selectedIsPvAnalysable() const { return false; }
+bool DocumentWindow::selectedIsPvAnalysable() const
+{
+    // A result node whose first raw line is a PV panel (sub-mode 0) or I-U (sub-mode 4) result.
+    const StructureNode *n = selectedNode();
+    if (!n || (n->item.Type != 23 && n->item.Type != 24))
+        return false;
+    const LookupResultTexts texts(m_ctx.texts());
+    PvAnalysisMode mode;
+    return pvAnalysisModeFor(
+        pvSubModeOf(n->item, texts, DeriveFirmwareVariant(m_doc.firmwareVariantSource(), VariantTarget::Child)), &mode);
+}
 
 bool DocumentWindow::hasObjectItems() const
 {
@@ -272,28 +360,39 @@ QStringList DocumentWindow::nameBoxList(int type) const
 
 void DocumentWindow::addItem(int type)
 {
-    const AddItemResult r = AddStructureItem(m_doc.structure, type, selectedNode(), templateSource(),
+    StructureNode *selected = selectedNode();
+    const qint32 idsBefore = m_doc.structure.LastItemId;
+    const AddItemResult r = AddStructureItem(m_doc.structure, type, selected, templateSource(),
                                              m_ctx.text("AllItems_15"));
     if (r.error == AddItemError::MaxLevel) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return;
     }
-    if (!r.node)
+    if (!r.node || r.node->isRoot())
         return;
+    proReportItemsArrived(m_ctx, m_doc, r.node);
     m_tree->expand(m_model->indexOf(r.node->parent()));
-    selectNode(r.node);
-    changed();
+    // The selection stays where it was, so clicking Fuse three times under a Block gives three
+    // Fuses under that Block. The new item is only scrolled into view.
+    m_tree->scrollTo(m_model->indexOf(r.node));
+    pushEdit(new SubtreeCommand(*this, SubtreeCommand::Inserted, *r.node, idsBefore, m_doc.structure.LastItemId, false));
+    if (r.selectRoot || !selected) {
+        selectNode(m_doc.structure.tree.root());
+        m_tree->setFocus();
+    }
 }
 
 void DocumentWindow::addAllMainProtectiveConductors()
 {
     StructureNode *parent = selectedNode();
-    // Main equipotential bonding (Cont_M_AN) is not one of them.
+    // One undo step for all eight. Main equipotential bonding (Cont_M_AN) is not one of them.
+    m_undo->beginMacro(QString());
     for (int type : {ItemType::Cont_C_AN, ItemType::Cont_W_AN, ItemType::Cont_O_AN, ItemType::Cont_L_AN,
                      ItemType::Cont_G_AN, ItemType::Cont_S_AN, ItemType::Cont_I_AN, ItemType::Cont_E_AN}) {
         selectNode(parent);
         addItem(type);
     }
+    m_undo->endMacro();
 }
 
 void DocumentWindow::deleteSelectedItem()
@@ -310,32 +409,67 @@ void DocumentWindow::deleteSelectedItem()
         : QString(question + QStringLiteral("  ") + n->item.Name + QStringLiteral(" ?"));
     if (!askUser(this, text, m_ctx.text("mbcConfirmation_20")))
         return;
+    // Deleted attachment files cannot come back, so such a delete cannot be undone.
+    const bool filesGo = deleteAttachmentsOf(n);
+    const qint32 ids = m_doc.structure.LastItemId;
+    std::unique_ptr<SubtreeCommand> removal;
+    std::unique_ptr<TreeCommand> wholeTree;
+    if (!filesGo && n->isRoot())
+        wholeTree = std::make_unique<TreeCommand>(*this);
+    else if (!filesGo)
+        removal = std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Removed, *n, ids, ids, false);
     deleteAttachmentsOf(n);
+    proReportItemsLeaving(n);
+    StructureNode *resultsOf = isMeasurementType(n->item.Type) ? n->parent() : nullptr;
     StructureNode *next = DeleteStructureItem(m_doc.structure, n, m_ctx.text("AllItems_15"));
+    if (resultsOf && m_doc.structure.tree.contains(resultsOf))
+        proReportResultsChanged(m_ctx, m_doc, resultsOf);
     m_tree->viewport()->update();
+    if (wholeTree)
+        m_tree->expandAll();
     selectNode(next);
-    changed();
+    if (wholeTree) {
+        wholeTree->done();
+        pushEdit(wholeTree.release());
+    } else if (removal) {
+        pushEdit(removal.release());
+    } else {
+        forgetUndoHistory();
+        setModified(true);
+        changed();
+    }
 }
 
 void DocumentWindow::changeSelectedType(int type)
 {
     StructureNode *n = selectedNode();
+    const int before = n ? n->item.Type : -1;
     if (!ChangeItemType(n, type))
         return;
     m_model->nodeChanged(n);
     m_settings->typeButton()->setIcon(itemIcon(type));
-    changed();
+    pushEdit(new TypeCommand(*this, {{pathOf(n), before, type}}));
+    m_results->rollUpStatus(); // group colours and statuses follow the types
 }
 
 void DocumentWindow::redefineAll()
 {
+    QList<std::pair<StructureNode *, int>> undefined;
+    m_doc.structure.tree.walk([&undefined](StructureNode &n) {
+        if (n.item.Type == ItemType::Undefined)
+            undefined.append({&n, n.item.Type});
+    });
     if (RedefineUndefinedItems(m_doc.structure) == 0 && !selectedNode())
         return;
+    QList<TypeCommand::Change> changes;
+    for (const auto &[n, before] : std::as_const(undefined))
+        if (n->item.Type != before)
+            changes.append({pathOf(n), before, n->item.Type});
     m_doc.structure.tree.walk([this](StructureNode &n) { m_model->nodeChanged(&n); });
-    if (StructureNode *n = selectedNode()) {
+    if (StructureNode *n = selectedNode())
         m_settings->typeButton()->setIcon(itemIcon(n->item.Type));
-        changed();
-    }
+    if (!changes.isEmpty())
+        pushEdit(new TypeCommand(*this, changes));
 }
 
 bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute)
@@ -370,9 +504,33 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
             collect(n->child(i));
     };
     collect(source);
+    // Undo steps: a move within this document; or, between documents, a removal there and an
+    // insertion here (one step in each).
+    StructureNode *oldParent = source->parent();
+    const int oldRow = source->row();
+    const bool within = sourceWindow == this;
+    std::unique_ptr<SubtreeCommand> removal;
+    const qint32 sourceIds = sourceWindow->m_doc.structure.LastItemId;
+    if (!within)
+        removal = std::make_unique<SubtreeCommand>(*sourceWindow, SubtreeCommand::Removed, *source, sourceIds, sourceIds, true);
+    const qint32 idsBefore = m_doc.structure.LastItemId;
+    // The German report: a circuit that stays on its board only changes places among the rows;
+    // anything else leaves its old report and enters the new one.
+    StructureNode *oldBoard = circuitBoard(source);
+    StructureNode *resultsOf = isMeasurementType(source->item.Type) ? source->parent() : nullptr;
+    const bool reorder = sourceWindow == this && isCircuitType(source->item.Type)
+        && oldBoard == (target->item.Type == ItemType::Block ? target : circuitBoard(target));
+    if (!reorder)
+        proReportItemsLeaving(source);
     const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
     if (out.check != DropCheck::Accepted)
         return false;
+    if (reorder && oldBoard)
+        SortCircuitRows(m_doc.structure.tree, *oldBoard);
+    else
+        proReportItemsArrived(m_ctx, m_doc, out.node);
+    if (resultsOf && sourceWindow->m_doc.structure.tree.contains(resultsOf))
+        proReportResultsChanged(m_ctx, sourceWindow->m_doc, resultsOf);
     if (sourceWindow != this) {
         // Arrived items take this document's marks; moved files mark them again below.
         const int mark = m_doc.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
@@ -383,6 +541,7 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
         };
         remark(out.node);
     }
+    bool filesMoved = false;
     if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder) {
         QList<QPair<qint32, StructureNode *>> arrived;
         int i = 0;
@@ -392,10 +551,20 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
                 pair(n->child(c));
         };
         pair(out.node);
-        takeAttachments(sourceWindow, arrived);
+        filesMoved = takeAttachments(sourceWindow, arrived);
     }
-    m_doc.modified = true;
-    sourceWindow->m_doc.modified = true;
+    if (filesMoved) {
+        // Files moved on disk do not move back on an undo; the histories before the drop go.
+        for (DocumentWindow *w : {sourceWindow, this}) {
+            w->forgetUndoHistory();
+            w->setModified(true);
+        }
+    } else if (within) {
+        pushEdit(new MoveCommand(*this, *out.node, *oldParent, oldRow));
+    } else {
+        sourceWindow->pushEdit(removal.release());
+        pushEdit(new SubtreeCommand(*this, SubtreeCommand::Inserted, *out.node, idsBefore, m_doc.structure.LastItemId, true));
+    }
     m_tree->expand(m_model->indexOf(target));
     if (sourceWindow != this)
         sourceWindow->selectionChanged();
@@ -414,14 +583,15 @@ void DocumentWindow::updateAttachmentLook()
     m_tree->viewport()->update();
 }
 
-void DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
+bool DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
 {
     if (!m_doc.structure.hasAttachmentFolder)
-        return;
+        return false;
     const QString folder = attachmentFolder();
+    bool removed = false;
     std::function<void(const StructureNode *)> remove = [&](const StructureNode *n) {
         for (const QString &file : ListAttachments(folder, n->item.ID))
-            QFile::remove(QDir(folder).filePath(file));
+            removed = QFile::remove(QDir(folder).filePath(file)) || removed;
         for (int i = 0; i < n->childCount(); ++i)
             remove(n->child(i));
     };
@@ -431,10 +601,12 @@ void DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
         m_doc.structure.hasAttachmentFolder = false;
         m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = -1; });
         updateAttachmentLook();
+        removed = true;
     }
+    return removed;
 }
 
-void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
+bool DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
 {
     QList<AttachmentMove> moves;
     for (const auto &[oldId, node] : arrived)
@@ -445,7 +617,7 @@ void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qin
     if (!errors.isEmpty())
         warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + errors.join(u'\n'));
     if (!moved)
-        return;
+        return false;
     if (!m_doc.structure.hasAttachmentFolder) {
         m_doc.structure.hasAttachmentFolder = true;
         m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
@@ -455,6 +627,7 @@ void DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qin
             if (m.newId == node->item.ID)
                 node->stateImage = kHasAttachmentsImage;
     updateAttachmentLook();
+    return true;
 }
 
 void DocumentWindow::showContextMenu(const QPoint &pos)
@@ -494,16 +667,18 @@ void DocumentWindow::showContextMenu(const QPoint &pos)
 
 bool DocumentWindow::resultsTableVisible() const { return m_results->isVisible(); }
 
-bool DocumentWindow::resultsTableHasFocus() const { return m_results->hasFocus(); }
+bool DocumentWindow::resultsTableHasFocus() const { return m_results->hasTableFocus(); }
 
 void DocumentWindow::showResultsTable(bool on) { m_results->setVisible(on); }
 
 void DocumentWindow::selectionChanged()
 {
+    ++m_editSession;
     m_tree->setDraggingEnabled(false);
     const StructureNode *n = selectedNode();
     m_main.updateAddItemControls(n ? n->item.Type : -1);
     m_settings->showItem(n, n ? nameBoxList(n->item.Type) : QStringList());
+    m_results->showItem(selectedNode());
     m_main.updateMainControls();
     m_tree->setDraggingEnabled(true);
 }
@@ -513,23 +688,27 @@ void DocumentWindow::nameEdited(const QString &name)
     StructureNode *n = selectedNode();
     if (!n || n->isRoot() || isMeasurementType(n->item.Type))
         return;
+    const QString before = n->item.Name;
+    if (before == name)
+        return;
     n->item.Name = name;
     m_model->nodeChanged(n);
     if (StructureNames *names = m_main.structureNames())
         names->adoptTypedName(n->item.Type, name);
-    changed();
+    pushEdit(new FieldCommand(*this, *n, FieldCommand::Name, 0, before, name, m_editSession));
 }
 
 void DocumentWindow::nameEditingFinished()
 {
+    ++m_editSession; // the next typing is a new undo step
     StructureNode *n = selectedNode();
     if (!n || n->isRoot())
         return;
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, n->item.ID, n->item.Name); // file errors are not reported
-    // The German report's refresh comes with the report; the rename is already in the record.
-    Q_UNUSED(renameRefreshesReport(n));
+    if (renameRefreshesReport(n))
+        proReportRenamed(n);
 }
 
 void DocumentWindow::activated()

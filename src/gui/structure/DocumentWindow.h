@@ -3,17 +3,20 @@
 // item's settings below it and the results of the selected item on the right. All editing of the
 // tree happens here, through the core's editing operations.
 #include "document/Document.h"
+#include "protocol/ProReportSheets.h"
 #include "structure/ItemHierarchy.h"
 
 #include <QWidget>
 
 class QSplitter;
-class QTableWidget;
+class QUndoCommand;
+class QUndoStack;
 
 namespace dv {
 
 class AppContext;
 class MainWindow;
+class ResultsPanel;
 class SettingsPanel;
 class StructureItemModel;
 class StructureTreeView;
@@ -38,7 +41,9 @@ public:
     bool hasFile() const { return m_doc.hasFile; }
     void setHasFile(bool on) { m_doc.hasFile = on; }
     bool isModified() const { return m_doc.modified; }
-    void setModified(bool on) { m_doc.modified = on; }
+    // Off: saved or freshly read, the undo history's clean state. On: changed outside the undo
+    // history, so no undo step can make the document clean again.
+    void setModified(bool on);
     bool isLoading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
     bool saveAsCancelled() const { return m_saveAsCancelled; }
@@ -46,6 +51,13 @@ public:
     int windowTag() const { return m_windowTag; }
     // Result files a download left in "Results" that go when the document is saved or dropped.
     QStringList &temporaryResultFiles() { return m_tempFiles; }
+
+    // Edit, Undo and Redo of this document's structure edits.
+    QUndoStack *undoStack() const { return m_undo; }
+    // After an undo or redo step: select the item it touched and show it.
+    void showUndoStep(StructureNode *select);
+    // An undo or redo gave an item its name back: its attachment files follow.
+    void itemRenamedBack(StructureNode *node);
 
     // A new structure: the root and one Object.
     void startNewStructure();
@@ -78,9 +90,13 @@ public:
     // and with execute set, do it.
     bool handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute);
 
+    ResultsPanel *resultsPanel() const { return m_results; }
     bool resultsTableVisible() const;
     bool resultsTableHasFocus() const;
     void showResultsTable(bool on);
+
+    // The German report's sheet list and the sheet on screen.
+    ProReportState &proReport() { return m_proReport; }
 
     // Closes the window without any question (a window that never held a document).
     void discard();
@@ -98,14 +114,21 @@ private:
     ItemTemplateSource templateSource() const;
     QStringList nameBoxList(int type) const;
     QString askSaveQuestion(const char *key) const;
-    void changed(); // marks modified and refreshes the main window's controls
+    void changed(); // refreshes the main window's controls after an edit
+    void pushEdit(QUndoCommand *command);
+    // Edits of files on disk cannot be undone; the history before them goes.
+    void forgetUndoHistory();
+    void updateModifiedMark();
+    void editField(int field, int index, const QString &value);
     void showContextMenu(const QPoint &pos);
     QString attachmentFolder() const;
     // Tree marks and indent follow whether the document keeps attachments.
     void updateAttachmentLook();
-    void deleteAttachmentsOf(const StructureNode *node);
+    // Returns whether files went.
+    bool deleteAttachmentsOf(const StructureNode *node);
     // Moves the attachment files of items that arrived from another document.
-    void takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived);
+    // Returns whether files moved.
+    bool takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived);
 
     AppContext &m_ctx;
     MainWindow &m_main;
@@ -114,12 +137,15 @@ private:
     QSplitter *m_splitter = nullptr;
     StructureTreeView *m_tree = nullptr;
     SettingsPanel *m_settings = nullptr;
-    QTableWidget *m_results = nullptr;
+    ResultsPanel *m_results = nullptr;
     QStringList m_tempFiles;
+    QUndoStack *m_undo = nullptr;
+    int m_editSession = 0; // typing merges into one undo step until the selection or box changes
     int m_windowTag = 0;
     bool m_loading = false;
     bool m_saveAsCancelled = false;
     bool m_discarding = false;
+    ProReportState m_proReport;
 };
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #include "ResultRendering.h"
 
 #include "document/Document.h"
+#include "graphs/ItemGraphs.h"
 #include "link/FirmwareVariant.h"
 #include "results/RenderingDecoder.h"
 #include "shell/AppContext.h"
@@ -26,8 +27,10 @@ private:
 
 std::unique_ptr<ResultLineDecoder> makeResultDecoder(const AppContext &ctx, const Document &doc)
 {
-    return std::make_unique<RenderingDecoder>(ctx.texts(), std::make_unique<FontTextWidth>(),
-                                              DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child));
+    // Graph data are rebuilt with the display lines.
+    return std::make_unique<GraphingDecoder>(std::make_unique<RenderingDecoder>(
+        ctx.texts(), std::make_unique<FontTextWidth>(),
+        DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child)));
 }
 
 } // namespace dv

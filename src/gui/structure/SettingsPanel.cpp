@@ -92,11 +92,15 @@ SettingsPanel::SettingsPanel(AppContext &ctx, QWidget *parent) : QGroupBox(paren
         a->setVisible(shownInTypeMenu(type));
         connect(a, &QAction::triggered, this, [this, type] { emit typeChosen(type); });
     }
+    // The name box is as wide as its sixteen characters, not the whole panel.
+    m_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(nameLabel);
-    row->addWidget(m_name, 1);
+    row->addWidget(m_name);
     row->addSpacing(8);
     row->addWidget(typeLabel);
     row->addWidget(m_typeButton);
+    row->addStretch(1);
 
     // The boxes this edition keeps hidden.
     m_hidden = new QWidget(this);

@@ -6,6 +6,7 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace dv {
 namespace {
@@ -13,6 +14,21 @@ StructureTreeView *s_dragSource = nullptr;
 StructureNode *s_dragNode = nullptr;
 const QColor kReorderColor(0x1f, 0x5f, 0xd0);
 const QColor kMoveColor(0x1e, 0x9a, 0x3c);
+
+// Rows as high as the larger of the icons and the text, so neither is clipped at any scale.
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        auto *view = qobject_cast<const QAbstractItemView *>(parent());
+        const int icon = view ? view->iconSize().height() : 0;
+        s.setHeight(qMax(s.height(), qMax(icon, option.fontMetrics.height()) + 4));
+        return s;
+    }
+};
 } // namespace
 
 StructureTreeView::StructureTreeView(QWidget *parent) : QTreeView(parent)
@@ -22,7 +38,17 @@ StructureTreeView::StructureTreeView(QWidget *parent) : QTreeView(parent)
     setDropIndicatorShown(false); // drawn here, in the mode's colour
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
-    setAutoExpandDelay(700);
+    setAutoExpandDelay(-1);
+    setItemDelegate(new RowDelegate(this));
+    m_expandTimer.setSingleShot(true);
+    m_expandTimer.setInterval(kAutoExpandMs);
+    connect(&m_expandTimer, &QTimer::timeout, this, &StructureTreeView::hoverExpand);
+}
+
+void StructureTreeView::hoverExpand()
+{
+    if (m_hovered.isValid() && !isExpanded(m_hovered))
+        expand(m_hovered);
 }
 
 StructureTreeView *StructureTreeView::dragSourceView() { return s_dragSource; }
@@ -94,6 +120,11 @@ void StructureTreeView::dragMoveEvent(QDragMoveEvent *event)
     // possible is decided here.
     QTreeView::dragMoveEvent(event);
     const QPoint pos = event->position().toPoint();
+    const QModelIndex hovered = indexAt(pos);
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        m_expandTimer.start();
+    }
     m_shiftHeld = event->modifiers().testFlag(Qt::ShiftModifier);
     const bool ok = acceptsAt(pos, false);
     const QModelIndex target = ok ? indexAt(pos) : QModelIndex();
@@ -111,6 +142,8 @@ void StructureTreeView::dragMoveEvent(QDragMoveEvent *event)
 
 void StructureTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    m_expandTimer.stop();
+    m_hovered = QPersistentModelIndex();
     m_dropTarget = QPersistentModelIndex();
     viewport()->update();
     QTreeView::dragLeaveEvent(event);
@@ -120,6 +153,8 @@ void StructureTreeView::dropEvent(QDropEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     m_dropTarget = QPersistentModelIndex();
+    m_expandTimer.stop();
+    m_hovered = QPersistentModelIndex();
     viewport()->update();
     if (acceptsAt(pos, true)) {
         // The move is done; tell Qt not to remove anything itself.
@@ -151,8 +186,12 @@ void StructureTreeView::keyPressEvent(QKeyEvent *event)
         m_shiftHeld = true;
         viewport()->update();
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_F2) {
         emit editNameRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deleteRequested();
         return;
     }
     QTreeView::keyPressEvent(event);

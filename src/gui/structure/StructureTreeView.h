@@ -2,6 +2,8 @@
 // The document's tree with drag and drop. A drag carries the dragged item of this or another
 // open document; the window decides whether a drop is possible and carries it out. The drop
 // indicator is blue in reorder mode (or while Shift is held) and green in move mode.
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -14,6 +16,8 @@ class StructureTreeView : public QTreeView
     Q_OBJECT
 public:
     static constexpr const char *kMimeType = "application/x-dorvane-structure-item";
+    // Pausing this long over a collapsed item during a drag opens it.
+    static constexpr int kAutoExpandMs = 700;
 
     explicit StructureTreeView(QWidget *parent = nullptr);
 
@@ -38,8 +42,10 @@ public:
     static void setDragSource(StructureTreeView *view, StructureNode *node);
 
 signals:
-    // Enter or a double click: the name box should take the focus.
+    // Enter, F2 or a double click: the name box should take the focus.
     void editNameRequested();
+    // The Delete key: delete the selected item (after the usual question).
+    void deleteRequested();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -55,12 +61,16 @@ protected:
 private:
     bool reorderMode() const { return m_reorderMode && m_reorderMode(); }
     bool acceptsAt(const QPoint &pos, bool execute);
+    void hoverExpand();
 
     DropHandler m_dropHandler;
     std::function<bool()> m_reorderMode;
     QPersistentModelIndex m_dropTarget;
     bool m_shiftHeld = false;
     bool m_draggingOn = true;
+    // Qt's own auto-expand toggles, so a pause over an open item would close it; this one only opens.
+    QTimer m_expandTimer;
+    QPersistentModelIndex m_hovered;
 };
 
 } // namespace dv

@@ -54,6 +54,38 @@ private slots:
         QCOMPARE(ini.serialize(), QByteArray("[S]\nk=v\nk2=v2\n"));
     }
 
+    // A stray CR before a line end does not survive, so what is written reads back the same.
+    void writtenFileReadsBackTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR CR LF in an LF file") << QByteArray("[A]\nx=1\r\r\n[B]\r\r\ny=2\n");
+        QTest::newRow("CR CR LF in a CR LF file") << QByteArray("[A]\r\nx=1\r\r\r\n");
+        QTest::newRow("CR inside a line") << QByteArray("[A]\nx=1\r2\n");
+    }
+    void writtenFileReadsBackTheSame()
+    {
+        QFETCH(QByteArray, bytes);
+        IniFile ini;
+        ini.parse(bytes);
+        IniFile again;
+        again.parse(ini.serialize());
+        QCOMPARE(again.serialize(), ini.serialize());
+        QCOMPARE(again.value("A", "x"), ini.value("A", "x"));
+    }
+
+    // Rewriting a section's entries: repeats keep their first value, comments stay behind them.
+    void setEntries()
+    {
+        IniFile ini;
+        ini.parse("[L]\n; names\nold=1\n\n[M]\nz=9\n");
+        ini.setEntries("l", {{"b", "2"}, {"a", "1"}, {"B", "3"}});
+        QCOMPARE(ini.keys("L"), (QList<QByteArray>{"b", "a"}));
+        QCOMPARE(ini.value("L", "b"), QByteArray("2"));
+        QCOMPARE(ini.serialize(), QByteArray("[L]\nb=2\na=1\n; names\n\n[M]\nz=9\n"));
+        ini.setEntries("N", {{"k", "v"}});
+        QCOMPARE(ini.value("N", "k"), QByteArray("v"));
+    }
+
     void clearAndRemove()
     {
         IniFile ini;

@@ -2,9 +2,13 @@
 // Prints figures; it is no pass/fail test. Each phase runs in a child process of its own so that
 // its peak memory is its own.
 //   bench_documents [items]        (default 100000 items and 200000 raw result lines)
+//   bench_documents flat           a flat document of 100,000 and of 200,000 items side by side,
+//                                  and INI sections of as many keys: twice the items should take
+//                                  about twice the time (a ratio near 2; near 4 would be quadratic)
 // "peak KiB" of the write phase includes the document read before it.
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
+#include "text/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace dv;
@@ -89,6 +94,76 @@ int phase(const QString &which, const QString &path)
     return 0;
 }
 
+// Every item a direct child of the root: each one's previous sibling is asked for.
+QByteArray generateFlat(int items)
+{
+    QByteArray out = "Version: 7\r\nCodePage: 1252\r\n\r\n\r\n\r\n\r\n$InstrumentData%\r\n------\r\n\r\n"
+                     "$HeaderOperator%\r\n------\r\n\r\n$HeaderInstrData%\r\n------\r\n\r\n$EndTableData%\r\n------\r\n\r\n"
+                     "$ReportComments%\r\n------\r\n\r\n$StructureItems%\r\n";
+    for (int id = 1; id <= items; ++id)
+        out += "ID: " + QByteArray::number(id) + "\r\nPID: -1\r\nBID: " + QByteArray::number(id - 1 == 0 ? -1 : id - 1)
+               + "\r\nName: Item " + QByteArray::number(id) + "\r\nType: 1\r\n----------" + QByteArray::number(id) + "\r\n";
+    return out;
+}
+
+QByteArray generateIni(int keys)
+{
+    QByteArray out = "[FUSE]\r\n";
+    for (int k = 0; k < keys; ++k)
+        out += "Fuse " + QByteArray::number(k) + "=\r\n";
+    return out;
+}
+
+// CPU time of this process in ms: the machine is shared, and waiting for a core is not work.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+int flat()
+{
+    std::printf("CPU time of each step\n%9s | %8s %8s | %8s %8s |\n", "siblings", "read ms", "write ms", "keys ms", "set ms");
+    double first[4] = {};
+    for (int items : {100000, 200000}) {
+        const QByteArray bytes = generateFlat(items);
+        double t = cpuMs();
+        Document doc;
+        ReadDocument(bytes, doc);
+        const double readMs = cpuMs() - t;
+        t = cpuMs();
+        const QByteArray out = WriteDocument(doc);
+        const double writeMs = cpuMs() - t;
+
+        IniFile ini;
+        ini.parse(generateIni(items));
+        t = cpuMs();
+        const QList<QByteArray> keys = ini.keys("FUSE");
+        const double keysMs = cpuMs() - t;
+        QList<std::pair<QByteArray, QByteArray>> entries;
+        for (const QByteArray &k : keys)
+            entries.append({k, QByteArray()});
+        t = cpuMs();
+        ini.setEntries("FUSE", entries);
+        const double setMs = cpuMs() - t;
+
+        const double now[4] = {readMs, writeMs, keysMs, setMs};
+        if (first[0] == 0) {
+            std::copy(now, now + 4, first);
+            std::printf("%9d | %8.0f %8.0f | %8.1f %8.1f | (%d items, %lld bytes written)\n", items, readMs, writeMs,
+                        keysMs, setMs, doc.structure.tree.count() - 1, qint64(out.size()));
+        } else {
+            std::printf("%9d | %8.0f %8.0f | %8.1f %8.1f | (%d items, %lld bytes written)\n", items, readMs, writeMs,
+                        keysMs, setMs, doc.structure.tree.count() - 1, qint64(out.size()));
+            std::printf("%9s | %8.2f %8.2f | %8.2f %8.2f | time ratio, twice the items\n", "ratio", now[0] / first[0],
+                        now[1] / first[1], now[2] / first[2], now[3] / first[3]);
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,6 +172,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--phase")
         return phase(args[2], args[3]);
+    if (args.size() == 2 && args[1] == u"flat")
+        return flat();
 
     const int largest = args.size() > 1 ? args[1].toInt() : 100000;
     QTemporaryDir dir;

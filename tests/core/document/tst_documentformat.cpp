@@ -215,8 +215,83 @@ private slots:
         QVERIFY(out.contains(crlf("ResText: X#PD13.12.2026  10:22:33\nFP_String: F;101;1\n")));
         QVERIFY(!out.contains("X#L1#PRold"));
         // The PV date line is rebuilt from its raw line (function 202) and not written.
-        QVERIFY(out.contains(crlf("Type: 24\nResText: X#PNpv\nFP_String: F;202;2;0\n----------")));
-        QVERIFY(!out.contains("Xnot raw"));
+        QVERIFY(out.contains(crlf("Type: 24\nResText: X#PNpv\nFP_String: F;202;2;0\n")));
+        // A record that is not decoded is still the node's: it stays.
+        QVERIFY(out.contains(crlf("FP_String: F;202;2;0\nFP_String: Xnot raw\n----------")));
+    }
+
+    // Raw lines that do not begin with "F" (from files written elsewhere) keep their node and
+    // survive a save; only "F" lines are decoded.
+    void rawLinesOtherThanF_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("raw");
+        QTest::addColumn<QStringList>("decoded");
+        QTest::newRow("only other lines") << QByteArray("ResText: X#PNnote\nFP_String: G;7;1\nFP_String: ;;\n")
+                                          << QStringList{"G;7;1", ";;"} << QStringList{};
+        QTest::newRow("mixed") << QByteArray("FP_String: R;1\nFP_String: F;101;1\nFP_String: x\n")
+                               << QStringList{"R;1", "F;101;1", "x"} << QStringList{"0|F;101;1"};
+        QTest::newRow("before the type line")
+            << QByteArray("FP_String: Q;2\nFP_String: F;5;0\n") << QStringList{"Q;2", "F;5;0"} << QStringList{"0|F;5;0"};
+    }
+    void rawLinesOtherThanF()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, raw);
+        QFETCH(QStringList, decoded);
+        const bool typeLast = record.startsWith("FP_String: Q");
+        const QByteArray item = "ID: 1\nPID: -1\nBID: -1\nName: O\nType: 1\n----------1\n"
+                                "ID: 2\nPID: 1\nBID: -1\nName: M\n"
+            + (typeLast ? QByteArray(record + "Type: 23\n") : QByteArray("Type: 23\n" + record)) + "----------2\n";
+        FakeDecoder decoder;
+        ReadOptions options;
+        options.decoder = &decoder;
+        Document doc;
+        QVERIFY(ReadDocument(v7(item.constData()), doc, options).ok());
+        StructureNode *m = byName(doc, "M");
+        QVERIFY(m);
+        QCOMPARE(m->item.FP_Strings, raw);
+        QCOMPARE(decoder.seen, decoded);
+        const QByteArray written = WriteDocument(doc);
+        for (const QString &line : raw)
+            QVERIFY(written.contains(("FP_String: " + line + "\r\n").toLatin1()));
+        Document again;
+        QVERIFY(ReadDocument(written, again).ok());
+        QCOMPARE(byName(again, "M")->item.FP_Strings, raw);
+        QCOMPARE(WriteDocument(again), written);
+    }
+
+    // The report header's instrument lines are the instrument's name, model, serial number and
+    // firm data: written from the instrument data, only the non-empty ones.
+    void headerInstrumentLines_data()
+    {
+        QTest::addColumn<QByteArray>("instrument");
+        QTest::addColumn<QByteArray>("headerSection");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("all four") << QByteArray("2: EurotestXE\n3: MI 3102H\n7: 123\n8: Firma\n") << QByteArray()
+                                  << QByteArray("1: EurotestXE\n2: MI 3102H\n3: 123\n4: Firma\n");
+        QTest::newRow("some empty") << QByteArray("1: 53\n3: MI 3102H\n8: Firma\n") << QByteArray()
+                                    << QByteArray("2: MI 3102H\n4: Firma\n");
+        QTest::newRow("header lines fill gaps") << QByteArray("3: MI 3102H\n") << QByteArray("1: Old\n2: Older\n")
+                                                << QByteArray("1: Old\n2: MI 3102H\n");
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray();
+    }
+    void headerInstrumentLines()
+    {
+        QFETCH(QByteArray, instrument);
+        QFETCH(QByteArray, headerSection);
+        QFETCH(QByteArray, expected);
+        const QByteArray file = "Version: 7\nCodePage: 1252\n\n\n\n\n$InstrumentData%\n" + instrument
+            + "------\n\n$HeaderOperator%\n------\n\n$HeaderInstrData%\n" + headerSection
+            + "------\n\n$EndTableData%\n------\n\n$ReportComments%\n------\n\n$StructureItems%\n";
+        Document doc;
+        QVERIFY(ReadDocument(crlf(file.constData()), doc).ok());
+        const QByteArray written = WriteDocument(doc);
+        const QByteArray section = "$HeaderInstrData%\n" + expected + "------\n";
+        QVERIFY2(written.contains(crlf(section.constData())), written.constData());
+        Document again;
+        QVERIFY(ReadDocument(written, again).ok());
+        QCOMPARE(WriteDocument(again), written);
     }
 
     void decoderSeam()

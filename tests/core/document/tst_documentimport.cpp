@@ -4,7 +4,9 @@
 #include "document/Attachments.h"
 #include "document/LogImport.h"
 #include "document/PackageImport.h"
+#include "document/ReadProblemText.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
 using namespace dv;
@@ -21,6 +23,117 @@ QString outline(const Document &doc)
 }
 
 const QString kLog = dvtest::testData("document/sample.PTS");
+
+// A zip archive made entry by entry, so that a test can give an entry a wrong check sum, an
+// encryption flag or a size it does not hold.
+class ZipBuilder
+{
+public:
+    struct Options
+    {
+        bool deflate = false;
+        bool encrypted = false;
+        bool wrongCrc = false;
+        qint64 declaredSize = -1; // the uncompressed size written into the headers
+    };
+
+    void add(const QByteArray &name, const QByteArray &data, const Options &o)
+    {
+        QByteArray packed = data;
+        if (o.deflate) {
+            const QByteArray z = qCompress(data, 9); // 4 bytes of length, a zlib header and trailer
+            packed = z.mid(6, z.size() - 10);
+        }
+        const quint32 crc = crc32(data) ^ (o.wrongCrc ? 0x5A5A5A5Au : 0u);
+        const quint32 size = o.declaredSize >= 0 ? quint32(o.declaredSize) : quint32(data.size());
+        const quint16 flags = o.encrypted ? 1 : 0;
+        const quint16 method = o.deflate ? 8 : 0;
+        const quint32 offset = quint32(m_out.size());
+        le32(m_out, 0x04034b50);
+        le16(m_out, 20);
+        le16(m_out, flags);
+        le16(m_out, method);
+        le32(m_out, 0x5B8D6000); // a time and date
+        le32(m_out, crc);
+        le32(m_out, quint32(packed.size()));
+        le32(m_out, size);
+        le16(m_out, quint16(name.size()));
+        le16(m_out, 0);
+        m_out += name + packed;
+        le32(m_central, 0x02014b50);
+        le16(m_central, 20);
+        le16(m_central, 20);
+        le16(m_central, flags);
+        le16(m_central, method);
+        le32(m_central, 0x5B8D6000);
+        le32(m_central, crc);
+        le32(m_central, quint32(packed.size()));
+        le32(m_central, size);
+        le16(m_central, quint16(name.size()));
+        le32(m_central, 0); // extra and comment lengths
+        le32(m_central, 0); // disk, internal attributes
+        le32(m_central, 0); // external attributes
+        le32(m_central, offset);
+        m_central += name;
+        ++m_count;
+    }
+    void add(const QByteArray &name, const QByteArray &data) { add(name, data, Options()); }
+
+    QByteArray bytes() const
+    {
+        QByteArray out = m_out + m_central;
+        le32(out, 0x06054b50);
+        le32(out, 0);
+        le16(out, quint16(m_count));
+        le16(out, quint16(m_count));
+        le32(out, quint32(m_central.size()));
+        le32(out, quint32(m_out.size()));
+        le16(out, 0);
+        return out;
+    }
+
+private:
+    static void le16(QByteArray &b, quint16 v) { b += char(v & 0xFF), b += char(v >> 8); }
+    static void le32(QByteArray &b, quint32 v) { le16(b, quint16(v & 0xFFFF)), le16(b, quint16(v >> 16)); }
+    static quint32 crc32(const QByteArray &data)
+    {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char ch : data) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    }
+    QByteArray m_out;
+    QByteArray m_central;
+    int m_count = 0;
+};
+
+// Every file and folder below root (hidden ones too) with its contents, to see that nothing
+// changed.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        out.insert(rel, QFileInfo(path).isDir() ? QByteArray("<folder>") : dvtest::readAll(path));
+    }
+    return out;
+}
+
+// A folder holding a document House.TSR with two attachments and a neighbour Other.TSR.
+void makeExistingDocuments(const QString &dir)
+{
+    QVERIFY(dvtest::writeFile(dir + "/House.TSR", "my house"));
+    QVERIFY(QDir().mkpath(dir + "/.House.TSR_data"));
+    QVERIFY(dvtest::writeFile(dir + "/.House.TSR_data/F_3_photo.jpg", "my photo"));
+    QVERIFY(dvtest::writeFile(dir + "/.House.TSR_data/O_1_plan.pdf", "my plan"));
+    QVERIFY(dvtest::writeFile(dir + "/Other.TSR", "my neighbour"));
+}
 
 QString copyToTemp(const QTemporaryDir &dir, const QString &fixture)
 {
@@ -209,6 +322,183 @@ private slots:
         limits.maxEntries = 2;
         QCOMPARE(ImportPackage(package, nullptr, limits).problem, PackageImportResult::TooLarge);
         QVERIFY(!QFileInfo::exists(dir.filePath("House.TSR")));
+    }
+
+    // A package that fails anywhere leaves every existing file as it was: the document, its
+    // attachments and a neighbouring document the package would also have replaced.
+    void failedPackageChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("lastEntry");
+        QTest::addColumn<int>("how"); // 0 bad check sum, 1 encrypted, 2 larger than declared
+        QTest::addColumn<int>("problem");
+        QTest::newRow("bad check sum") << QByteArray(".House.TSR_data/X_2_bad.txt") << 0 << int(PackageImportResult::Damaged);
+        QTest::newRow("encrypted") << QByteArray("notes.txt") << 1 << int(PackageImportResult::Encrypted);
+        QTest::newRow("larger than declared") << QByteArray("big.txt") << 2 << int(PackageImportResult::SizeMismatch);
+    }
+    void failedPackageChangesNothing()
+    {
+        QFETCH(QByteArray, lastEntry);
+        QFETCH(int, how);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        makeExistingDocuments(dir.path());
+        ZipBuilder zip;
+        zip.add("House.TSR", "their house");
+        zip.add(".House.TSR_data/F_3_photo.jpg", "their photo");
+        zip.add("Other.TSR", "their neighbour");
+        ZipBuilder::Options o;
+        o.wrongCrc = how == 0;
+        o.encrypted = how == 1;
+        o.deflate = how == 2;
+        if (how == 2)
+            o.declaredSize = 10;
+        zip.add(lastEntry, QByteArray(how == 2 ? 5000 : 20, 'x'), o);
+        QVERIFY(dvtest::writeFile(dir.filePath("House.TSRX"), zip.bytes()));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        int asked = 0;
+        const PackageImportResult r = ImportPackage(dir.filePath("House.TSRX"), [&asked](const QString &) {
+            ++asked;
+            return true;
+        });
+        QCOMPARE(int(r.problem), problem);
+        QCOMPARE(r.detail, QString::fromLatin1(lastEntry));
+        QCOMPARE(snapshot(dir.path()), before);
+        if (how == 1)
+            QCOMPARE(asked, 0); // refused before anything was unpacked or asked
+    }
+
+    // Every existing file the package would replace is asked about, the document first; the
+    // first no keeps everything.
+    void packageAsksForEveryReplacedFile()
+    {
+        QTemporaryDir dir;
+        makeExistingDocuments(dir.path());
+        ZipBuilder zip;
+        zip.add("House.TSR", "their house");
+        zip.add(".House.TSR_data/F_3_photo.jpg", "their photo");
+        zip.add("Other.TSR", "their neighbour");
+        zip.add("sub/new.txt", "new");
+        QVERIFY(dvtest::writeFile(dir.filePath("House.TSRX"), zip.bytes()));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+        QStringList asked;
+        PackageImportResult r = ImportPackage(dir.filePath("House.TSRX"), [&asked](const QString &name) {
+            asked << name;
+            return name == u"House.TSR"; // keep the neighbour
+        });
+        QCOMPARE(r.problem, PackageImportResult::Declined);
+        QCOMPARE(r.detail, QString("Other.TSR"));
+        QCOMPARE(asked, (QStringList{"House.TSR", "Other.TSR"}));
+        QCOMPARE(snapshot(dir.path()), before);
+
+        // The neighbour alone: a new document whose package would replace it.
+        QVERIFY(QFile::remove(dir.filePath("House.TSR")));
+        QVERIFY(DeleteFolder(dir.filePath(".House.TSR_data")));
+        asked.clear();
+        r = ImportPackage(dir.filePath("House.TSRX"), [&asked](const QString &name) {
+            asked << name;
+            return false;
+        });
+        QCOMPARE(r.problem, PackageImportResult::Declined);
+        QCOMPARE(asked, QStringList{"Other.TSR"});
+        QVERIFY(!QFileInfo::exists(dir.filePath("House.TSR")));
+
+        // Yes to all: everything is in place, the old attachments are gone with the old document.
+        r = ImportPackage(dir.filePath("House.TSRX"), [](const QString &) { return true; });
+        QCOMPARE(r.problem, PackageImportResult::None);
+        QCOMPARE(dvtest::readAll(dir.filePath("House.TSR")), QByteArray("their house"));
+        QCOMPARE(dvtest::readAll(dir.filePath("Other.TSR")), QByteArray("their neighbour"));
+        QCOMPARE(dvtest::readAll(dir.filePath("sub/new.txt")), QByteArray("new"));
+        QCOMPARE(attachmentFiles(dir.filePath(".House.TSR_data")), QStringList{"F_3_photo.jpg"});
+        // No staging folder is left.
+        QCOMPARE(QDir(dir.path()).entryList({".House.TSRX.import-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // Replacing an existing document's attachment files is covered by the question about the
+    // document; a stray attachment folder without its document is asked about file by file.
+    void strayAttachmentFolderIsAskedAbout()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(".House.TSR_data")));
+        QVERIFY(dvtest::writeFile(dir.filePath(".House.TSR_data/O_1_plan.pdf"), "stray"));
+        QVERIFY(QFile::copy(dvtest::testData("document/House.TSRX"), dir.filePath("House.TSRX")));
+        QStringList asked;
+        const PackageImportResult r = ImportPackage(dir.filePath("House.TSRX"), [&asked](const QString &name) {
+            asked << name;
+            return false;
+        });
+        QCOMPARE(r.problem, PackageImportResult::Declined);
+        QCOMPARE(asked, QStringList{".House.TSR_data/O_1_plan.pdf"});
+        QCOMPARE(dvtest::readAll(dir.filePath(".House.TSR_data/O_1_plan.pdf")), QByteArray("stray"));
+    }
+
+    // A failure while the files are moved into place puts back what was moved.
+    void placementIsUndone()
+    {
+        QTemporaryDir dir;
+        makeExistingDocuments(dir.path());
+        ZipBuilder zip;
+        zip.add("House.TSR", "their house");
+        zip.add(".House.TSR_data/F_3_photo.jpg", "their photo");
+        zip.add("Other.TSR", "their neighbour");
+        zip.add("sub/deeper/new.txt", "new");
+        QVERIFY(dvtest::writeFile(dir.filePath("House.TSRX"), zip.bytes()));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        int steps = 0;
+        for (int stopAt = 0;; ++stopAt) {
+            steps = 0;
+            setPackagePlacementHook([&steps, stopAt](int step) {
+                steps = step + 1;
+                return step != stopAt;
+            });
+            const PackageImportResult r = ImportPackage(dir.filePath("House.TSRX"), [](const QString &) { return true; });
+            setPackagePlacementHook({});
+            if (r.problem == PackageImportResult::None)
+                break;
+            QCOMPARE(r.problem, PackageImportResult::ExtractError);
+            QVERIFY2(snapshot(dir.path()) == before, qPrintable(QString::number(stopAt)));
+            QVERIFY(stopAt < 20);
+        }
+        QVERIFY(steps > 4);
+        QCOMPARE(dvtest::readAll(dir.filePath("House.TSR")), QByteArray("their house"));
+    }
+
+    // Each refusal says what is wrong with the package, and nothing is written.
+    void hostileEntries_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("kind"); // 0 plain, 1 a bomb, 2 unknown method
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("backslash") << QByteArray("..\\evil.txt") << 0 << int(PackageImportResult::BadName)
+                                   << QByteArray("msgPackageBadName_35");
+        QTest::newRow("control character") << QByteArray("a\x01b.txt") << 0 << int(PackageImportResult::BadName)
+                                           << QByteArray("msgPackageBadName_35");
+        QTest::newRow("long name") << QByteArray(300, 'n') << 0 << int(PackageImportResult::NameTooLong)
+                                   << QByteArray("msgPackageNameTooLong_35");
+        QTest::newRow("expands 1000 times") << QByteArray("bomb.bin") << 1 << int(PackageImportResult::ExpandsTooMuch)
+                                            << QByteArray("msgPackageExpands_35");
+    }
+    void hostileEntries()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, kind);
+        QFETCH(int, problem);
+        QFETCH(QByteArray, key);
+        QTemporaryDir dir;
+        ZipBuilder zip;
+        zip.add("House.TSR", "doc");
+        ZipBuilder::Options o;
+        o.deflate = kind == 1;
+        zip.add(name, kind == 1 ? QByteArray(16 << 20, '\0') : QByteArray("x"), o);
+        QVERIFY(dvtest::writeFile(dir.filePath("House.TSRX"), zip.bytes()));
+        const PackageImportResult r = ImportPackage(dir.filePath("House.TSRX"), [](const QString &) { return true; });
+        QCOMPARE(int(r.problem), problem);
+        QVERIFY(r.detail.startsWith(QString::fromLatin1(name.left(1)))); // names the entry
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"House.TSRX"});
+        const QString message = packageProblemMessage(r, dir.filePath("House.TSRX"),
+                                                      [](const char *k) { return QString::fromLatin1(k) + " %1 %2"; });
+        QVERIFY2(message.startsWith(QString::fromLatin1(key)), qPrintable(message));
     }
 
     void packageDoesNotWriteThroughExistingLinks()

@@ -5,6 +5,7 @@
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <csignal>
@@ -31,6 +32,37 @@ const char *kGapped = "Version: 7\nCodePage: 1252\n\n\n\n\n$InstrumentData%\n---
 QStringList filesIn(const QString &folder) { return attachmentFiles(folder); }
 
 void touch(const QString &path, const QByteArray &content) { QVERIFY(dvtest::writeFile(path, content)); }
+
+// The attachment files of each item of the document on disk, by item name: the part of each
+// file name after the ID, and its contents. Files that belong to no item are left out.
+QMap<QString, QStringList> attachmentsByItem(const QString &path)
+{
+    QMap<QString, QStringList> out;
+    Document doc;
+    if (!readDocumentFile(path, doc).ok())
+        return {{"unreadable", {}}};
+    const QString folder = attachmentFolderFor(path);
+    QSet<qint32> seen;
+    doc.structure.tree.walk([&](StructureNode &n) {
+        if (n.isRoot() || seen.contains(n.item.ID))
+            return;
+        seen.insert(n.item.ID);
+        for (const QString &f : ListAttachments(folder, n.item.ID))
+            out[n.item.Name] << f.section(u'_', 2) + "=" + dvtest::readAll(folder + "/" + f);
+    });
+    return out;
+}
+
+// Files a stopped save may leave beside a document: temporary files and the journal.
+QStringList leftBeside(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QStringList out;
+    for (const QString &f : QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden))
+        if (f.startsWith("." + name + "."))
+            out << f;
+    return out;
+}
 
 } // namespace
 
@@ -180,6 +212,88 @@ private slots:
         QVERIFY(doc.path.isEmpty());
         QVERIFY(doc.modified);
         QCOMPARE(doc.structure.tree.root()->child(0)->item.ID, 5);
+    }
+
+    // A save stopped after any of its steps (as by a kill) leaves a document whose attachment
+    // files each belong to their own item; the next save removes what the stop left behind.
+    void stoppedSaveKeepsAttachmentsWithTheirItems_data()
+    {
+        QTest::addColumn<bool>("swap");      // IDs 1..3 exchanged instead of 5, 9, 17 renumbered
+        QTest::addColumn<bool>("elsewhere"); // saved over a document with attachments in another folder
+        QTest::newRow("renumbered") << false << false;
+        QTest::newRow("swapped") << true << false;
+        QTest::newRow("over another document") << false << true;
+    }
+    void stoppedSaveKeepsAttachmentsWithTheirItems()
+    {
+        QFETCH(bool, swap);
+        QFETCH(bool, elsewhere);
+        const QMap<QString, QStringList> ours{{"O", {"plan.pdf=o"}}, {"B", {"photo.jpg=b"}}, {"F", {"photo.jpg=f", "z.txt=f2"}}};
+        const QMap<QString, QStringList> theirs{{"X", {"x.txt=x"}}};
+        int stops = 0;
+        for (int stopAt = 0;; ++stopAt) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("House.TSR");
+            const QString folder = attachmentFolderFor(path);
+            touch(path, crlf(kGapped));
+            QVERIFY(QDir().mkpath(folder));
+            touch(folder + "/O_5_plan.pdf", "o");
+            touch(folder + "/B_9_photo.jpg", "b");
+            touch(folder + "/F_17_photo.jpg", "f");
+            touch(folder + "/F_17_z.txt", "f2");
+            Document doc;
+            QVERIFY(readDocumentFile(path, doc).ok());
+            if (swap) {
+                QVERIFY(saveDocument(doc, path).ok); // O 1, B 2, F 3
+                StructureNode *object = doc.structure.tree.root()->child(0);
+                QVERIFY(doc.structure.tree.moveSubtree(object->child(1), object, 0)); // F 2, B 3
+            }
+            QString target = path;
+            if (elsewhere) {
+                target = dir.filePath("other/Copy.TSR");
+                QVERIFY(QDir().mkpath(attachmentFolderFor(target)));
+                touch(target, crlf("Version: 7\nCodePage: 1252\n\n\n\n\n$InstrumentData%\n------\n\n$HeaderOperator%\n"
+                                   "------\n\n$HeaderInstrData%\n------\n\n$EndTableData%\n------\n\n$ReportComments%\n"
+                                   "------\n\n$StructureItems%\nID: 2\nPID: -1\nBID: -1\nName: X\nType: 1\n----------2\n"));
+                touch(attachmentFolderFor(target) + "/X_2_x.txt", "x");
+            }
+            bool stopped = false;
+            setSaveStepHook([&stopped, stopAt](int step) {
+                stopped = step == stopAt;
+                return !stopped;
+            });
+            const SaveResult r = saveDocument(doc, target);
+            setSaveStepHook({});
+            if (!stopped) {
+                QVERIFY(r.ok);
+                QVERIFY(r.attachmentErrors.isEmpty());
+                QCOMPARE(attachmentsByItem(target), ours);
+                QCOMPARE(attachmentFiles(attachmentFolderFor(target)).size(), 4);
+                QCOMPARE(leftBeside(target), QStringList());
+                break;
+            }
+            ++stops;
+            const QString at = QStringLiteral("stopped at step %1").arg(stopAt);
+            // The document on disk is the old or the new one, each file with its own item.
+            const QMap<QString, QStringList> found = attachmentsByItem(target);
+            QVERIFY2(found == ours || (elsewhere && found == theirs), qPrintable(at));
+            if (elsewhere)
+                QCOMPARE(attachmentFiles(folder).size(), 4); // the source folder is never touched
+
+            // The next save of what is on disk tidies up.
+            Document again;
+            QVERIFY(readDocumentFile(target, again).ok());
+            QVERIFY2(saveDocument(again, target).ok, qPrintable(at));
+            QVERIFY2(attachmentsByItem(target) == found, qPrintable(at));
+            QCOMPARE(leftBeside(target), QStringList());
+            int files = 0;
+            for (const QStringList &l : found)
+                files += int(l.size());
+            QVERIFY2(attachmentFiles(attachmentFolderFor(target)).size() == files,
+                     qPrintable(at + ": " + attachmentFiles(attachmentFolderFor(target)).join(", ")));
+            QVERIFY(stopAt < 40);
+        }
+        QVERIFY(stops >= 10); // journal, fresh names, two writes, removals
     }
 
     void renameAndMoveWithItems()

@@ -201,7 +201,7 @@ private slots:
     }
 
     // Power: harmonics list sized by its count field; more values than entries are dropped, and
-    // a huge count does not allocate beyond the fields the line holds.
+    // a huge count is held to what an instrument can keep.
     void harmonicsList()
     {
         KeyTexts texts;
@@ -217,10 +217,40 @@ private slots:
         QVERIFY(!doc.newFunction);
 
         DecodeResultLine(doc, QStringLiteral("F;65;3;0;3.1;40;1000000000;230;11;"), 0, nullptr);
-        QVERIFY(doc.current[SubRecord::POWER].harmonics.size() <= 3);
+        QCOMPARE(doc.current[SubRecord::POWER].harmonics.size(), 64);
         DecodeResultLine(doc, QStringLiteral("F;65;6;0;230;5;x;1;"), 0, nullptr);
         QCOMPARE(doc.current[SubRecord::POWER].T(13), QStringLiteral("0"));
         QVERIFY(doc.current[SubRecord::POWER].scope.isEmpty());
+    }
+
+    // A line that ends before its values still gives as many entries as it announces; the
+    // missing values are empty.
+    void shortPowerLists_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("harmonics");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("firstVoltage");
+        QTest::newRow("harmonics, only the count") << "F;65;3;0;3.1;40;5;" << true << 5 << "";
+        QTest::newRow("harmonics, one value") << "F;65;3;0;3.1;40;11;230;" << true << 11 << "230";
+        QTest::newRow("scope, two values") << "F;65;6;0;230;5;205;1;2;" << false << 205 << "1";
+        QTest::newRow("scope, absurd count") << "F;65;6;0;230;5;99999999;1;" << false << 1024 << "1";
+    }
+    void shortPowerLists()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, harmonics);
+        QFETCH(int, entries);
+        QFETCH(QString, firstVoltage);
+        KeyTexts texts;
+        ResultDocument doc(texts);
+        DecodeResultLine(doc, line, 0, nullptr);
+        const TFunct &p = doc.current[SubRecord::POWER];
+        const QList<THarmonic_Piont> &list = harmonics ? p.harmonics : p.scope;
+        QCOMPARE(list.size(), entries);
+        QCOMPARE(list.first().voltage.value, firstVoltage);
+        QCOMPARE(list.last().voltage.value, QString());
+        QCOMPARE(list.last().current.value, QString());
     }
 
     // PV I-U curve: the count field moves with the protocol version, the six blocks fill the points.

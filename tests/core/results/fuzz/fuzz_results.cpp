@@ -1,13 +1,9 @@
-// libFuzzer target for the results core: the first byte chooses what the rest of the input is
-// fed to — a raw result line (decoded and rendered), a high-voltage record or an installation
-// record. Built by hand, not by the project build (it needs clang's -fsanitize=fuzzer):
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fPIC \
-//     -I src/core $(pkg-config --cflags Qt6Core) tests/core/results/fuzz/fuzz_results.cpp \
-//     src/core/results/*.cpp src/core/text/*.cpp src/core/i18n/TextLookup.cpp \
-//     $(pkg-config --libs Qt6Core) -o fuzz_results
-//   ./fuzz_results -max_len=4096 SEEDS   (SEEDS: one file per line of tests/data/results/corpus.txt,
-//                                         led by the bytes 0 and 2, plus the .bin fixtures led by 1 or 2 and 0)
+// Fuzz target for the results core: the first byte chooses what the rest of the input is fed
+// to — a raw result line (decoded and rendered), a high-voltage record or an installation
+// record; the second byte the protocol version and regional variant. Built by tests/fuzz (a
+// corpus replay in the normal build, a libFuzzer program with -DDV_FUZZ=ON). The seeds in
+// corpus/results are the lines of tests/data/results/corpus.txt led by the bytes 0 and 2, and
+// the .bin records led by 1 or 2 and 0.
 #include "results/DisplayLines.h"
 #include "results/RecordConverters.h"
 

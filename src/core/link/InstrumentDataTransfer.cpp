@@ -1,0 +1,178 @@
+#include "InstrumentDataTransfer.h"
+
+#include "LinkSession.h"
+#include "ModelTable.h"
+#include "NumberText.h"
+
+namespace dv {
+
+namespace {
+
+// These models need a moment before they answer a write.
+constexpr int kSlowAnswerPause = 500;
+
+// Clears what Receive fills, so that a failed receive shows nothing stale.
+void clearShownFields(InstrumentData &d)
+{
+    for (InstrumentData::Field f : {InstrumentData::InstrName, InstrumentData::ModelName, InstrumentData::FirmwareVersion,
+                                    InstrumentData::HardwareVersion, InstrumentData::DocVersion,
+                                    InstrumentData::CalibrationDate, InstrumentData::SerialNumber,
+                                    InstrumentData::FirmData, InstrumentData::UserData})
+        d[f].clear();
+}
+
+LinkStatus receiveSingleChar(LinkSession &s)
+{
+    if (!s.openIfClosed()) {
+        s.line().close();
+        s.inform("msgNotAvailPort_35");
+        return LinkStatus::PortUnavailable;
+    }
+    LinkStatus st = s.connectInstrument(LinkFamily::C);
+    if (!isOk(st))
+        return st;
+    st = s.identifySingleChar();
+    s.line().close();
+    s.observer().clearCancelled();
+    return st;
+}
+
+// One write step's answer: a result line ("SER" + code) or any other line, which counts as done.
+LinkStatus writeStep(LinkSession &s, const QByteArray &bytes)
+{
+    if (!s.line().writeString(bytes))
+        return LinkStatus::PortLost;
+    const QString model = s.instrument()[InstrumentData::ModelName];
+    if (model == QLatin1String("KT 1690S") || model == QLatin1String("PQ4420S"))
+        s.wait(kSlowAnswerPause);
+    QByteArray reply;
+    const LinkStatus st = s.receiveLine(reply, 1.5);
+    if (!isOk(st))
+        return st;
+    if (reply.startsWith("SER"))
+        return s.reportResultCode(reply.mid(3));
+    return LinkStatus::Ok;
+}
+
+} // namespace
+
+LinkStatus ReceiveInstrumentData(LinkSession &s, QString &key)
+{
+    clearShownFields(s.instrument());
+    LinkStatus st = s.currentModelKey(key);
+    if (!isOk(st))
+        return st;
+    const std::optional<LinkFamily> family = FamilyOfModel(key);
+    if (!family)
+        return LinkStatus::ProtocolError;
+    switch (*family) {
+    case LinkFamily::A:
+        st = s.connectInstrument(LinkFamily::A);
+        if (!isOk(st))
+            return st;
+        st = s.identifyByLines();
+        if (!isOk(st))
+            s.inform("msgConnectError_35");
+        s.closeLink(LinkFamily::A);
+        return st;
+    case LinkFamily::B:
+        st = s.connectInstrument(LinkFamily::B);
+        if (!isOk(st))
+            return st;
+        st = s.identifyFramed(true);
+        s.closeLink(LinkFamily::B);
+        return st;
+    case LinkFamily::C:
+        return receiveSingleChar(s);
+    }
+    return LinkStatus::ProtocolError;
+}
+
+LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data)
+{
+    QString key;
+    LinkStatus st = s.currentModelKey(key);
+    if (!isOk(st))
+        return st;
+    const std::optional<LinkFamily> family = FamilyOfModel(key);
+    if (family != LinkFamily::A) {
+        if (family == LinkFamily::B)
+            s.inform("msgConnectError_35");
+        return LinkStatus::ProtocolError;
+    }
+    st = s.connectInstrument(LinkFamily::A);
+    if (!isOk(st))
+        return st;
+
+    QList<QByteArray> steps;
+    if (data.clock)
+        steps << "MDT\r" + DateTimeLines(*data.clock);
+    if (data.serialNumber)
+        steps << "MWN\r" + SummedText(InstrumentText(*data.serialNumber), data.serialCheckMask);
+    if (data.firmData) {
+        QByteArray text = InstrumentText(*data.firmData);
+        if (text.isEmpty() && data.firmDataDefault)
+            text = "DORVANE";
+        steps << "MWF\r" + SummedText(text);
+    }
+    if (data.userData)
+        steps << "MWU\r" + SummedText(InstrumentText(*data.userData));
+    if (data.calibrationDate)
+        steps << "MCD\r" + DateTimeLines(*data.calibrationDate);
+    for (const QByteArray &step : std::as_const(steps)) {
+        st = writeStep(s, step);
+        if (!isOk(st)) {
+            s.inform("msgSendError_35");
+            break;
+        }
+    }
+    s.closeLink(LinkFamily::A);
+    return st;
+}
+
+QByteArray DateTimeLines(const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    QByteArray out;
+    for (int v : {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()})
+        out += FormatHex(v).toLatin1() + '\r';
+    return out;
+}
+
+QByteArray SummedText(const QByteArray &text, quint16 mask)
+{
+    quint16 sum = 0;
+    for (const char c : text)
+        sum = quint16(sum + uint8_t(c));
+    sum ^= mask;
+    QByteArray out;
+    out += char(sum & 0xFF);
+    out += char(sum >> 8);
+    return out + text + '\0';
+}
+
+QByteArray InstrumentText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    t.replace(u'\n', u'\r');
+    return t.toLatin1();
+}
+
+QString IncrementSerialNumber(const QString &serial)
+{
+    if (serial == QLatin1String("99999999"))
+        return serial;
+    // The zeros in front stay; the last digit always belongs to the number.
+    qsizetype zeros = 0;
+    while (zeros + 1 < serial.size() && serial.at(zeros) == u'0')
+        ++zeros;
+    const qint64 number = serial.mid(zeros).toLongLong() + 1;
+    QString out = serial.left(zeros) + QString::number(number);
+    if (out.size() > 8)
+        out.remove(0, 1);
+    return out;
+}
+
+} // namespace dv

@@ -1,0 +1,27 @@
+#pragma once
+// The module list of the PV testers (KT 1470, KT 1480) over the link: Receive reads the
+// instrument's list ("MNM", then "MM1;" i for each module), Send erases it ("MCP") and writes
+// each module ("MAM;" i and the module line). Both report to the user through the session's
+// observer and end the link.
+#include "PvModule.h"
+#include "link/LinkStatus.h"
+
+namespace dv {
+
+class LinkSession;
+
+struct PvModuleReceive
+{
+    LinkStatus status = LinkStatus::Ok;
+    QList<TPV_Modul> modules;
+    int corrupted = 0; // modules dropped after repeated bad answers
+};
+
+// key: "KT1470" or "KT1480"; any other instrument answering is refused with "msgConnectError_35".
+PvModuleReceive ReceivePvModules(LinkSession &session, const QString &key);
+LinkStatus SendPvModules(LinkSession &session, const QString &key, const QList<TPV_Modul> &modules);
+
+// The two models that keep a module list.
+bool keepsPvModules(const QString &key);
+
+} // namespace dv

@@ -1,0 +1,101 @@
+#include "PdfDescription.h"
+
+#include <QRegularExpression>
+
+namespace dv {
+namespace {
+const QByteArray kLineEnd = "\r\n";
+} // namespace
+
+QByteArray pdfDescriptionBytes(const PdfDescriptionHeader &h, const QList<QStringList> &tableRows,
+                               bool anyResultShown)
+{
+    if (!anyResultShown)
+        return {};
+    QByteArray out;
+    auto line = [&out](const char *key, const QString &value) {
+        out += key;
+        out += value.toUtf8();
+        out += kLineEnd;
+    };
+    line("Title_caption: ", h.titleCaption);
+    line("Operator_caption: ", h.operatorCaption);
+    line("Operator value_1: ", h.operator1);
+    line("Operator value_2: ", h.operator2);
+    line("TestSite_caption: ", h.testSiteCaption);
+    line("TestSite value_1: ", h.testSite1);
+    line("TestSite_value_2: ", h.testSite2);
+    line("InstrumentsData_caption: ", h.instrumentsCaption);
+    line("Type_caption: ", h.typeCaption);
+    line("Type_value: ", h.typeValue);
+    line("Model_caption: ", h.modelCaption);
+    line("Model_value: ", h.modelValue);
+    line("SerialNo_caption: ", h.serialCaption);
+    line("SerialNo_value: ", h.serialValue);
+    line("Producer_caption: ", h.producerCaption);
+    line("Producer_value: ", h.producerValue);
+    line("ReportCreatedOn_caption: ", h.dateCaption);
+    line("ReportCreatedOn_value: ", h.dateValue);
+    line("Comment_caption: ", h.commentCaption);
+    for (qsizetype n = 0; n < h.comments.size(); ++n)
+        line(QByteArray("Comment_value_" + QByteArray::number(n + 1) + ": ").constData(), h.comments[n]);
+    line("Footer_value: ", h.footer);
+    line("Page_caption: ", h.pageCaption);
+    out += "===" + kLineEnd;
+    for (qsizetype r = 0; r < tableRows.size(); ++r) {
+        out += tableRows[r].join(u'\t').toUtf8();
+        if (r + 1 < tableRows.size())
+            out += kLineEnd;
+    }
+    return out;
+}
+
+QString PdfDescription::value(const QString &key) const
+{
+    for (const auto &f : fields)
+        if (f.first == key)
+            return f.second;
+    return {};
+}
+
+PdfDescription parsePdfDescription(const QByteArray &bytes)
+{
+    PdfDescription d;
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    bool inTable = false;
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (inTable) {
+            d.tableRows.append(line.split(u'\t'));
+            continue;
+        }
+        if (line == u"===") {
+            inTable = true;
+            continue;
+        }
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        QString key = colon < 0 ? line.trimmed() : line.left(colon);
+        if (key.endsWith(u':'))
+            key.chop(1);
+        const QString value = colon < 0 ? QString() : line.mid(colon + 2);
+        if (key.isEmpty())
+            continue;
+        if (key.startsWith(QLatin1String("Comment_value_")))
+            d.comments.append(value);
+        else
+            d.fields.append({key, value});
+    }
+    return d;
+}
+
+QPair<QString, QString> splitColourSuffix(const QString &cell)
+{
+    static const QRegularExpression re(QStringLiteral("^(.*) (#[0-9A-Fa-f]{6})$"));
+    const auto m = re.match(cell);
+    if (!m.hasMatch())
+        return {cell, {}};
+    return {m.captured(1), m.captured(2)};
+}
+
+} // namespace dv

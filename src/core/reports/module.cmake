@@ -1,0 +1,1 @@
+dv_core_module(reports dvcore_document)

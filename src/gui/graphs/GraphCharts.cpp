@@ -1,0 +1,319 @@
+#include "GraphCharts.h"
+
+#include <QCategoryAxis>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QGraphicsLayout>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace dv {
+namespace {
+
+// Colours as the instruments' PC programs draw them.
+const QColor kBackgroundTop(0xFF, 0xFF, 0xF0);
+const QColor kBackgroundBottom(0xFF, 0xFF, 0xF2);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+QFont axisTitleFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    return f;
+}
+
+QChart *newChart()
+{
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QLinearGradient gradient(0, 1, 0, 0); // bottom to top
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, kBackgroundTop);
+    gradient.setColorAt(1, kBackgroundBottom);
+    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundRoundness(0);
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundPen(QPen(Qt::gray, 1));
+    chart->setMargins(QMargins(5, 5, 5, 7));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->setVisible(false);
+    return chart;
+}
+
+QPen linePen(const QColor &c, qreal width = 2)
+{
+    // Widths in the chart's units, so that a picture at twice the size or a printed page draws
+    // the lines as thick as the screen does.
+    QPen p(c, width);
+    p.setJoinStyle(Qt::RoundJoin);
+    p.setCapStyle(Qt::RoundCap);
+    return p;
+}
+
+void styleAxis(QAbstractAxis *axis, const QString &title, const QColor &titleColour, bool grid)
+{
+    axis->setTitleText(title);
+    axis->setTitleFont(axisTitleFont());
+    axis->setTitleBrush(titleColour);
+    QFont labels = axis->labelsFont();
+    labels.setPixelSize(12);
+    axis->setLabelsFont(labels);
+    axis->setGridLineVisible(grid);
+    if (grid) {
+        QPen gridPen(kSilver, 1, Qt::DashDotDotLine);
+        axis->setGridLinePen(gridPen);
+    }
+    axis->setLinePen(QPen(Qt::darkGray, 1));
+}
+
+// A round step for about five labels over a linear range.
+double niceStep(double span)
+{
+    if (!(span > 0))
+        return 1;
+    const double raw = span / 5;
+    const double mag = std::pow(10, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (raw <= m * mag)
+            return m * mag;
+    return 10 * mag;
+}
+
+QAbstractAxis *valueAxis(const AxisRange &range, double smallestPositive)
+{
+    const AxisRange r = usableRange(range, smallestPositive);
+    if (r.log) {
+        auto *axis = new QLogValueAxis;
+        axis->setBase(10);
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setMinorTickCount(-1);
+        axis->setRange(r.min, r.max);
+        return axis;
+    }
+    auto *axis = new QValueAxis;
+    axis->setRange(r.min, r.max);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(niceStep(r.max - r.min));
+    axis->setLabelFormat(QStringLiteral("%g"));
+    return axis;
+}
+
+double axisMin(QAbstractAxis *axis)
+{
+    if (auto *log = qobject_cast<QLogValueAxis *>(axis))
+        return log->min();
+    return static_cast<QValueAxis *>(axis)->min();
+}
+
+void attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractAxis *y, bool inLegend)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    const auto markers = chart->legend()->markers(series);
+    for (QLegendMarker *m : markers)
+        m->setVisible(inLegend);
+}
+
+} // namespace
+
+ChartPanel::ChartPanel(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackgroundBottom);
+    setPalette(pal);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(2);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("chartTitle"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { background: #E9E9E9; border: 1px solid #808080; color: #800000;"
+                                          " font-family: Arial; font-weight: bold; font-size: 13px; padding: 2px 10px; }"));
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    m_view = new QChartView(this);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setBackgroundBrush(kBackgroundBottom);
+    layout->addWidget(m_view, 1);
+}
+
+void ChartPanel::setChart(QChart *chart, const QString &title)
+{
+    QChart *old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
+    m_title->setText(title);
+}
+
+TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const GraphTexts &texts)
+{
+    TimeGraphChart out;
+    out.plan = PlanTimeGraph(g, autoRange);
+    const TimeGraphPlan &plan = out.plan;
+    QChart *chart = newChart();
+    out.chart = chart;
+    out.title = plan.titleKey.isEmpty() ? QStringLiteral("Voltage Graph") : texts(plan.titleKey);
+
+    // Time: labelled hh:mm:ss at round times.
+    auto *time = new QCategoryAxis;
+    const AxisRange bottom = usableRange(plan.bottom, 0);
+    time->setRange(bottom.min, bottom.max);
+    time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    time->setStartValue(bottom.min);
+    for (double t : timeTicks(bottom.min, bottom.max))
+        time->append(FormatHMS(qint64(RoundEven(t))), t);
+    styleAxis(time, texts("BootmAxis_15") + QStringLiteral("  [hh:mm:ss]"), Qt::black, false);
+    chart->addAxis(time, Qt::AlignBottom);
+
+    double smallest = 0;
+    for (const TimePlotPoint &p : plan.resistance)
+        if (p.v > 0 && (smallest == 0 || p.v < smallest))
+            smallest = p.v;
+    QAbstractAxis *left = valueAxis(plan.left, smallest);
+    styleAxis(left, texts("LeftAxis_15") + QStringLiteral("  [") + plan.scale.UnitPrefix + QStringLiteral(" Ohm]"),
+              kGreen, true);
+    chart->addAxis(left, Qt::AlignLeft);
+    // On a logarithmic axis a zero sample sits at the bottom.
+    const double floor = plan.left.log ? axisMin(left) : -std::numeric_limits<double>::infinity();
+    auto y = [floor](double v) { return std::max(v, floor); };
+
+    // The over-range level, thin and dashed, under the samples.
+    if (!plan.overLevel.isEmpty()) {
+        auto *level = new QLineSeries;
+        level->setName(QStringLiteral("Limit"));
+        QPen pen(kMaroon, 1, Qt::DashLine);
+        level->setPen(pen);
+        for (const QPointF &p : plan.overLevel)
+            level->append(p.x(), y(p.y()));
+        attach(chart, level, time, left, false);
+    }
+
+    out.resistance = new QLineSeries;
+    out.resistance->setName(texts("LeftAxis_15"));
+    out.resistance->setPen(linePen(kGreen));
+    for (const TimePlotPoint &p : plan.resistance)
+        out.resistance->append(p.t, y(p.v));
+    attach(chart, out.resistance, time, left, true);
+
+    // Segments into and out of an over-range sample are red, drawn over the green line.
+    for (qsizetype i = 0; i < plan.resistance.size(); ++i) {
+        if (!plan.resistance[i].red)
+            continue;
+        auto *red = new QLineSeries;
+        red->setPen(linePen(kRed));
+        if (i > 0)
+            red->append(plan.resistance[i - 1].t, y(plan.resistance[i - 1].v));
+        for (; i < plan.resistance.size() && plan.resistance[i].red; ++i)
+            red->append(plan.resistance[i].t, y(plan.resistance[i].v));
+        --i;
+        if (red->count() == 1) {
+            red->setPointsVisible(true);
+            red->setMarkerSize(5);
+        }
+        attach(chart, red, time, left, false);
+    }
+
+    if (!plan.voltageShown) {
+        // Room for the last time label, which stands out to the right of the plot.
+        chart->setMargins(QMargins(5, 5, 30, 7));
+    } else {
+        double smallestU = 0;
+        for (const QPointF &p : plan.voltage)
+            if (p.y() > 0 && (smallestU == 0 || p.y() < smallestU))
+                smallestU = p.y();
+        QAbstractAxis *right = valueAxis(plan.right, smallestU);
+        styleAxis(right, texts("RightAxis_15") + QStringLiteral("  [V]"), kBlue, false);
+        chart->addAxis(right, Qt::AlignRight);
+        out.voltage = new QLineSeries;
+        out.voltage->setName(texts("RightAxis_15"));
+        out.voltage->setPen(linePen(kBlue));
+        for (const QPointF &p : plan.voltage)
+            out.voltage->append(p);
+        attach(chart, out.voltage, time, right, true);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignTop);
+    }
+    return out;
+}
+
+PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts &texts)
+{
+    const bool current = kind == PvChartKind::CurrentVoltage;
+    PvChart out;
+    QChart *chart = newChart();
+    out.chart = chart;
+    const QString quantity = current ? texts("Funct_CURRENT") : texts("Funct_POWER");
+    const QString unit = current ? QStringLiteral(" [A] ") : QStringLiteral(" [W] ");
+    out.title = quantity + QStringLiteral(" - ") + texts("Funct_VOLTAGE") + QStringLiteral("  ( stc + meas )");
+    const double yMax = current ? plan.iMax : plan.pMax;
+
+    auto *u = static_cast<QValueAxis *>(valueAxis({0, plan.uMax, false}, 0));
+    styleAxis(u, texts("Funct_VOLTAGE") + QStringLiteral(" [V]"), Qt::black, false);
+    chart->addAxis(u, Qt::AlignBottom);
+    QAbstractAxis *left = valueAxis({0, yMax, false}, 0);
+    styleAxis(left, quantity + unit + QStringLiteral(" (meas)"), kGreen, true);
+    chart->addAxis(left, Qt::AlignLeft);
+    QAbstractAxis *right = valueAxis({0, yMax, false}, 0);
+    styleAxis(right, quantity + unit + QStringLiteral(" (stc)"), kBlue, false);
+    chart->addAxis(right, Qt::AlignRight);
+
+    const PvCurvePlan &stc = current ? plan.iuStc : plan.puStc;
+    const PvCurvePlan &meas = current ? plan.iuMeas : plan.puMeas;
+    out.stc = new QLineSeries;
+    out.stc->setObjectName(current ? QStringLiteral("Current_STC") : QStringLiteral("Power_STC"));
+    out.stc->setName(quantity + QStringLiteral(" (stc)"));
+    out.stc->setPen(linePen(kBlue));
+    out.stc->append(stc.points);
+    attach(chart, out.stc, u, right, true);
+    out.measured = new QLineSeries;
+    out.measured->setObjectName(current ? QStringLiteral("Current_MEAS") : QStringLiteral("Power_MEAS"));
+    out.measured->setName(quantity + QStringLiteral(" (meas)"));
+    out.measured->setPen(linePen(kGreen));
+    out.measured->append(meas.points);
+    attach(chart, out.measured, u, left, true);
+    // Two curves on one chart: the legend tells them apart.
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    if (meas.broken)
+        out.measCorrupt = meas.corruptPrefix + texts("msgDataCorrupt_35");
+    if (stc.broken)
+        out.stcCorrupt = stc.corruptPrefix + texts("msgDataCorrupt_35");
+    return out;
+}
+
+QLabel *makeCorruptLabel(QWidget *parent, int y)
+{
+    auto *label = new QLabel(parent);
+    label->setText(QStringLiteral("Data Corrupted"));
+    label->setStyleSheet(QStringLiteral("QLabel { color: #FF0000; background: #FFFFF2; font-weight: bold;"
+                                        " font-size: 16px; padding: 1px 4px; }"));
+    label->setWordWrap(true);
+    label->move(232, y);
+    label->hide();
+    return label;
+}
+
+void setCorruptText(QLabel *label, const QString &text, const QLabel *above)
+{
+    if (above)
+        label->move(label->x(), above->isVisibleTo(above->parentWidget()) ? std::max(128, above->geometry().bottom() + 4) : 128);
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    const int room = label->parentWidget()->width() - label->x() - 60;
+    label->setFixedWidth(std::max(200, room));
+    label->adjustSize();
+}
+
+} // namespace dv

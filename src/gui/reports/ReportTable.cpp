@@ -1,0 +1,100 @@
+#include "ReportTable.h"
+
+#include "results/CellRenderer.h"
+#include "table/ClipBrdText.h"
+#include "table/DisplayMarkup.h"
+
+#include <QPainter>
+
+namespace dv {
+namespace {
+
+// Whether a row prints anything at the table's level: header lines (S, V, D) always, result
+// lines by their level marks, colour and hidden lines never.
+bool rowVisible(const QStringList &lines, DetailLevel level, const ResultTexts &texts)
+{
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("#PN")) || line.contains(QLatin1String("#PC"))
+            || line.contains(QLatin1String("#PT")) || line.contains(QLatin1String("#PZ")))
+            continue;
+        const ParsedLine p = ParseLine(line, ParseMode::Write, texts);
+        if (p.kind == u'V' || p.kind == u'S' || p.kind == u'D')
+            return true;
+        if (line.contains(QLatin1String("#L1")))
+            return true;
+        if (level != DetailLevel::Low && line.contains(QLatin1String("#L2")))
+            return true;
+        if (level == DetailLevel::Full && line.contains(QLatin1String("#L3")))
+            return true;
+    }
+    return false;
+}
+
+class TablePrintRows : public LightReportRows
+{
+public:
+    TablePrintRows(const ResultsTable &table, const ResultTexts &texts) : m_table(table), m_texts(texts), m_renderer(texts) {}
+
+    int rowCount() const override { return m_table.rowCount(); }
+    int shownNodeCount() const override { return m_table.shownNodeCount(); }
+
+    double rowHeight(ReportCanvas &canvas, int row) override
+    {
+        if (m_device != &canvas.device()) {
+            // Row heights follow the text heights of the fonts on the device that prints.
+            const DeviceLineMetrics metrics(&canvas.device());
+            m_heights = m_table.BuildGrid(metrics, m_texts);
+            m_device = &canvas.device();
+        }
+        if (row < 1 || row >= int(m_heights.size()))
+            return 0;
+        if (!rowVisible(m_table.GatherRowLines(row, m_texts), m_table.level(), m_texts))
+            return 0;
+        return canvas.mm(m_heights[size_t(row)]);
+    }
+
+    bool isHeaderRow(int row) const override
+    {
+        bool header = false;
+        return m_table.nodeAtRow(row, nullptr, &header) && header;
+    }
+
+    void paintRow(ReportCanvas &canvas, const QRectF &column0, const QRectF &column1, int row) override
+    {
+        QPainter *p = canvas.painter();
+        if (!p)
+            return;
+        const QStringList lines = m_table.GatherRowLines(row, m_texts);
+        CellOptions o;
+        o.mode = CellMode::Printer;
+        o.level = m_table.level();
+        o.lastRow = row == m_table.rowCount();
+        m_renderer.renderCell(*p, canvas.dots(column0).toRect(), 0, lines, o);
+        m_renderer.renderCell(*p, canvas.dots(column1).toRect(), 1, lines, o);
+    }
+
+private:
+    const ResultsTable &m_table;
+    const ResultTexts &m_texts;
+    CellRenderer m_renderer;
+    const QPaintDevice *m_device = nullptr;
+    std::vector<int> m_heights;
+};
+
+} // namespace
+
+std::shared_ptr<LightReportRows> printedTableRows(const ResultsTable &table, const ResultTexts &texts)
+{
+    return std::make_shared<TablePrintRows>(table, texts);
+}
+
+QByteArray reportDescription(const ResultsTable &table, const ResultTexts &texts, const PdfDescriptionHeader &header)
+{
+    const ClipGrid grid = TableTextRows(table, true, texts);
+    QList<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows.append({grid.cell(r, 0), grid.cell(r, 1)});
+    return pdfDescriptionBytes(header, rows, table.shownNodeCount() > 0);
+}
+
+} // namespace dv

@@ -1,0 +1,87 @@
+// The main window's PV commands: File, PV Analyse writes the PV analysis table of the active
+// document and opens it in the analysis workbook.
+#include "MainWindow.h"
+
+#include "link/FirmwareVariant.h"
+#include "pv/PvAnalysis.h"
+#include "pv/PvModulesDialog.h"
+#include "results/ResultDecoder.h"
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+#include "structure/DocumentWindow.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace dv {
+
+void MainWindow::connectPvCommands()
+{
+    if (!m_openUrl)
+        m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    for (const char *name : {"mmFilePVAnalyse", "tbnPVAnalyse"})
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { runPvAnalysis(); });
+    connect(action(QStringLiteral("mmInstrPVModuls")), &QAction::triggered, this, [this] { pvModulesDialog()->exec(); });
+}
+
+PvModulesDialog *MainWindow::pvModulesDialog()
+{
+    if (!m_pvModulesDialog)
+        m_pvModulesDialog = new PvModulesDialog(m_ctx, *m_link, this);
+    return m_pvModulesDialog;
+}
+
+QString MainWindow::pvFolder()
+{
+    // The folder of the analysis tables is a setting; by default "PV" in the user's data folder.
+    QString folder = m_ctx.settings().readString(QStringLiteral("PVFolder"));
+    if (folder.isEmpty())
+        folder = m_ctx.paths().writableFile(QStringLiteral("PV"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString MainWindow::runPvAnalysis()
+{
+    DocumentWindow *doc = activeDocument();
+    const StructureNode *node = doc ? doc->selectedNode() : nullptr;
+    if (!node)
+        return {};
+    const LookupResultTexts texts(m_ctx.texts());
+    const Document &d = doc->document();
+    const QString variant = DeriveFirmwareVariant(d.firmwareVariantSource(), VariantTarget::Child);
+    PvAnalysisMode mode;
+    if (!pvAnalysisModeFor(pvSubModeOf(node->item, texts, variant), &mode))
+        return {};
+    const QString path = QDir(pvFolder()).filePath(pvAnalysisFileName(mode));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PvAnalysisTable table = BuildAnalysisTable(d, texts, variant, mode);
+    if (!doc->resultsTableVisible())
+        table = PvAnalysisTable{}; // the table shows no result node: the file stays empty
+    QString error;
+    bool ok = WriteAnalysisTable(path, table, &error);
+    // The same table as a workbook any spreadsheet opens, beside the text file.
+    const QString workbookCopy = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx");
+    if (ok && table.hasResultNode)
+        ok = WriteAnalysisWorkbook(workbookCopy, table, &error);
+    QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+    if (!ok) {
+        warnUser(this, error);
+        return {};
+    }
+    const QString analyser = QDir(m_ctx.paths().exeDir()).filePath(QStringLiteral("TS_PVAnalyse.xlsm"));
+    if (QFileInfo::exists(analyser)) {
+        m_openUrl(QUrl::fromLocalFile(analyser));
+        return path;
+    }
+    informUser(this, QStringLiteral("PV Analyse application does not exist!"));
+    if (table.hasResultNode && askUser(this, m_ctx.text("msgPVOpenTable_35"), m_ctx.text("mbcConfirmation_20")))
+        m_openUrl(QUrl::fromLocalFile(workbookCopy));
+    return path;
+}
+
+} // namespace dv

@@ -1,0 +1,92 @@
+// The main window's report commands: Header Setup, the light report's and the structure's print
+// previews, and the PDF hand-over of the results table.
+#include "MainWindow.h"
+
+#include "reports/HeaderDialog.h"
+#include "reports/LightReport.h"
+#include "reports/PdfHandOver.h"
+#include "reports/ReportHeader.h"
+#include "reports/ReportHeaderData.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportTable.h"
+#include "reports/StructurePrint.h"
+#include "results/ResultsPanel.h"
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+#include "structure/DocumentWindow.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace dv {
+
+HeaderDialog *MainWindow::headerDialog()
+{
+    if (!m_headerDialog) {
+        m_headerDialog = new HeaderDialog(m_ctx, this);
+        connect(m_headerDialog, &HeaderDialog::logoChanged, this, &MainWindow::setLogoImagePath);
+    }
+    return m_headerDialog;
+}
+
+void MainWindow::connectReportCommands()
+{
+    auto on = [this](const char *name, void (MainWindow::*slot)()) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mmFileHeader", &MainWindow::headerSetup);
+    on("mmFilePreview", &MainWindow::previewLightReport);
+    on("tbnViewLightRep", &MainWindow::previewLightReport);
+    on("mmFileStructPrint", &MainWindow::printStructure);
+    on("tbnViewStructure", &MainWindow::printStructure);
+    on("mmFilePrintPROreporttoPDF", &MainWindow::exportPdfReport);
+}
+
+void MainWindow::headerSetup()
+{
+    DocumentWindow *doc = activeDocument();
+    headerDialog()->run(doc ? &doc->document() : nullptr);
+    updateMainControls();
+}
+
+void MainWindow::previewLightReport()
+{
+    DocumentWindow *doc = activeDocument();
+    if (!doc)
+        return;
+    const ReportText text = [this](const char *k) { return m_ctx.text(k); };
+    LightReportHeader header = lightReportHeader(text, doc->document(), headerDialog()->reportDate(), headerDialog()->logo());
+    // Said once before the preview, as the header dialog says it on OK.
+    const LightHeaderCheck check = checkLightHeader(headerTextsOf(doc->document())[HeaderText::Footer],
+                                                    doc->document().reportComments, HeaderLimits::kFooterOnConfirm);
+    if (!check.ok())
+        informUser(this, m_ctx.text(check.messageKey()));
+    const ResultsPanel *panel = doc->resultsPanel();
+    std::shared_ptr<LightReportRows> rows = printedTableRows(panel->table(), panel->texts());
+    showReportPreview(this, m_ctx.text("qrlPageHeader_50"), PageSetup(), lightReport(std::move(header), rows));
+}
+
+void MainWindow::printStructure()
+{
+    DocumentWindow *doc = activeDocument();
+    if (!doc)
+        return;
+    const ReportText text = [this](const char *k) { return m_ctx.text(k); };
+    showReportPreview(this, doc->windowTitle(), PageSetup(), structurePrint(doc->structure().tree, text));
+}
+
+void MainWindow::exportPdfReport()
+{
+    DocumentWindow *doc = activeDocument();
+    if (!doc)
+        return;
+    PdfHandOver handOver(m_ctx, this);
+    handOver.run(doc->resultsTableVisible(), [&] {
+        const ReportText text = [this](const char *k) { return m_ctx.text(k); };
+        const ResultsPanel *panel = doc->resultsPanel();
+        return reportDescription(panel->table(), panel->texts(),
+                                 pdfDescriptionHeader(text, doc->document(), headerDialog()->reportDate()));
+    });
+}
+
+} // namespace dv

@@ -1,0 +1,1 @@
+PK this is not really a zip archive

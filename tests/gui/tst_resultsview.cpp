@@ -1,0 +1,282 @@
+// The results table in a document window: the levels and "SUB Items" and their settings, copy
+// through the Edit menu, File, Export against dorvane-cli export, and pictures of the table on
+// screen and on a printed page (with DV_SCREENSHOT_DIR set).
+#include "GuiTestSupport.h"
+#include "results/CellRenderer.h"
+#include "results/ExportDialog.h"
+#include "results/ResultsGrid.h"
+#include "results/ResultsPanel.h"
+#include "shell/MainWindow.h"
+#include "structure/DocumentWindow.h"
+#include "structure/StructureTreeView.h"
+#include "structure/StructureTree.h"
+#include "table/ClipBrdText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTest>
+
+using namespace dv;
+
+namespace {
+const QString kFixture = QStringLiteral(DV_TEST_DATA "/table/families.TSR");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+StructureNode *find(DocumentWindow *d, const QString &name)
+{
+    StructureNode *found = nullptr;
+    d->structure().tree.walk([&](StructureNode &n) {
+        if (!found && n.item.Name == name)
+            found = &n;
+    });
+    return found;
+}
+} // namespace
+
+class TestResultsTable : public QObject
+{
+    Q_OBJECT
+    dvtest::ProgramFolder m_pf;
+    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<dvtest::MessageRecorder> m_messages;
+
+    DocumentWindow *open(int width = 1800)
+    {
+        m_main->resize(width, 1000);
+        DocumentWindow *d = m_main->openDocument(kFixture);
+        if (d && d->parentWidget())
+            d->parentWidget()->showMaximized();
+        QTest::qWait(250); // the panel lays inspection texts out once it has its size
+        return d;
+    }
+
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("DV_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            m_main->grab().save(dir + u'/' + name);
+    }
+
+private slots:
+    void init()
+    {
+        m_messages = std::make_unique<dvtest::MessageRecorder>();
+        m_ctx = dvtest::makeContext(m_pf);
+        // Every test starts as a first start would: Full, with "SUB Items".
+        m_ctx->settings().writeInt("FML_State", 0);
+        m_ctx->settings().writeBool("SUB_State", true);
+        m_main = std::make_unique<MainWindow>(*m_ctx);
+        m_main->show();
+    }
+    void cleanup()
+    {
+        m_main.reset();
+        m_ctx.reset();
+        m_messages.reset();
+        ExportDialog::presetAnswer(-1);
+    }
+
+    void levelsAndSubItemsAreRemembered()
+    {
+        DocumentWindow *d = open();
+        QVERIFY(d);
+        ResultsPanel *panel = d->resultsPanel();
+        QCOMPARE(panel->level(), DetailLevel::Full);
+        QCOMPARE(panel->table().shownNodeCount(), 7);
+        const int full = panel->table().rowCount();
+        panel->findChild<QAbstractButton *>("rbShowLow")->click();
+        QCOMPARE(panel->level(), DetailLevel::Low);
+        QVERIFY(panel->table().rowCount() < full);
+        QCOMPARE(panel->table().rowCount(), 14); // seven nodes, header and one row each
+        panel->findChild<QCheckBox *>("cbShowSUB")->click();
+        QCOMPARE(panel->table().shownNodeCount(), 0); // the root holds no results of its own
+        QCOMPARE(panel->grid()->rowCount(), 2);
+        QCOMPARE(panel->grid()->rowHeight(1), 0);
+        QCOMPARE(m_ctx->settings().readInt("FML_State"), 2);
+        QCOMPARE(m_ctx->settings().readBool("SUB_State", true), false);
+        // The next window starts as the last one was left.
+        DocumentWindow *second = m_main->openDocument(kFixture);
+        QCOMPARE(second->resultsPanel()->level(), DetailLevel::Low);
+        QCOMPARE(second->resultsPanel()->showSub(), false);
+    }
+
+    void selectingAnItemShowsItsResults()
+    {
+        DocumentWindow *d = open();
+        d->selectNode(find(d, QString::fromLatin1("F1 K\xfc" "che")));
+        const ResultsTable &t = d->resultsPanel()->table();
+        QCOMPARE(t.shownNodeCount(), 1);
+        QCOMPARE(t.rowCount(), 3);
+        // The fuse's insulation test failed: its header says so.
+        QVERIFY(t.GatherRowLines(1, d->resultsPanel()->texts()).at(2).endsWith(m_ctx->text("text20_B")));
+    }
+
+    void copyThroughTheEditMenu()
+    {
+        DocumentWindow *d = open();
+        ResultsPanel *panel = d->resultsPanel();
+        d->tree()->setFocus();
+        QVERIFY(!m_main->action("mmEditCopy")->isEnabled());
+        panel->grid()->setFocus();
+        QVERIFY(m_main->action("mmEditCopy")->isEnabled());
+        panel->grid()->setSelection(1, 0, 1, 1);
+        m_main->action("mmEditCopy")->trigger();
+        const QString header = QApplication::clipboard()->text();
+        QVERIFY(header.startsWith(QStringLiteral("1\t") + QString::fromLatin1("Haus M\xfcller")));
+        QCOMPARE(header.count(QStringLiteral("\r\n")), 1);
+        QCOMPARE(m_main->clipboardBuffer().bytes(), header.toUtf8());
+        m_main->action("mmEditSelectAll")->trigger();
+        QCOMPARE(panel->grid()->selection(), QRect(QPoint(0, 1), QPoint(1, panel->table().rowCount())));
+        m_main->action("mmEditCopy")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 CopyCells(panel->table(), 1, panel->table().rowCount(), 0, 1, panel->texts()));
+    }
+
+    void exportMatchesTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("sub");
+        QTest::addColumn<int>("delimiter");
+        QTest::addColumn<int>("lineEnd");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("cliArgs");
+        QTest::newRow("root, defaults") << "" << 0 << true << 0 << 0 << 0 << QStringList{};
+        QTest::newRow("medium, semicolon, LF")
+            << "" << 1 << true << 1 << 2 << 0 << QStringList{"--level", "medium", "--delimiter", "semicolon", "--eol", "lf"};
+        QTest::newRow("low, CR") << "" << 2 << true << 0 << 1 << 0 << QStringList{"--level", "low", "--eol", "cr"};
+        QTest::newRow("block without sub-items")
+            << "Verteiler UV1" << 0 << false << 0 << 0 << 0 << QStringList{"--item", QString::fromLatin1("Haus M\xfcller/Verteiler UV1"), "--no-sub"};
+        QTest::newRow("csv") << "" << 0 << true << 0 << 0 << 1 << QStringList{"--format", "csv"};
+        QTest::newRow("json, medium") << "PV Dach" << 1 << true << 0 << 0 << 2
+                                      << QStringList{"--format", "json", "--level", "medium", "--item", QString::fromLatin1("Haus M\xfcller/PV Dach")};
+    }
+    // The window is wide enough that no inspection text needs a second line, neither in the
+    // table nor at the command line's 200 characters.
+    void exportMatchesTheCommandLine()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, level);
+        QFETCH(bool, sub);
+        QFETCH(int, delimiter);
+        QFETCH(int, lineEnd);
+        QFETCH(int, format);
+        QFETCH(QStringList, cliArgs);
+        DocumentWindow *d = open();
+        ResultsPanel *panel = d->resultsPanel();
+        if (!item.isEmpty())
+            d->selectNode(find(d, item));
+        panel->setLevel(DetailLevel(level));
+        panel->setShowSub(sub);
+        ExportDialog::setChoices(delimiter, lineEnd, ExportFormat(format));
+        ExportDialog::presetAnswer(1);
+        const QString ours = m_pf.file("ours.out"), theirs = m_pf.file("theirs.out");
+        m_main->presetFileDialogAnswer(ours);
+        m_main->action("mmFileExport")->trigger();
+        QVERIFY(m_messages->texts.isEmpty());
+
+        QProcess cli;
+        cli.start(QStringLiteral(DV_BIN_DIR "/dorvane-cli"),
+                  QStringList{"--language", m_ctx->texts().languageFile(), "export", kFixture, "--wrap", "200"} + cliArgs
+                      + QStringList{"-o", theirs});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QByteArray a = readAll(ours), b = readAll(theirs);
+        QVERIFY(!a.isEmpty());
+        QCOMPARE(a, b);
+    }
+
+    void exportNeedsTheTable()
+    {
+        DocumentWindow *d = open();
+        d->resultsPanel()->hide();
+        m_main->updateMainControls();
+        QVERIFY(!m_main->action("mmFileExport")->isEnabled());
+        d->resultsPanel()->show();
+        m_main->updateMainControls();
+        QVERIFY(m_main->action("mmFileExport")->isEnabled());
+        // Cancel in the options dialog writes nothing.
+        ExportDialog::presetAnswer(0);
+        m_main->presetFileDialogAnswer(m_pf.file("never.txt"));
+        m_main->action("mmFileExport")->trigger();
+        QVERIFY(!QFile::exists(m_pf.file("never.txt")));
+        QVERIFY2(m_messages->texts.isEmpty(), qPrintable(m_messages->texts.join(u'|')));
+    }
+
+    void pictures()
+    {
+        if (qEnvironmentVariableIsEmpty("DV_SCREENSHOT_DIR"))
+            QSKIP("DV_SCREENSHOT_DIR not set");
+        DocumentWindow *d = open(1500);
+        ResultsPanel *panel = d->resultsPanel();
+        for (auto [level, name] : {std::pair{DetailLevel::Full, "table-full.png"}, std::pair{DetailLevel::Medium, "table-medium.png"},
+                                   std::pair{DetailLevel::Low, "table-low.png"}}) {
+            panel->setLevel(level);
+            QTest::qWait(50);
+            shot(QString::fromLatin1(name));
+        }
+        panel->setLevel(DetailLevel::Full);
+        for (const char *item : {"RCD tests", "PV Dach", "Inspection"}) {
+            d->selectNode(find(d, QString::fromLatin1(item)));
+            QTest::qWait(250);
+            shot(QStringLiteral("table-%1.png").arg(QString::fromLatin1(item).split(u' ').first().toLower()));
+        }
+        d->selectNode(find(d, QStringLiteral("RCD tests")));
+        QTest::qWait(250);
+        panel->grid()->setFocus();
+        panel->grid()->setSelection(1, 0, 1, 1);
+        QTest::qWait(50);
+        shot(QStringLiteral("table-selection.png"));
+        // A closer look at the symbols: the grid's corner, twice as large.
+        const QImage corner = panel->grid()->grab(QRect(0, 0, 480, 330)).toImage();
+        corner.scaled(corner.size() * 2).save(qEnvironmentVariable("DV_SCREENSHOT_DIR") + QStringLiteral("/table-symbols-zoom.png"));
+
+        // The rows as the light report prints them: one band per row on A4.
+        d->selectNode(d->structure().tree.root());
+        QPdfWriter pdf(qEnvironmentVariable("DV_SCREENSHOT_DIR") + QStringLiteral("/table-printed.pdf"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        QPainter p(&pdf);
+        const ResultsTable &t = panel->table();
+        DeviceLineMetrics metrics(&pdf);
+        const std::vector<int> heights = t.BuildGrid(metrics, panel->texts());
+        CellRenderer renderer(panel->texts());
+        const QFontMetrics fm(markupFont(TResultText()), &pdf);
+        const int w0 = std::max(fm.horizontalAdvance(panel->texts().text("No_3")),
+                                fm.horizontalAdvance(QString::number(t.shownNodeCount())))
+            + 2 * fm.horizontalAdvance(u'H');
+        const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution()).translated(-pdf.pageLayout().paintRectPixels(pdf.resolution()).topLeft());
+        int y = 0;
+        for (int row = 1; row <= t.rowCount(); ++row) {
+            const int h = heights[size_t(row)];
+            if (y + h > page.height()) {
+                pdf.newPage();
+                y = 0;
+            }
+            CellOptions o;
+            o.mode = CellMode::Printer;
+            o.level = t.level();
+            o.lastRow = row == t.rowCount();
+            renderer.renderRow(p, QRect(0, y, page.width(), h), w0, t.GatherRowLines(row, panel->texts()), o);
+            y += h;
+        }
+    }
+};
+
+QTEST_MAIN(TestResultsTable)
+#include "tst_resultsview.moc"

@@ -1,0 +1,138 @@
+// The PV testers' module list over a pseudo-terminal against the simulated KT 1470: receive, send
+// and read back, and the faults the transfer must survive or report.
+#include "LinkRig.h"
+#include "pv/PvModuleTransfer.h"
+
+#include <QtTest>
+
+using namespace dv;
+using dvtest::LinkRig;
+
+namespace {
+
+// The wake-up with busy lines is tested with the link itself; here the tester answers at once.
+dvsim::SimFaults quick(dvsim::SimFaults f = {})
+{
+    f.busyLines = 0;
+    return f;
+}
+
+TPV_Modul module(const QString &name, const QString &pmax)
+{
+    TPV_Modul m;
+    m.field(1) = name;
+    m.field(4) = pmax;
+    m.field(5) = QStringLiteral("30.00");
+    m.field(6) = QStringLiteral("8.00");
+    m.field(7) = QStringLiteral("37.00");
+    m.field(8) = QStringLiteral("8.50");
+    m.field(9) = QStringLiteral("45.0");
+    m.field(10) = QStringLiteral("4.250000");
+    m.field(11) = QStringLiteral("-0.130");
+    m.field(12) = QStringLiteral("-0.440");
+    m.field(13) = QStringLiteral("0.50");
+    return m;
+}
+
+QStringList names(const QList<TPV_Modul> &list)
+{
+    QStringList out;
+    for (const TPV_Modul &m : list)
+        out << m.ModName();
+    return out;
+}
+
+} // namespace
+
+class TestPvModuleList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void receiveTheInstrumentsList()
+    {
+        LinkRig rig(dvtest::example("KT1470"), quick());
+        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        QCOMPARE(r.status, LinkStatus::Ok);
+        QCOMPARE(names(r.modules), QStringList({"SunPower 300", "Poly 250", "Thin 120"}));
+        QCOMPARE(r.modules.first().field(4), QStringLiteral("300.00"));
+        QCOMPARE(r.modules.first().field(9), QStringLiteral("45.0"));
+        QCOMPARE(r.modules.first().field(10), QStringLiteral("0.00290")); // the received field less its last character
+        QVERIFY(rig.observer.messageKeys().contains(QStringLiteral("msgSuccesExec_35")));
+        QVERIFY(rig.host()->commands().contains(QStringLiteral("MEX")));
+    }
+
+    void sendThenReceiveTheSameList()
+    {
+        LinkRig rig(dvtest::example("KT1470"), quick());
+        const QList<TPV_Modul> list = {module(QStringLiteral("Roof A"), QStringLiteral("310.00")),
+                                       module(QStringLiteral("Roof B"), QStringLiteral("255.50"))};
+        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
+        const QList<QByteArray> stored = rig.host()->pvModules();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1], QByteArray("M;Roof B;255.50;12;45.0;30.00;8.00;8.50;37.00;0.004250;-0.130;-0.440;0.50;"));
+        const PvModuleReceive back = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        QCOMPARE(back.status, LinkStatus::Ok);
+        QCOMPARE(names(back.modules), QStringList({"Roof A", "Roof B"}));
+        QCOMPARE(back.modules[1].field(4), QStringLiteral("255.50"));
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 bad check once, 1 SER2 always, 2 silent once
+        QTest::addColumn<QStringList>("expectedNames");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong check value asked again") << 0 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgSuccesExec_35";
+        QTest::newRow("SER2 drops the module") << 1 << QStringList({"SunPower 300", "Thin 120"}) << "Recognised   1  corrupted modules !";
+        QTest::newRow("time-out retried after reopening") << 2 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgSuccesExec_35";
+    }
+    void faults()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, expectedNames);
+        QFETCH(QString, message);
+        dvsim::SimFaults f;
+        if (kind == 0) {
+            f.badCheckRecord = 2;
+            f.badCheckTimes = 1;
+        } else if (kind == 1) {
+            f.ser2Record = 2;
+            f.ser2Times = 100;
+        } else {
+            f.stallRecord = 2;
+            f.stallTimes = 1;
+        }
+        LinkRig rig(dvtest::example("KT1470"), quick(f));
+        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        QCOMPARE(r.status, LinkStatus::Ok);
+        QCOMPARE(names(r.modules), expectedNames);
+        QVERIFY2(rig.observer.messageKeys().contains(message), qPrintable(rig.observer.messageKeys().join(u'|')));
+    }
+
+    void memoryFullStopsTheSend()
+    {
+        dvsim::SimFaults f;
+        f.memoryFullAfter = 1;
+        LinkRig rig(dvtest::example("KT1470"), quick(f));
+        const QList<TPV_Modul> list = {module(QStringLiteral("A"), QStringLiteral("100.00")),
+                                       module(QStringLiteral("B"), QStringLiteral("100.00")),
+                                       module(QStringLiteral("C"), QStringLiteral("100.00"))};
+        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::InstrumentError);
+        const QStringList keys = rig.observer.messageKeys();
+        QVERIFY(keys.contains(QStringLiteral("msgMemoryFull_35")));
+        QVERIFY(keys.contains(QStringLiteral("msgCommunFail_35")));
+        QCOMPARE(rig.host()->pvModules().size(), 1); // nothing after the full memory
+    }
+
+    void anotherInstrumentIsRefused()
+    {
+        LinkRig rig(dvtest::example("NV310"));
+        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        QVERIFY(!isOk(r.status));
+        QVERIFY(r.modules.isEmpty());
+        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgConnectError_35"}));
+        QVERIFY(!rig.host()->commands().contains(QStringLiteral("MNM")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPvModuleList)
+#include "tst_pvmodulelist.moc"
