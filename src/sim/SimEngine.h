@@ -101,7 +101,6 @@ private:
     bool keepsPvModules() const;
     QList<SimChunk> pvModuleCommand(const QByteArray &command, const QByteArray &rest);
     QList<SimChunk> pvModuleLine(const QByteArray &line);
-    QString m_command; // the command being answered
     QByteArray field(const char *key) const { return m_instrument.value(key).toLatin1(); }
 
     SimInstrument m_instrument;
