@@ -6,7 +6,6 @@
 #include "graphs/GraphPicture.h"
 #include "graphs/ItemGraphs.h"
 #include "graphs/MeasurementTable.h"
-#include "results/ResultDecoder.h"
 #include "structure/StructureTree.h"
 
 #include <QApplication>
@@ -114,16 +113,6 @@ const StructureNode *loadItem(const ItemArgs &a, const GraphContext &ctx, Docume
     return node;
 }
 
-class FunctionTexts : public ResultTexts
-{
-public:
-    explicit FunctionTexts(const GraphContext &ctx) : m_ctx(ctx) {}
-    QString text(const QByteArray &key) const override { return m_ctx.text(key); }
-
-private:
-    const GraphContext &m_ctx;
-};
-
 // A panel laid out at its size without a window: the chart takes its size when it is drawn.
 void layOut(ChartPanel &panel, const QSize &size)
 {
@@ -209,7 +198,7 @@ int graphTable(const QStringList &args, const GraphContext &ctx, QTextStream &ou
                                              " series and line-protocol step-voltage series have one)").arg(a.item));
         return BadInput;
     }
-    out << measurementTableText(FillMeasurementTable(*timeGraphOf(node->item), FunctionTexts(ctx)));
+    out << measurementTableText(FillMeasurementTable(*timeGraphOf(node->item), GraphResultTexts(ctx.text)));
     return Ok;
 }
 

@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(dlg.selectedPort(), sim.path());
         QCOMPARE(dlg.selectedBaudIndex(), 3); // 38400
         QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B"));
+        dlg.hide();
+        dlg.show();
+        QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B")); // the same words when opened again
         QCOMPARE(rig.checked.last(), qMakePair(QStringLiteral("NV300B"), 1));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().contains(sim.path()));

@@ -182,6 +182,12 @@ private slots:
         QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2[*]"));
         // One product name and the active document in the frame's title.
         QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur2"));
+        // Maximised, the document window puts its own name into the frame's title: still once each.
+        b->parentWidget()->showMaximized();
+        QCOMPARE(w.windowTitle().count(QStringLiteral("DORVANE")), 1);
+        QVERIFY2(w.windowTitle().contains(QStringLiteral("Neue Struktur2")), qPrintable(w.windowTitle()));
+        b->parentWidget()->showNormal();
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur2"));
         for (DocumentWindow *d : {a, b}) {
             const StructureNode *root = d->structure().tree.root();
             QVERIFY(root);

@@ -11,10 +11,13 @@
 #include "reports/ReportTable.h"
 #include "reports/StructurePrint.h"
 #include "results/ResultsPanel.h"
+#include "shell/MainWindow.h"
+#include "structure/DocumentWindow.h"
 #include "shell/ClipboardBuffer.h"
 #include "structure/ResultRendering.h"
 #include "table/ResultsTable.h"
 
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -213,6 +216,51 @@ private slots:
         preview->show();
         QTest::qWait(1500);
         QVERIFY(preview->grab().save(dir + QStringLiteral("/light-report-preview.png")));
+    }
+
+    void commandsOfTheMainWindow()
+    {
+        // As a user: open the document, preview the results report and the structure, hand the
+        // table over to PDF.
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        DocumentWindow *doc = w.openDocument(plant());
+        QVERIFY(doc);
+        messages.texts.clear();
+        QStringList previews;
+        QList<int> pages;
+        Output out;
+        setReportPreviewHook([&](const QString &title, const PageSetup &setup, const ReportBuilder &build) {
+            previews << title;
+            const QString pdf = out.file(QStringLiteral("preview-%1.pdf").arg(previews.size()));
+            QVERIFY(writeReportPdf(pdf, setup, build));
+            pages << dvtest::pdfPageCount(pdf);
+        });
+        w.action(QStringLiteral("mmFilePreview"))->trigger();
+        w.action(QStringLiteral("tbnViewStructure"))->trigger();
+        setReportPreviewHook(nullptr);
+        QCOMPARE(previews.size(), 2);
+        QCOMPARE(previews[0], ctx->text("qrlPageHeader_50"));
+        QVERIFY(pages[0] >= 3);
+        QCOMPARE(pages[1], 4);
+        QVERIFY(messages.texts.isEmpty());
+
+        const QString converter = dvtest::builtFile(QStringLiteral("dorvane-pdf"));
+        if (!QFileInfo::exists(converter))
+            QSKIP("dorvane-pdf is not built");
+        ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
+        QString opened;
+        PdfHandOver::setOpenHook([&](const QString &pdf) { opened = pdf; });
+        w.action(QStringLiteral("mmFilePrintPROreporttoPDF"))->trigger();
+        PdfHandOver::setOpenHook(nullptr);
+        QVERIFY(!opened.isEmpty());
+        QVERIFY(dvtest::pdfPageCount(opened) >= 3);
+        const QByteArray description =
+            dvtest::readAll(QFileInfo(opened).dir().filePath(QStringLiteral("ExportForPDFPrint.txt")));
+        QVERIFY(description.contains("Operator value_1: Anna Berger\r\n"));
+        QVERIFY(messages.texts.isEmpty());
     }
 
     void handOverWithOurConverter()

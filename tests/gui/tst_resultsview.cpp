@@ -38,22 +38,20 @@ QByteArray readAll(const QString &path)
 
 StructureNode *find(DocumentWindow *d, const QString &name)
 {
-    StructureNode *found = nullptr;
-    d->structure().tree.walk([&](StructureNode &n) {
-        if (!found && n.item.Name == name)
-            found = &n;
-    });
-    return found;
+    const std::vector<StructureNode *> nodes = d->structure().tree.nodesInTreeOrder();
+    const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const StructureNode *n) { return n->item.Name == name; });
+    return it == nodes.end() ? nullptr : *it;
 }
 } // namespace
 
 class TestResultsTable : public QObject
 {
     Q_OBJECT
+    // A program folder for the whole run; context, main window and message answers per test.
     dvtest::ProgramFolder m_pf;
+    std::unique_ptr<dvtest::MessageRecorder> m_messages;
     std::unique_ptr<AppContext> m_ctx;
     std::unique_ptr<MainWindow> m_main;
-    std::unique_ptr<dvtest::MessageRecorder> m_messages;
 
     DocumentWindow *open(int width = 1800)
     {
@@ -62,6 +60,8 @@ class TestResultsTable : public QObject
         if (d && d->parentWidget())
             d->parentWidget()->showMaximized();
         QTest::qWait(250); // the panel lays inspection texts out once it has its size
+        if (d)
+            d->resultsPanel()->rewrapInspections(); // not left to the timer on a busy machine
         return d;
     }
 
@@ -218,6 +218,35 @@ private slots:
         QVERIFY2(m_messages->texts.isEmpty(), qPrintable(m_messages->texts.join(u'|')));
     }
 
+    void chartScales_data()
+    {
+        QTest::addColumn<QList<double>>("steps");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("pv");
+        QTest::addColumn<double>("scale");
+        const QList<double> volts{50, 100, 150, 200, 250, 400, 750, 1000, 1250, 1500, 2000};
+        const QList<double> pvAmps{1, 5, 10, 15, 20, 25};
+        QTest::newRow("exactly 50 V") << volts << 50.0 << false << 100.0;
+        QTest::newRow("49.9 V") << volts << 49.9 << false << 50.0;
+        QTest::newRow("beyond the last step") << volts << 2500.0 << false << 50.0;
+        QTest::newRow("PV 5 A") << pvAmps << 5.0 << true << 5.0;
+        QTest::newRow("PV 5.1 A") << pvAmps << 5.1 << true << 10.0;
+        QTest::newRow("PV above 25 A") << pvAmps << 26.0 << true << 1.0;
+    }
+    void chartScales()
+    {
+        QFETCH(QList<double>, steps);
+        QFETCH(double, max);
+        QFETCH(bool, pv);
+        QFETCH(double, scale);
+        QCOMPARE(chartScale(steps, max, pv), scale);
+    }
+
+    void chartNumbersReadBothSeparators()
+    {
+        QCOMPARE(chartNumbers("1,5;>2.5;x;-3;"), (QList<double>{1.5, 2.5, 0, -3}));
+    }
+
     void pictures()
     {
         if (qEnvironmentVariableIsEmpty("DV_SCREENSHOT_DIR"))
@@ -245,6 +274,16 @@ private slots:
         // A closer look at the symbols: the grid's corner, twice as large.
         const QImage corner = panel->grid()->grab(QRect(0, 0, 480, 330)).toImage();
         corner.scaled(corner.size() * 2).save(qEnvironmentVariable("DV_SCREENSHOT_DIR") + QStringLiteral("/table-symbols-zoom.png"));
+
+        // A narrow window lays the inspection texts out again to its width.
+        const int linesBefore = find(d, QStringLiteral("Inspection"))->item.ResText.size();
+        m_main->resize(1000, 1000);
+        d->selectNode(find(d, QStringLiteral("Inspection")));
+        QTest::qWait(400);
+        shot(QStringLiteral("table-narrow.png"));
+        QVERIFY(find(d, QStringLiteral("Inspection"))->item.ResText.size() > linesBefore);
+        m_main->resize(1500, 1000);
+        QTest::qWait(400);
 
         // The rows as the light report prints them: one band per row on A4.
         d->selectNode(d->structure().tree.root());

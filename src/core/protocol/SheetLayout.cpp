@@ -111,15 +111,15 @@ public:
         const double blockW = 62;
         const double titleX = left + 38;
         const double titleW = right - blockW - 4 - titleX;
-        text(titleX, 10, titleW, 8, title, TextBold | AlignCenter, 15);
-        text(titleX, 18.5, titleW, 4.5, subtitle, AlignCenter, 8);
-        text(titleX, 23, titleW, 4, form, AlignCenter | Italic, 7);
+        text(titleX, 10, titleW, 8, title, TextBold | TextAlignCenter, 15);
+        text(titleX, 18.5, titleW, 4.5, subtitle, TextAlignCenter, 8);
+        text(titleX, 23, titleW, 4, form, TextAlignCenter | Italic, 7);
         const double bx = right - blockW;
         labelled(1, bx, 10, 24, blockW - 24, QStringLiteral("Kunden Nr.:"));
         labelled(2, bx, 15.5, 24, blockW - 24, QStringLiteral("Prüfprotokoll Nr.:"));
         labelled(3, bx, 21, 24, blockW - 24, QStringLiteral("Auftrag Nr.:"));
         text(bx, 26.5, 24, kLine, QStringLiteral("Blatt:"));
-        field(pageField, bx + 24, 26.5, 20, kLine, PageFrame | AlignCenter);
+        field(pageField, bx + 24, 26.5, 20, kLine, PageFrame | TextAlignCenter);
         hline(left, 33, right - left, Heavy);
     }
 
@@ -204,8 +204,8 @@ SheetLayout buildSheet1(ProForm form)
         const int perColumn = int((items.size() + 1) / 2);
         for (int c = 0; c < 2; ++c) {
             const double x = L + c * (colW + 4);
-            b.text(x + colW - 17, y, 8, 3.6, QStringLiteral("i.O."), AlignCenter, 6);
-            b.text(x + colW - 9, y, 9, 3.6, QStringLiteral("n.i.O."), AlignCenter, 6);
+            b.text(x + colW - 17, y, 8, 3.6, QStringLiteral("i.O."), TextAlignCenter, 6);
+            b.text(x + colW - 9, y, 9, 3.6, QStringLiteral("n.i.O."), TextAlignCenter, 6);
         }
         y += 3.4;
         for (int i = 0; i < items.size(); ++i) {
@@ -310,7 +310,7 @@ SheetLayout buildSheet1(ProForm form)
         b.labelled(place, x, y + 13.2, 10, 38, QStringLiteral("Ort:"));
         b.labelled(place + 1, x + 50, y + 13.2, 12, colW - 62, QStringLiteral("Datum:"));
         b.hline(x, y + 26, colW);
-        b.text(x, y + 26.2, colW, 3.6, QStringLiteral("Unterschrift"), AlignCenter, 6);
+        b.text(x, y + 26.2, colW, 3.6, QStringLiteral("Unterschrift"), TextAlignCenter, 6);
     }
     return l;
 }
@@ -364,7 +364,7 @@ SheetLayout buildSheet2()
     b.text(L, y, 200, 4, QStringLiteral("Fehlercode: ?? = Messwert außerhalb des Grenzwerts oder Prüfung nicht bestanden"),
            Italic, 6.5);
     b.hline(L + 170, y + 10, 107);
-    b.text(L + 170, y + 10.2, 107, 3.6, QStringLiteral("Unterschrift Prüfer"), AlignCenter, 6);
+    b.text(L + 170, y + 10.2, 107, 3.6, QStringLiteral("Unterschrift Prüfer"), TextAlignCenter, 6);
     return l;
 }
 
@@ -409,7 +409,7 @@ SheetLayout buildSheet3()
     t.pointSize = 7;
     b.frame(L, y, nameW, headerH);
     b.text(L + 1, y + headerH - 10, nameW - 2, 4.5, QStringLiteral("Anschluss / Betriebsmittel"), TextBold, 6.5);
-    b.text(L + 1, y + 1, nameW - 2, 4.5, QStringLiteral("Raum / Ort →"), AlignRight | Italic, 6.5);
+    b.text(L + 1, y + 1, nameW - 2, 4.5, QStringLiteral("Raum / Ort →"), TextAlignRight | Italic, 6.5);
     for (int c = 0; c < kSheet3Columns; ++c)
         b.add(ElementKind::RoomLabel, 31 + c, QRectF(t.columnX(c), y, cellW, headerH),
               QStringLiteral("reEditBoxDE_P3_%1").arg(31 + c), {}, 6.5, 0);
@@ -438,7 +438,7 @@ SheetLayout buildSheet3()
         b.labelled(place + 1, x + 50, y, 12, colW - 62, QStringLiteral("Datum:"));
         b.hline(x, y + 14, colW);
         b.text(x, y + 14.2, colW, 3.6, c == 0 ? QStringLiteral("Unterschrift Auftraggeber") : QStringLiteral("Unterschrift Auftragnehmer"),
-               AlignCenter, 6);
+               TextAlignCenter, 6);
     }
     return l;
 }

@@ -26,8 +26,8 @@ enum class ElementKind {
 // Text flags.
 enum : int {
     TextBold = 1,
-    AlignCenter = 2,
-    AlignRight = 4,
+    TextAlignCenter = 2,
+    TextAlignRight = 4,
     Multiline = 8,  // the field may hold line breaks
     PageFrame = 16, // the page field: framed in grey
     Heavy = 32,     // a frame or line drawn thick

@@ -227,7 +227,7 @@ TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const Gr
 
     if (!plan.voltageShown) {
         // Room for the last time label, which stands out to the right of the plot.
-        chart->setMargins(QMargins(5, 5, 30, 7));
+        chart->setMargins(QMargins(5, 5, 40, 7));
     } else {
         double smallestU = 0;
         for (const QPointF &p : plan.voltage)
@@ -271,18 +271,18 @@ PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts
 
     const PvCurvePlan &stc = current ? plan.iuStc : plan.puStc;
     const PvCurvePlan &meas = current ? plan.iuMeas : plan.puMeas;
-    out.stc = new QLineSeries;
-    out.stc->setObjectName(current ? QStringLiteral("Current_STC") : QStringLiteral("Power_STC"));
-    out.stc->setName(quantity + QStringLiteral(" (stc)"));
-    out.stc->setPen(linePen(kBlue));
-    out.stc->append(stc.points);
-    attach(chart, out.stc, u, right, true);
-    out.measured = new QLineSeries;
-    out.measured->setObjectName(current ? QStringLiteral("Current_MEAS") : QStringLiteral("Power_MEAS"));
-    out.measured->setName(quantity + QStringLiteral(" (meas)"));
-    out.measured->setPen(linePen(kGreen));
-    out.measured->append(meas.points);
-    attach(chart, out.measured, u, left, true);
+    auto curve = [&](const PvCurvePlan &c, const char *name, const char *kind, const QColor &colour,
+                     QAbstractAxis *y) {
+        auto *series = new QLineSeries;
+        series->setObjectName(QString::fromLatin1(name));
+        series->setName(quantity + QStringLiteral(" (") + QLatin1String(kind) + u')');
+        series->setPen(linePen(colour));
+        series->append(c.points);
+        attach(chart, series, u, y, true);
+        return series;
+    };
+    out.stc = curve(stc, current ? "Current_STC" : "Power_STC", "stc", kBlue, right);
+    out.measured = curve(meas, current ? "Current_MEAS" : "Power_MEAS", "meas", kGreen, left);
     // Two curves on one chart: the legend tells them apart.
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignTop);

@@ -4,6 +4,7 @@
 // title above it, the unit a picture is made of.
 #include "graphs/PvGraphPlan.h"
 #include "graphs/TimeGraphPlan.h"
+#include "results/ResultDecoder.h"
 
 #include <QChartView>
 #include <QLabel>
@@ -17,6 +18,17 @@ class QLineSeries;
 namespace dv {
 
 using GraphTexts = std::function<QString(const QByteArray &key)>;
+
+// The same texts as the core's tables take them.
+class GraphResultTexts : public ResultTexts
+{
+public:
+    explicit GraphResultTexts(GraphTexts texts) : m_texts(std::move(texts)) {}
+    QString text(const QByteArray &key) const override { return m_texts(key); }
+
+private:
+    GraphTexts m_texts;
+};
 
 // Sizes of the windows' charts, the default size of a picture made from them.
 inline constexpr QSize kTimeGraphChartSize(921, 560);

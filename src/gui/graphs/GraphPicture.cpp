@@ -1,14 +1,19 @@
 #include "GraphPicture.h"
 
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
@@ -163,6 +168,27 @@ void printPicture(const QList<QWidget *> &widgets, QPrinter &printer)
     QPainter p(&printer);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     drawing.render(&p, QRectF(QPointF(0, 0), QSizeF(printer.width(), printer.height())));
+}
+
+void askSavePicture(QWidget *parent, const AppContext &ctx, const QList<QWidget *> &widgets)
+{
+    const QString path = QFileDialog::getSaveFileName(parent, ctx.text("gmGraphSaveAs_15").remove(u'&'), QString(),
+                                                      QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!savePicture(widgets, path, 2, &error))
+        warnUser(parent, ctx.text("msgGraphNotSaved_35").arg(path, error));
+}
+
+void askPrintPicture(QWidget *parent, const QList<QWidget *> &widgets, bool landscape)
+{
+    QPrinter printer(QPrinter::ScreenResolution); // the charts' own units, as for a PDF
+    if (landscape)
+        printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        printPicture(widgets, printer);
 }
 
 } // namespace dv

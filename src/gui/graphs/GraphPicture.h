@@ -14,6 +14,8 @@ class QWidget;
 
 namespace dv {
 
+class AppContext;
+
 // The size of the widgets stacked: the widest width and the summed heights.
 QSize stackedSize(const QList<QWidget *> &widgets);
 // Draws the widgets stacked, scaled uniformly and centred to fit target.
@@ -33,5 +35,11 @@ bool savePicture(const QList<QWidget *> &widgets, const QString &path, double pn
 void copyPicture(const QList<QWidget *> &widgets);
 // Prints the picture scaled to the printer's page.
 void printPicture(const QList<QWidget *> &widgets, QPrinter &printer);
+
+// Save As of a graph window: asks for a PNG, SVG or PDF file and saves the picture there (PNG at
+// twice the size); a failure is told with the text of "msgGraphNotSaved_35".
+void askSavePicture(QWidget *parent, const AppContext &ctx, const QList<QWidget *> &widgets);
+// Print of a graph window: the print dialog, then the picture on the page.
+void askPrintPicture(QWidget *parent, const QList<QWidget *> &widgets, bool landscape);
 
 } // namespace dv

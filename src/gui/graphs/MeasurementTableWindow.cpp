@@ -1,7 +1,7 @@
 #include "MeasurementTableWindow.h"
 
+#include "GraphCharts.h"
 #include "GraphPicture.h"
-#include "results/ResultDecoder.h"
 #include "shell/AppContext.h"
 
 #include <QHeaderView>
@@ -14,16 +14,6 @@
 
 namespace dv {
 namespace {
-
-class ContextTexts : public ResultTexts
-{
-public:
-    explicit ContextTexts(const AppContext &ctx) : m_ctx(ctx) {}
-    QString text(const QByteArray &key) const override { return m_ctx.text(key); }
-
-private:
-    const AppContext &m_ctx;
-};
 
 constexpr int kColumnWidths[4] = {50, 200, 200, 200};
 
@@ -72,7 +62,7 @@ MeasurementTableWindow::MeasurementTableWindow(const AppContext &ctx, QWidget *p
 
 void MeasurementTableWindow::fillMeasurementTable(const TGraphData &g)
 {
-    m_table = FillMeasurementTable(g, ContextTexts(m_ctx));
+    m_table = FillMeasurementTable(g, GraphResultTexts([this](const QByteArray &k) { return m_ctx.text(k); }));
     m_grid->setHorizontalHeaderLabels(m_table.header);
     for (int r = 0; r < m_table.rows.size() && r < kMeasurementTableRows; ++r)
         for (int c = 0; c < 4; ++c) {

@@ -2,15 +2,12 @@
 
 #include "GraphPicture.h"
 #include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
 
-#include <QFileDialog>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -46,9 +43,9 @@ PvGraphWindow::PvGraphWindow(const AppContext &ctx, QWidget *parent) : QDialog(p
     };
     const QString print = ctx.text("gmGraphPrint_15");
     const QString plainGraph = QString(graphWord).remove(u'&');
-    add("gmPrintIU", print + QStringLiteral(" UI ") + plainGraph, [this] { askPrint(0); });
-    add("gmPrintPU", print + QStringLiteral(" PI ") + plainGraph, [this] { askPrint(1); });
-    add("gmGraphSaveAs", ctx.text("gmGraphSaveAs_15"), [this] { askSaveAs(); }, QKeySequence::SaveAs);
+    add("gmPrintIU", print + QStringLiteral(" UI ") + plainGraph, [this] { askPrintPicture(this, {iuPanel()}, true); });
+    add("gmPrintPU", print + QStringLiteral(" PI ") + plainGraph, [this] { askPrintPicture(this, {puPanel()}, true); });
+    add("gmGraphSaveAs", ctx.text("gmGraphSaveAs_15"), [this] { askSavePicture(this, m_ctx, {iuPanel(), puPanel()}); }, QKeySequence::SaveAs);
     add("gmGraphCopy", ctx.text("gmGraphCopy_15"), [this] { copyToClipboard(); }, QKeySequence::Copy);
     graph->addSeparator();
     add("gmGraphClose", ctx.text("gmGraphClose_15"), [this] { close(); });
@@ -209,25 +206,6 @@ void PvGraphWindow::copyToClipboard() const { copyPicture({iuPanel(), puPanel()}
 
 void PvGraphWindow::printTo(QPrinter &printer, int chart) const { printPicture({m_panels[chart].panel}, printer); }
 
-void PvGraphWindow::askSaveAs()
-{
-    const QString path = QFileDialog::getSaveFileName(this, m_ctx.text("gmGraphSaveAs_15").remove(u'&'), QString(),
-                                                      QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!saveAs(path, &error))
-        warnUser(this, m_ctx.text("msgGraphNotSaved_35").arg(path, error));
-}
 
-void PvGraphWindow::askPrint(int chart)
-{
-    QPrinter printer(QPrinter::ScreenResolution); // see savePicture
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        printTo(printer, chart);
-    m_panels[chart].panel->chart()->update();
-}
 
 } // namespace dv

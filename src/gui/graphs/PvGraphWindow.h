@@ -53,8 +53,6 @@ private:
     };
     void resetStatus(int chart);
     void hideCursor(int chart);
-    void askSaveAs();
-    void askPrint(int chart);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const AppContext &m_ctx;

@@ -2,13 +2,10 @@
 
 #include "GraphPicture.h"
 #include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
 
-#include <QFileDialog>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -36,9 +33,9 @@ TimeGraphWindow::TimeGraphWindow(const AppContext &ctx, QWidget *parent) : QDial
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(graph, "gmGraphSaveAs", "gmGraphSaveAs_15", [this] { askSaveAs(); }, QKeySequence::SaveAs);
+    add(graph, "gmGraphSaveAs", "gmGraphSaveAs_15", [this] { askSavePicture(this, m_ctx, {m_panel}); }, QKeySequence::SaveAs);
     add(graph, "gmGraphCopy", "gmGraphCopy_15", [this] { copyToClipboard(); }, QKeySequence::Copy);
-    add(graph, "gmGraphPrint", "gmGraphPrint_15", [this] { askPrint(); }, QKeySequence::Print);
+    add(graph, "gmGraphPrint", "gmGraphPrint_15", [this] { askPrintPicture(this, {m_panel}, true); }, QKeySequence::Print);
     graph->addSeparator();
     add(graph, "gmGraphClose", "gmGraphClose_15", [this] { close(); });
     QMenu *view = menus->addMenu(ctx.text("gmView_15"));
@@ -139,24 +136,6 @@ void TimeGraphWindow::copyToClipboard() const { copyPicture({m_panel}); }
 
 void TimeGraphWindow::printTo(QPrinter &printer) const { printPicture({m_panel}, printer); }
 
-void TimeGraphWindow::askSaveAs()
-{
-    const QString path = QFileDialog::getSaveFileName(this, m_ctx.text("gmGraphSaveAs_15").remove(u'&'), QString(),
-                                                      QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!saveAs(path, &error))
-        warnUser(this, m_ctx.text("msgGraphNotSaved_35").arg(path, error));
-}
 
-void TimeGraphWindow::askPrint()
-{
-    QPrinter printer(QPrinter::ScreenResolution); // see savePicture
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        printTo(printer);
-}
 
 } // namespace dv

@@ -39,8 +39,6 @@ public:
 
 private:
     void resetStatus();
-    void askSaveAs();
-    void askPrint();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const AppContext &m_ctx;

@@ -184,7 +184,11 @@ void ComPortDialog::syncToChoice()
 void ComPortDialog::showCheckedModel()
 {
     const QString key = m_link.checkedModelKey();
-    m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
+    // The words the last search used for the model it found, as long as that model is checked.
+    if (!m_foundLabel.isEmpty() && key == m_foundKey)
+        m_model->setText(m_foundLabel);
+    else
+        m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
 }
 
 void ComPortDialog::showEvent(QShowEvent *event)
@@ -275,6 +279,10 @@ bool ComPortDialog::autoFind()
     m_finder = nullptr;
     obs.traceSink = nullptr;
     syncFromChoice();
+    if (result.found() && !result.label.isEmpty()) {
+        m_foundKey = result.modelKey;
+        m_foundLabel = result.label;
+    }
     // The checked model, in the same words the dialog uses when it opens again.
     showCheckedModel();
     setSearching(false);

@@ -190,9 +190,7 @@ bool ProReportWindow::prepare(DocumentWindow &doc, bool create)
         doc.setModified(true);
     } else {
         state.sheets = BuildSheetList(tree, object, false);
-        for (SheetView *v : m_views)
-            if (v->parentWidget())
-                m_scroll->horizontalScrollBar()->setValue(0);
+        m_scroll->horizontalScrollBar()->setValue(0);
     }
     if (state.sheets.isEmpty())
         return false;

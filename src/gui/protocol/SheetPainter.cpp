@@ -76,9 +76,9 @@ private:
 
 int alignment(int flags)
 {
-    if (flags & AlignCenter)
+    if (flags & TextAlignCenter)
         return Qt::AlignHCenter;
-    if (flags & AlignRight)
+    if (flags & TextAlignRight)
         return Qt::AlignRight;
     return Qt::AlignLeft;
 }

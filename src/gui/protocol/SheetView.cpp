@@ -87,7 +87,7 @@ void SheetView::buildEditors()
                 ed->setFont(f);
                 ed->setFrame(false);
                 ed->setTextMargins(1, 0, 1, 0);
-                if (e.flags & AlignCenter)
+                if (e.flags & TextAlignCenter)
                     ed->setAlignment(Qt::AlignCenter);
                 if (e.flags & PageFrame)
                     ed->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(150,150,150); }"));

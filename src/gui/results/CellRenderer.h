@@ -71,8 +71,9 @@ public:
 
     // Draws one cell (column 0 or 1) of a table row from its markup lines.
     void renderCell(QPainter &p, const QRect &rect, int column, const QStringList &rowLines, const CellOptions &o) const;
-    // Both cells of a row side by side: column 0 from rect's left edge, column1Left on (the
-    // light report's detail band draws rows this way).
+    // Both cells of a row side by side, as the light report's detail band draws them: column 0
+    // from rect's left edge to column1Left - 1, column 1 from column1Left - 1 to the right edge
+    // (column1Left = band left + the width of column 0).
     void renderRow(QPainter &p, const QRect &rect, int column1Left, const QStringList &rowLines, const CellOptions &o) const;
     // The title row of the screen grid: "No_3" centred over column 0, "Results_10" in column 1.
     void renderTitleCell(QPainter &p, const QRect &rect, int column) const;

@@ -80,6 +80,8 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
 
 MainWindow::~MainWindow()
 {
+    // Widgets going away move the focus; nothing may refresh the commands from here on.
+    disconnect(qApp, nullptr, this, nullptr);
     // Document windows refer to the name lists and dialogs to the link; they go first.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         delete w;

@@ -222,6 +222,11 @@ void DocumentWindow::itemRenamedBack(StructureNode *node)
 
 DocumentWindow::~DocumentWindow()
 {
+    // The undo stack empties itself when it goes, after this window's own members: it must not
+    // report to a window that is half gone.
+    disconnect(m_undo, nullptr, this, nullptr);
+    delete m_undo;
+    m_undo = nullptr;
     // The view and the model refer to the document; they go before it does.
     m_tree->setModel(nullptr);
     delete m_model;
