@@ -12,6 +12,9 @@ struct Document;
 
 namespace dv::cli {
 
+// The width in characters that display lines are wrapped to when the tool reads a document.
+inline constexpr int kWrapColumns = 70;
+
 // Reads a document the way the other commands do (results decoded, long inspection texts laid
 // out to the given number of characters); false after a message.
 using DocumentLoader = std::function<bool(const QString &path, Document &doc, int columns)>;

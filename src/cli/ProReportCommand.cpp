@@ -89,8 +89,8 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
     if (save && !create)
         return usage(QStringLiteral("--save keeps what --create filled in; give both"));
 
-    const std::shared_ptr<Document> doc = env.load(file);
-    if (!doc)
+    const auto doc = std::make_shared<Document>();
+    if (!env.load(file, *doc, kWrapColumns))
         return BadInput;
     StructureTree &tree = doc->structure.tree;
     StructureNode *object = findObject(tree, objectPath);

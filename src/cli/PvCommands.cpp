@@ -58,7 +58,7 @@ int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentL
         return usage(QStringLiteral("-o is required"));
 
     Document doc;
-    if (!load(file, doc))
+    if (!load(file, doc, kWrapColumns))
         return BadInput;
     LookupResultTexts texts(lookup);
     const QString variant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);

@@ -63,7 +63,6 @@ int usage(QTextStream &err, const QString &what)
 }
 
 // Long inspection texts are laid out to this many characters, as the export does by default.
-constexpr int kWrapColumns = 70;
 
 // The document with its statuses rolled up, as a window shows it.
 bool loadDocument(const ReportOptions &o, const ReportEnvironment &env, const ResultTexts &texts, Document &doc)
