@@ -3,6 +3,7 @@
 // records ("MRE"/"MRG") and 21-byte single-character records. The faults of stored records
 // (SER2, wrong check values, a record broken off) are played here.
 #include "SimEngine.h"
+#include "SimLineCheck.h"
 
 #include <QHash>
 
@@ -10,33 +11,15 @@ namespace dvsim {
 
 namespace {
 
-// CRC-16/X-25 of a line, as the instruments append it after ";!".
-quint16 lineCrc(const QByteArray &bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (const char ch : bytes) {
-        crc ^= quint8(ch);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0x8408) : quint16(crc >> 1);
-    }
-    return quint16(~crc);
-}
-
 QByteArray hex(int value)
 {
     QByteArray h = QByteArray::number(value, 16).toUpper();
     return h.size() < 2 ? h.rightJustified(2, '0') : h;
 }
 
-QByteArray withCheck(const QByteArray &line)
-{
-    return line + ";!" + hex(lineCrc(line));
-}
+QByteArray withCheck(const QByteArray &line) { return withLineCheck(line); }
 
-QByteArray withWrongCheck(const QByteArray &line)
-{
-    return line + ";!" + hex(quint16(lineCrc(line) ^ 0x5A5A));
-}
+QByteArray withWrongCheck(const QByteArray &line) { return withWrongLineCheck(line); }
 
 QByteArray three(int n)
 {
