@@ -142,12 +142,15 @@ const QHash<QByteArray, QString> kFallback = {
     {"Result_10", "Result"},
     {"msgFileNotExist_35", "The file does not exist. Check its name and folder."},
     {"msgLogIncomplete_35", "The transfer log \"%1\" ends before its end mark."},
+    {"msgPackageNoDocument_35", "The package \"%1\" holds no document (no file ending in \".TSR\"). Nothing was changed."},
+    {"msgPackageSeveral_35", "The package \"%1\" holds several documents (%2) and none is named like the package. Nothing was changed."},
     {"msgPackageUnsafe_35", "The package \"%1\" contains a file that would be placed outside its folder (%2). Nothing was extracted."},
     {"msgPackageTooLarge_35", "The package \"%1\" is too large to extract here (%2)."},
     {"msgPackageDamaged_35", "The package \"%1\" is not a readable zip archive (%2)."},
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
+    {"msgOtherInstrument_50", "Another instrument answered than the model chosen. It reports itself as:"},
     {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
     {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
@@ -396,7 +399,7 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
         return Usage;
     }
     if (r.problem != PackageImportResult::None) {
-        complain(err, r.problem == PackageImportResult::FileNotExist && QFileInfo(path).isFile() ? r.documentPath : path,
+        complain(err, path,
                  packageProblemMessage(r, path, [&texts](const char *k) { return texts.text(k); }));
         return BadInput;
     }

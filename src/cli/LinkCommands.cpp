@@ -1,6 +1,7 @@
 #include "LinkCommands.h"
 #include "LinkConsole.h"
 
+#include "download/Download.h"
 #include "link/AutoFinder.h"
 #include "link/LinkSession.h"
 #include "link/ModelTable.h"
@@ -90,6 +91,12 @@ int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
             else
                 status = link.session.identifySingleChar();
             link.session.closeLink(family);
+            // An instrument answered, but not the one the model names: say which.
+            const QString name = link.session.instrument()[InstrumentData::ModelName];
+            if (isOk(status) && !name.trimmed().isEmpty() && !ModelBelongsToKey(name, key)) {
+                link.session.informOtherInstrument(status);
+                status = LinkStatus::ProtocolError;
+            }
         }
     }
     if (!isOk(status)) {

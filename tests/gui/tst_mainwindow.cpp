@@ -228,6 +228,53 @@ private slots:
         QCOMPARE(w.documents().size(), 13);
     }
 
+    // Ten documents in a small main window: each window's frame lies inside the workspace, the
+    // cascade keeps its step and starts again at the top left; a reopened document too.
+    void documentWindowsStayInsideTheWorkspace()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.resize(1024, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *area = w.findChild<QMdiArea *>();
+        QList<QPoint> corners;
+        for (int i = 0; i < 10; ++i) {
+            QWidget *sub = w.newStructure()->parentWidget();
+            QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                     qPrintable(QStringLiteral("window %1 at %2,%3").arg(i + 1).arg(sub->x()).arg(sub->y())));
+            corners << sub->pos();
+        }
+        QCOMPARE(corners.first(), QPoint(0, 0));
+        QVERIFY(corners.at(1).x() > 0); // still a cascade
+        QVERIFY(corners.mid(1).contains(QPoint(0, 0))); // started again
+        // A document opened after others were closed is placed by the same rule.
+        const QString path = pf.path() + QStringLiteral("/kept.TSR");
+        DocumentWindow *last = w.documents().constLast();
+        QVERIFY(w.storeDocument(last, path));
+        last->parentWidget()->close();
+        QTRY_COMPARE(w.documents().size(), 9);
+        QWidget *again = w.openDocument(path)->parentWidget();
+        QVERIFY(area->viewport()->rect().contains(again->geometry()));
+    }
+
+    void theModifiedMarkLeavesTheTitleOnSave()
+    {
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder messages;
+        MainWindow w(*ctx);
+        w.show();
+        DocumentWindow *d = w.newStructure();
+        d->selectNode(d->structure().tree.root()->child(0));
+        d->addItem(ItemType::Block);
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur1*"));
+        QVERIFY(w.storeDocument(d, pf.path() + QStringLiteral("/Pr\u00fcfung.TSR")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Pr\u00fcfung.TSR"));
+    }
+
     void closingANewStructureAsksOnce()
     {
         dvtest::ProgramFolder pf;

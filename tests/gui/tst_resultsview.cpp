@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -35,6 +36,60 @@ QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// A paint device that keeps the texts drawn on it with their places, so a test can say where a
+// word went without reading pixels.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Piece
+    {
+        QString text;
+        qreal left, right;
+    };
+    QList<Piece> pieces;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 4000;
+        case PdmHeight: return 400;
+        case PdmWidthMM: return 1058;
+        case PdmHeightMM: return 106;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder &r) : m_r(r) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            m_r.pieces.append({item.text(), p.x(), p.x() + item.width()});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder &m_r;
+    };
+    mutable Engine m_engine{*this};
+};
 
 StructureNode *find(DocumentWindow *d, const QString &name)
 {
@@ -240,6 +295,61 @@ private slots:
         QFETCH(bool, pv);
         QFETCH(double, scale);
         QCOMPARE(chartScale(steps, max, pv), scale);
+    }
+
+    // A status word keeps its place at the right of a header or result line, a gap before it;
+    // the text left of it is shortened (a path in its middle) instead of running into it.
+    void rightAlignedRunsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fits");      // the left text at the width the test gives it
+        QTest::addColumn<int>("spare");         // character widths beyond what "fits" needs
+        const QString path = QStringLiteral("X#PVObjekt1 / Verteiler1 / Steckdosen Flur#Cb#ARPASS");
+        QTest::newRow("wide header") << path << "Objekt1 / Verteiler1 / Steckdosen Flur" << 1;
+        QTest::newRow("narrow header") << path << QString::fromUtf8("Objekt1 / \u2026 / Steckdosen Flur") << 1;
+        QTest::newRow("narrower header") << path << QString() << -8;
+        QTest::newRow("result line") << QStringLiteral("X#PR#L1RCD-Ausl\u00f6sezeit bei 5 x I\u0394n#Cb#AROK") << QString() << -6;
+    }
+    void rightAlignedRunsKeepTheirPlace()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, fits);
+        QFETCH(int, spare);
+        TextRecorder device;
+        const QFontMetrics fm(markupFont(TResultText()), &device);
+        const int u = fm.horizontalAdvance(u'H');
+        const QString status = line.endsWith(u"PASS") ? QStringLiteral("PASS") : QStringLiteral("OK");
+        const QString widest = fits.isEmpty() ? QStringLiteral("Objekt1 / \u2026 / Steckdosen Flur") : fits;
+        // Cell: 1.5 widths before the text, 2 between it and the status word, 3 after.
+        const int width = fm.horizontalAdvance(widest) + fm.horizontalAdvance(status) + qRound(6.5 * u) + spare * u;
+        const QRect cell(10, 0, width, 40);
+        CellRenderer renderer(m_ctx->texts());
+        {
+            QPainter p(&device);
+            renderer.renderCell(p, cell, 1, {QStringLiteral("X#PC4"), line}, CellOptions());
+        }
+        QCOMPARE(device.pieces.size(), 2);
+        const TextRecorder::Piece left = device.pieces.at(0), word = device.pieces.at(1);
+        QCOMPARE(word.text, status);
+        QCOMPARE(qRound(word.right), cell.right() - 3 * u);      // against the right limit, as ever
+        QVERIFY2(left.right <= word.left - 2 * u + 0.5, qPrintable(left.text)); // never into it
+        if (!fits.isEmpty())
+            QCOMPARE(left.text, fits);
+        else
+            QVERIFY(left.text.contains(QChar(0x2026)));
+    }
+
+    void headerTipShowsTheWholePath()
+    {
+        DocumentWindow *d = open(900);
+        ResultsGrid *grid = d->resultsPanel()->grid();
+        const ResultsTable &t = d->resultsPanel()->table();
+        QVERIFY(t.rowCount() > 2);
+        const QString header = grid->toolTipAt(grid->cellRect(1, 1).center());
+        QVERIFY(!header.isEmpty());
+        QVERIFY(t.GatherRowLines(1, d->resultsPanel()->texts()).at(2).contains(header));
+        QVERIFY(grid->toolTipAt(grid->cellRect(1, 0).center()).isEmpty()); // the number cell
+        QVERIFY(grid->toolTipAt(grid->cellRect(2, 1).center()).isEmpty()); // a result row
     }
 
     void chartNumbersReadBothSeparators()

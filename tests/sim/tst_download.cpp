@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(back.measurements, r.outcome.received);
     }
 
+    // The model chosen is not the instrument on the line: the message names the one that answered.
+    void anotherInstrumentAnsweredSaysWhich_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("record path") << "KT1470" << "NV310";
+        QTest::newRow("structure path") << "NV310" << "KT1440";
+        QTest::newRow("framed path") << "NV300B" << "KT1610";
+    }
+    void anotherInstrumentAnsweredSaysWhich()
+    {
+        QFETCH(QString, instrument);
+        QFETCH(QString, chosen);
+        Texts texts;
+        const dvsim::SimInstrument ins = dvtest::example(instrument.toLatin1().constData());
+        dvtest::LinkRig rig(ins, dvsim::SimMemory::demoHouse(false), {}, 0.25);
+        const Run r = download(rig, texts, chosen);
+        QVERIFY(!r.outcome.started);
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgOtherInstrument_50"});
+        QVERIFY2(rig.observer.messages.first().text.endsWith(u' ' + ins.value("Model")), qPrintable(rig.observer.messages.first().text));
+    }
+
     void emptyMemorySaysSo()
     {
         Texts texts;

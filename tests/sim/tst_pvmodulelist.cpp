@@ -137,7 +137,8 @@ private slots:
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QVERIFY(!isOk(r.status));
         QVERIFY(r.modules.isEmpty());
-        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgConnectError_35"}));
+        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgOtherInstrument_50"}));
+        QVERIFY(rig.observer.messages.first().text.endsWith(QStringLiteral(" NV 310")));
         QVERIFY(!rig.host()->commands().contains(QStringLiteral("MNM")));
     }
 };

@@ -1,7 +1,9 @@
 // The structure upload end to end: the program's upload on the real serial line against the
 // simulated instrument, which stores what arrives in its memory.
 #include "LinkRig.h"
+#include "TestSupport.h"
 #include "download/Download.h"
+#include "i18n/TextLookup.h"
 #include "structure/StructureTree.h"
 #include "upload/StructureUpload.h"
 
@@ -140,6 +142,9 @@ private slots:
         QFETCH(bool, connects);
         dvtest::LinkRig rig(dvtest::example("NV310"), dvsim::SimMemory::demoHouse(false));
         rig.observer.checkedKey = QStringLiteral("NV310");
+        dv::TextLookup english;
+        english.setLanguageFile(dvtest::builtFile(QStringLiteral("English.ini")));
+        rig.session.setTexts(&english);
         StructureTree tree;
         StructureNode *node = tree.createRoot(itemOf(0, QStringLiteral("All")));
         for (int level = 1; level <= depth; ++level)
@@ -150,8 +155,8 @@ private slots:
         const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), int(UploadResult::Refused));
         QVERIFY(asked.keys.isEmpty());
-        QVERIFY(rig.observer.messageKeys().contains(message));
-        QVERIFY(rig.observer.messageKeys().contains(QStringLiteral("msgStrucNotSendSucces")));
+        // The refusal alone: nothing was written, so there is nothing to check on the instrument.
+        QCOMPARE(rig.observer.messageKeys(), QStringList{message});
         const QStringList commands = rig.host()->commands();
         QCOMPARE(commands.contains(QStringLiteral("MWH")), connects);
         for (const QString &c : commands)

@@ -238,10 +238,9 @@ PackageImportResult ImportPackage(const QString &packagePath, const std::functio
     const QFileInfo package(packagePath);
     if (!package.isFile())
         return fail(Problem::FileNotExist);
-    result.documentPath = packagePath.left(packagePath.size() - 1);
     const QString folder = package.absolutePath();
-    const QString documentName = QFileInfo(result.documentPath).fileName();
-    const QString attachmentName = QFileInfo(attachmentFolderFor(result.documentPath)).fileName();
+    // The document named like the package; a package renamed afterwards holds one of another name.
+    QString documentName = QFileInfo(packagePath.left(packagePath.size() - 1)).fileName();
 
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -260,6 +259,7 @@ PackageImportResult ImportPackage(const QString &packagePath, const std::functio
     QList<Entry> entries;
     qint64 total = 0;
     bool hasDocument = false;
+    QStringList documents; // documents at the top of the package
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -293,11 +293,21 @@ PackageImportResult ImportPackage(const QString &packagePath, const std::functio
             return fail(Problem::TooLarge, name);
         if (name == documentName)
             hasDocument = true;
+        if (!name.contains(u'/') && name.endsWith(QLatin1String(".TSR"), Qt::CaseInsensitive))
+            documents << name;
         entries.append({i, name, dir, size});
     }
-    // Without its document a package is refused before anything lands beside it.
-    if (!hasDocument)
-        return fail(Problem::FileNotExist);
+    // Without a document a package is refused before anything lands beside it; with several
+    // and none named like the package it cannot say which one to open.
+    if (!hasDocument) {
+        if (documents.isEmpty())
+            return fail(Problem::NoDocument);
+        if (documents.size() > 1)
+            return fail(Problem::SeveralDocuments, documents.join(QStringLiteral(", ")));
+        documentName = documents.first();
+    }
+    result.documentPath = QDir(folder).filePath(documentName);
+    const QString attachmentName = QFileInfo(attachmentFolderFor(result.documentPath)).fileName();
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && total > storage.bytesAvailable())
         return fail(Problem::NoSpace, folder);

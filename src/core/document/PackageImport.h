@@ -1,6 +1,7 @@
 #pragma once
 // Import of a document package (".TSRX"): a zip archive holding a document of the same name
-// without the final "X" and its attachment folder. The archive is checked as a whole before
+// without the final "X" (or, when the package was renamed, its one document of another name)
+// and its attachment folder. The archive is checked as a whole before
 // anything is written: an entry that would land outside the package's folder (an absolute path,
 // "..", a link), an unusable name, an encrypted or implausibly compressed entry, or an archive
 // larger than the limits refuses the whole package. What passes is extracted into a staging
@@ -27,7 +28,9 @@ struct PackageImportResult
 {
     enum Problem {
         None,
-        FileNotExist,  // the package does not exist, or it holds no document of its name
+        FileNotExist,  // the package does not exist
+        NoDocument,    // the package holds no document
+        SeveralDocuments, // several documents, none named like the package (detail: their names)
         Declined,      // the user kept an existing file (detail: its name)
         NotAnArchive,  // unreadable archive
         UnsafeEntry,   // an entry would land outside the folder (absolute, "..", a link)
@@ -43,7 +46,7 @@ struct PackageImportResult
         ExtractError,  // a file could not be written or moved into place
     };
     Problem problem = None;
-    QString documentPath; // the document inside the package (House.TSR for House.TSRX)
+    QString documentPath; // the document inside the package (House.TSR for House.TSRX), beside it
     QString detail;       // the offending entry, file or the system's reason
 };
 

@@ -31,6 +31,10 @@ QString packageProblemMessage(const PackageImportResult &result, const QString &
         return {};
     case PackageImportResult::FileNotExist:
         return text("msgFileNotExist_35");
+    case PackageImportResult::NoDocument:
+        return text("msgPackageNoDocument_35").arg(name);
+    case PackageImportResult::SeveralDocuments:
+        return text("msgPackageSeveral_35").arg(name, result.detail);
     case PackageImportResult::NotAnArchive:
         return text("msgPackageDamaged_35").arg(name, result.detail);
     case PackageImportResult::UnsafeEntry:

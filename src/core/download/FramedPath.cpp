@@ -51,12 +51,11 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
     out.status = s.identifyFramed(true);
     const InstrumentData &ins = s.instrument();
     if (!isOk(out.status) || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+        const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
-        const bool quiet = out.status == LinkStatus::PortLost || s.observer().cancelled();
         s.closeLink(LinkFamily::B);
-        if (!quiet)
-            s.inform("msgConnectError_35");
+        s.informOtherInstrument(identified);
         return out;
     }
     out.instrument = ins;

@@ -58,11 +58,11 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
     for (int c : kInstrumentCodes)
         codeKnown = codeKnown || c == instrCode;
     if (!isOk(out.status) || !codeKnown || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+        const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
         s.closeLink(LinkFamily::A);
-        if (out.status != LinkStatus::PortLost)
-            s.inform("msgConnectError_35");
+        s.informOtherInstrument(identified);
         return out;
     }
     out.instrument = ins;
@@ -198,7 +198,7 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
         setProgress(ctx, QStringLiteral("record"), k, count);
     }
     if (corrupted > 0) {
-        plain(s, QStringLiteral("Recognised   %1  corrupted measurements !").arg(corrupted));
+        plain(s, s.text("msgCorruptedMeas_35").arg(corrupted));
     }
     records.removeIf([](const DownloadRecord &r) { return r.locationLine.isEmpty(); });
     out.dropped = corrupted;

@@ -83,11 +83,11 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
     const InstrumentData &ins = s.instrument();
     if (!isOk(out.status) || ins[InstrumentData::InstrCode] != QLatin1String("50")
         || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+        const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
         s.closeLink(LinkFamily::A);
-        if (out.status != LinkStatus::PortLost)
-            s.inform("msgConnectError_35");
+        s.informOtherInstrument(identified);
         return out;
     }
     out.instrument = ins;

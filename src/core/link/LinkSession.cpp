@@ -84,6 +84,17 @@ void LinkSession::inform(const char *key, const QString &suffix)
     m_observer->message({LinkMessage::Information, QByteArray(key), text(key) + suffix, suffix});
 }
 
+void LinkSession::informOtherInstrument(LinkStatus identified)
+{
+    if (identified == LinkStatus::PortLost)
+        return;
+    const QString model = m_instrument[InstrumentData::ModelName].trimmed();
+    if (isOk(identified) && !model.isEmpty())
+        inform("msgOtherInstrument_50", u' ' + model);
+    else
+        inform("msgConnectError_35");
+}
+
 LinkStatus LinkSession::portLost()
 {
     if (!m_lostReported) {

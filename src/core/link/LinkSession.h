@@ -106,6 +106,11 @@ public:
 
     // Shows a message of the link (unless Cancel is set).
     void inform(const char *key, const QString &suffix = {});
+    // After identifying the instrument on the line for a transfer it cannot do (another model
+    // than the chosen one, a kind that does not take the transfer): says which instrument
+    // answered; when none did (identified is not Ok), that the instrument does not answer.
+    // Nothing after a lost line, which has said so already.
+    void informOtherInstrument(LinkStatus identified);
     // The line vanished (device unplugged, instrument hung up): says so once per transfer, in the
     // same words whichever step noticed it, and returns PortLost.
     LinkStatus portLost();

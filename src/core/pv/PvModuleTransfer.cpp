@@ -22,8 +22,8 @@ LinkStatus connectPvTester(LinkSession &s, const QString &key)
     const QString wanted = key == u"KT1470" ? QStringLiteral("KT 1470") : QStringLiteral("KT 1480");
     if (!isOk(st) || (code != 70 && code != 72) || ins[InstrumentData::ModelName].trimmed() != wanted) {
         s.closeLink(LinkFamily::A);
-        if (st != LinkStatus::PortLost && st != LinkStatus::Cancelled)
-            s.inform("msgConnectError_35");
+        if (st != LinkStatus::Cancelled)
+            s.informOtherInstrument(st);
         return isOk(st) ? LinkStatus::ProtocolError : st;
     }
     return LinkStatus::Ok;
@@ -145,7 +145,7 @@ PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
         received.append(parsePvModuleLine(QString::fromLatin1(raw)));
     }
     if (isOk(st) && anyCorrupted)
-        download::plain(s, QStringLiteral("Recognised   %1  corrupted modules !").arg(out.corrupted));
+        download::plain(s, s.text("msgCorruptedModules_35").arg(out.corrupted));
     out.status = st;
     if (isOk(st))
         out.modules = received;

@@ -190,7 +190,7 @@ bool DisplayBuilder::textProtocol()
             add(QStringLiteral("X#PR#L2") + QLatin1String(p.label) + v(p.r) + QStringLiteral("  Um: ") + v(p.u));
         line("X#PL#L3", QStringLiteral("Uiso: "), 19);
         limit(20, true);
-        lineIf("X#PL#L3", QStringLiteral("Time: "), 21);
+        lineIf("X#PL#L3", tx("lblTime_5") + u' ', 21);
         if (has(23)) add(QStringLiteral("X#PL#L2DAR: ") + val(23));
         if (has(22)) add(QStringLiteral("X#PL#L2PI: ") + val(22));
         lineIf("X#PL#L2", QStringLiteral("R60: "), 24);
@@ -504,7 +504,7 @@ bool DisplayBuilder::power()
         l2(QStringLiteral("E+: "), 7);
         l2(QStringLiteral("E-: "), 8);
         l3(QStringLiteral("P: "), 1);
-        add(QStringLiteral("X#PR#L3Time: ") + t(9));
+        add(QStringLiteral("X#PR#L3") + tx("lblTime_5") + u' ' + t(9));
         return true;
     case 2: {
         title(tx("Funct_HARMONICS"));

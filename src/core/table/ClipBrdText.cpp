@@ -4,13 +4,47 @@
 
 namespace dv {
 
+namespace {
+// Appends a right-aligned run; the gap goes in front of the first of several in a row.
+void appendRightRun(QString &s, const QString &t, bool afterRightRun)
+{
+    if (!afterRightRun)
+        s += kRightRunGap;
+    s += t;
+}
+} // namespace
+
+QString joinTitleRuns(const ParsedLine &line)
+{
+    QString s;
+    bool right = false;
+    for (int i = 0; i < line.runCount; ++i) {
+        const TResultText &run = line.run(i);
+        if (run.Text.isEmpty())
+            continue;
+        if (run.Alignment == AlignRight)
+            appendRightRun(s, run.Text, right);
+        else
+            s += run.Text;
+        right = run.Alignment == AlignRight;
+    }
+    return s;
+}
+
 QString joinResultRuns(const ParsedLine &line)
 {
     QString s;
+    bool right = false;
     for (int i = 0; i < line.runCount; ++i) {
         QString t = line.run(i).Text;
         if (t.isEmpty())
             continue;
+        if (line.run(i).Alignment == AlignRight) {
+            appendRightRun(s, t, right);
+            right = true;
+            continue;
+        }
+        right = false;
         if (s.size() >= 2 && t.size() >= 2 && QStringView(s).right(2) == QStringView(t).left(2))
             t.remove(0, 2);
         else if (!s.isEmpty() && s.back() == t.front())
@@ -64,17 +98,9 @@ int ClipGrid::renderCell(const QStringList &rowLines, int column, int start, Det
     for (const QString &l : rowLines) {
         const ParsedLine p = ParseLine(l, ParseMode::ClipBrd, texts);
         switch (p.kind.unicode()) {
-        case u'V': {
-            QString text;
-            for (int i = 0; i < p.runCount; ++i) {
-                const TResultText &run = p.run(i);
-                if (run.Alignment == AlignRight && !run.Text.isEmpty())
-                    text += QStringLiteral("      ");
-                text += run.Text;
-            }
-            setCell(r++, 1, text);
+        case u'V':
+            setCell(r++, 1, joinTitleRuns(p));
             break;
-        }
         case u'D':
             setCell(r, 0, QString());
             setCell(r++, 1, p.firstText());

@@ -15,9 +15,16 @@ namespace dv {
 
 class ResultTexts;
 
-// The joined text of a result line's runs: a run that repeats the last one or two characters of
-// the text so far loses them (and an "A" after "F", "F " or "A " its first letter).
+// What stands in front of a right-aligned run (a status word) when a line is written as text:
+// on screen the run sits against the right edge, in text it must not touch the words before it.
+inline constexpr QStringView kRightRunGap = u"      ";
+
+// The joined text of a result line's runs: a left-aligned run that repeats the last one or two
+// characters of the text so far loses them (and an "A" after "F", "F " or "A " its first
+// letter); a right-aligned run follows kRightRunGap.
 QString joinResultRuns(const ParsedLine &line);
+// The joined text of a title line's runs: as they are, a right-aligned run after kRightRunGap.
+QString joinTitleRuns(const ParsedLine &line);
 
 class ClipGrid
 {

@@ -23,11 +23,11 @@ QString csvField(const QString &text)
 }
 
 // A line for readers outside the program: the left-aligned text, and what the table sets against
-// the right edge (a status word) after two blanks.
+// the right edge (a status word) after the same gap the copy puts there.
 struct ReadableLine
 {
     QString left, right;
-    QString joined() const { return right.isEmpty() ? left : left + QStringLiteral("  ") + right; }
+    QString joined() const { return right.isEmpty() ? left : left + kRightRunGap + right; }
 };
 ReadableLine readable(const ParsedLine &p)
 {
@@ -38,14 +38,15 @@ ReadableLine readable(const ParsedLine &p)
     return {joinResultRuns(l), joinResultRuns(r).trimmed()};
 }
 
-// The text lines of a row's results cell as the CSV gives them.
+// The text lines of a row's results cell as the CSV gives them: symbols as the screen shows
+// them ("Ω", not the word the 8-bit copy uses).
 QStringList readableCell(const QStringList &rowLines, DetailLevel level, const ResultTexts &texts)
 {
     QStringList out;
     for (const QString &l : rowLines) {
-        const ParsedLine p = ParseLine(l, ParseMode::ClipBrd, texts);
+        const ParsedLine p = ParseReadable(l, texts);
         if (p.kind == u'V')
-            out << readable(p).joined();
+            out << joinTitleRuns(p);
         else if (p.kind == u'D')
             out << p.firstText();
         else if ((p.kind == u'R' || p.kind == u'L') && lineShownAtLevel(p.level, level))
@@ -62,7 +63,7 @@ QString titleStatus(const QStringList &rowLines, const ResultTexts &texts)
     for (const QString &l : rowLines) {
         if (!l.contains(QLatin1String("#L1")))
             continue;
-        const ParsedLine p = ParseLine(l, ParseMode::ClipBrd, texts);
+        const ParsedLine p = ParseReadable(l, texts);
         QString word;
         for (int i = 0; i < p.runCount; ++i)
             if (p.run(i).Alignment == AlignRight)

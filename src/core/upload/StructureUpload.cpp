@@ -65,6 +65,10 @@ private:
     // A message that shows also after Cancel (the closing "not sent" texts).
     void tell(const char *key) { obs.message({LinkMessage::Information, QByteArray(key), s.text(key)}); }
     void tellText(LinkMessage::Kind kind, const QString &text) { obs.message({kind, {}, text}); }
+    std::function<QString(const char *)> textOf() const
+    {
+        return [this](const char *key) { return s.text(key); };
+    }
     bool cancelled() const { return obs.cancelled(); }
 
     bool instrumentTakesStructure(const QString &key) const;
@@ -121,8 +125,8 @@ UploadOutcome Upload::run(StructureTree &tree)
     if (dialect == UploadDialect::Numbered) {
         const UploadShape shape = CheckUploadShape(items, 4);
         if (shape != UploadShape::Fits) {
-            tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain, UploadShapeText(shape, 4));
-            tell("msgStrucNotSendSucces");
+            // Refused before anything was written: the refusal is all there is to say.
+            tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain, UploadShapeText(shape, 4, textOf()));
             out.levelCount = 4;
             out.result = UploadResult::Refused;
             return out;
@@ -138,7 +142,7 @@ UploadOutcome Upload::run(StructureTree &tree)
     st = s.identifyByLines();
     if (!isOk(st) || !instrumentTakesStructure(key)) {
         s.closeLink(LinkFamily::A);
-        s.inform("msgConnectError_35");
+        s.informOtherInstrument(st);
         out.status = st;
         out.result = UploadResult::NoInstrument;
         return out;
@@ -155,8 +159,7 @@ UploadOutcome Upload::run(StructureTree &tree)
         const UploadShape shape = CheckUploadShape(items, out.levelCount);
         if (shape != UploadShape::Fits) {
             tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain,
-                     UploadShapeText(shape, out.levelCount));
-            tell("msgStrucNotSendSucces");
+                     UploadShapeText(shape, out.levelCount, textOf()));
             s.closeLink(LinkFamily::A);
             out.result = UploadResult::Refused;
             return out;
@@ -452,15 +455,13 @@ UploadShape CheckUploadShape(const QList<UploadItem> &items, int levelCount)
     return UploadShape::Fits;
 }
 
-QString UploadShapeText(UploadShape shape, int levelCount)
+QString UploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text)
 {
     switch (shape) {
     case UploadShape::Fits: return {};
     case UploadShape::TooDeep:
-        return levelCount >= 4
-            ? QStringLiteral("\rStructure includes more than four levels !    It can not be sent to the instrument !\r")
-            : QStringLiteral("\rStructure includes more than three levels !    It can not be sent to the instrument !\r");
-    case UploadShape::TooWide: return QStringLiteral("Maximum 199 Childs of any structure Item is allowed!");
+        return u'\r' + text(levelCount >= 4 ? "msgStructFourLevels_50" : "msgStructThreeLevels_50") + u'\r';
+    case UploadShape::TooWide: return text("msgStructChildren_50");
     }
     return {};
 }

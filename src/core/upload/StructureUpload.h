@@ -44,7 +44,7 @@ enum class UploadShape { Fits, TooDeep, TooWide };
 // deep, at most 199 structure children per item.
 UploadShape CheckUploadShape(const QList<UploadItem> &items, int levelCount);
 // The user's message for a refused shape.
-QString UploadShapeText(UploadShape shape, int levelCount);
+QString UploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text);
 
 // The item line of the numbered dialect without its CR: the fields, then ";!" and the check
 // value padded to four hexadecimal digits. Four levels add n4 and a closing "00" field.

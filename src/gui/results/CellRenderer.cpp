@@ -43,7 +43,74 @@ void textAt(QPainter &p, int x, int y, const QString &text)
 }
 
 QPen pen(int width) { return QPen(Qt::black, std::max(1, width), Qt::SolidLine, Qt::FlatCap); }
+
+// Where the left-aligned text of a line must end: before its right-aligned runs, with a gap of
+// two character widths, or at the right limit when it has none. Result lines measure their runs
+// in the line's final size (sizeFrom).
+struct RunRoom
+{
+    int leftEnd;
+};
+RunRoom rightRunsRoom(QPainter &p, const ParsedLine &line, int rightLimit, int charWidth,
+                      const TResultText *sizeFrom = nullptr)
+{
+    int width = 0;
+    for (int k = 0; k < line.runCount; ++k) {
+        const TResultText &run = line.run(k);
+        if (run.Text.isEmpty()) {
+            if (run.Image.isEmpty())
+                break;
+            continue;
+        }
+        if (run.Alignment != AlignRight)
+            continue;
+        TResultText f = run;
+        if (sizeFrom)
+            f.Size = sizeFrom->Size;
+        width += QFontMetrics(markupFont(f), p.device()).horizontalAdvance(run.Text);
+    }
+    return {width > 0 ? rightLimit - width - 2 * charWidth : rightLimit};
+}
 } // namespace
+
+QString elidePath(const QString &path, const QFontMetrics &fm, int width)
+{
+    if (fm.horizontalAdvance(path) <= width)
+        return path;
+    static const QString separator = QStringLiteral(" / ");
+    static const QString gap = QStringLiteral("\u2026");
+    const QStringList parts = path.split(separator);
+    // Leave out names from the middle, the last (the item the result was measured on) and the
+    // first (the object) stay longest.
+    for (int kept = int(parts.size()) - 1; kept >= 2; --kept) {
+        const int tail = (kept + 1) / 2, head = kept - tail;
+        const QString candidate = QStringList(parts.mid(0, head)).join(separator) + separator + gap + separator
+            + QStringList(parts.mid(parts.size() - tail)).join(separator);
+        if (fm.horizontalAdvance(candidate) <= width)
+            return candidate;
+    }
+    if (parts.size() > 1) {
+        const QString last = gap + separator + parts.last();
+        if (fm.horizontalAdvance(last) <= width)
+            return last;
+    }
+    return fm.elidedText(path, Qt::ElideMiddle, std::max(0, width));
+}
+
+QString CellRenderer::fullTitle(const QStringList &rowLines) const
+{
+    for (const QString &l : rowLines) {
+        const ParsedLine line = ParseLine(l, ParseMode::Write, m_texts);
+        if (line.kind != u'V')
+            continue;
+        QString title;
+        for (int k = 0; k < line.runCount && !line.run(k).Text.isEmpty(); ++k)
+            if (line.run(k).Alignment != AlignRight)
+                title += line.run(k).Text;
+        return title;
+    }
+    return {};
+}
 
 QFont markupFont(const TResultText &state)
 {
@@ -227,22 +294,29 @@ void CellRenderer::renderResultCell(QPainter &p, const QRect &rect, const QStrin
             break;
         }
         case u'V': {
+            // The status word keeps its place against the right limit; the path gets what is
+            // left before it, shortened in the middle when it does not fit.
+            const RunRoom room = rightRunsRoom(p, line, rightLimit, u0);
             int x = startX;
             int limit = rightLimit;
+            bool leftDone = false;
             for (int k = 0; k < line.runCount; ++k) {
                 const TResultText &run = line.run(k);
                 if (run.Text.isEmpty())
                     break;
-                TResultText f = run;
-                p.setFont(markupFont(f));
+                p.setFont(markupFont(run));
                 p.setPen(colourOf(run.Colour));
-                const int w = p.fontMetrics().horizontalAdvance(run.Text);
+                const QFontMetrics fm = p.fontMetrics();
+                const int w = fm.horizontalAdvance(run.Text);
                 if (run.Alignment == AlignRight) {
                     limit -= w;
                     textAt(p, limit, y, run.Text);
-                } else {
-                    textAt(p, x, y, run.Text);
-                    x += w;
+                } else if (!leftDone) {
+                    const int space = room.leftEnd - x;
+                    const QString shown = w <= space ? run.Text : elidePath(run.Text, fm, space);
+                    leftDone = shown != run.Text;
+                    textAt(p, x, y, shown);
+                    x += fm.horizontalAdvance(shown);
                 }
             }
             y += t;
@@ -259,9 +333,14 @@ void CellRenderer::renderResultCell(QPainter &p, const QRect &rect, const QStrin
             if (!lineShownAtLevel(line.level, o.level))
                 break;
             const int indent = 2 * lineIndentSteps(line.level, o.level) * u0;
+            // Right-aligned runs (a status word) keep their place; the text before them is cut
+            // short with an ellipsis where it would run into them.
+            TResultText sized = line.state;
+            const RunRoom room = rightRunsRoom(p, line, rightLimit, u0, &sized);
             int x = startX;
             int limit = rightLimit;
             bool drew = false;
+            bool leftDone = false;
             int lastRunWidth = 0;
             for (int k = 0; k < line.runCount; ++k) {
                 const TResultText &run = line.run(k);
@@ -270,12 +349,18 @@ void CellRenderer::renderResultCell(QPainter &p, const QRect &rect, const QStrin
                     f.Size = line.state.Size; // result lines take the size in effect at their end
                     p.setFont(markupFont(f));
                     p.setPen(colourOf(run.Colour));
-                    const int w = p.fontMetrics().horizontalAdvance(run.Text);
+                    const QFontMetrics fm = p.fontMetrics();
+                    const int w = fm.horizontalAdvance(run.Text);
                     if (run.Alignment == AlignRight) {
                         limit -= w;
                         textAt(p, limit, y, run.Text);
-                    } else {
-                        textAt(p, x + (run.Text == kNoIndentText ? 0 : indent), y, run.Text);
+                    } else if (!leftDone) {
+                        const int at = x + (run.Text == kNoIndentText ? 0 : indent);
+                        const QString shown = at + w <= room.leftEnd
+                            ? run.Text
+                            : fm.elidedText(run.Text, Qt::ElideRight, std::max(0, room.leftEnd - at));
+                        leftDone = shown != run.Text;
+                        textAt(p, at, y, shown);
                         x += w;
                     }
                     lastRunWidth = w;
@@ -283,7 +368,10 @@ void CellRenderer::renderResultCell(QPainter &p, const QRect &rect, const QStrin
                 } else if (!run.Image.isEmpty()) {
                     SymbolPictures &pics = SymbolPictures::instance();
                     const int w = pics.widthAt(run.Image, t);
-                    pics.draw(p, run.Image, QRectF(x + indent, y, w, t));
+                    if (!leftDone && x + indent + w <= room.leftEnd)
+                        pics.draw(p, run.Image, QRectF(x + indent, y, w, t));
+                    else
+                        leftDone = true;
                     x += w;
                 } else {
                     break;

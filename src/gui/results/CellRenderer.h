@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QFontMetrics;
 class QPainter;
 class QPaintDevice;
 class QSvgRenderer;
@@ -75,6 +76,9 @@ public:
     // from rect's left edge to column1Left - 1, column 1 from column1Left - 1 to the right edge
     // (column1Left = band left + the width of column 0).
     void renderRow(QPainter &p, const QRect &rect, int column1Left, const QStringList &rowLines, const CellOptions &o) const;
+    // The whole text left of the status word of a header row (the node's path), which the cell
+    // may show shortened; empty for other rows.
+    QString fullTitle(const QStringList &rowLines) const;
     // The title row of the screen grid: "No_3" centred over column 0, "Results_10" in column 1.
     void renderTitleCell(QPainter &p, const QRect &rect, int column) const;
 
@@ -85,6 +89,11 @@ private:
 
     const ResultTexts &m_texts;
 };
+
+// A node's path ("Object / Board / Fuse") shortened to width: names are left out from the
+// middle and replaced by one "…" ("Object / … / Fuse"); what still does not fit is elided in
+// its middle.
+QString elidePath(const QString &path, const QFontMetrics &fm, int width);
 
 // The scale of a chart from its full-scale steps: the step above the largest value (for the
 // PV charts the first step not below it); the first step when the value is beyond the last.

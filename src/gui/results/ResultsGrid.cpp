@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -236,6 +238,29 @@ void ResultsGrid::focusOutEvent(QFocusEvent *event)
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
     emit focusChanged(false);
+}
+
+QString ResultsGrid::toolTipAt(const QPoint &pos) const
+{
+    const int row = rowAtY(pos.y());
+    if (!m_table || row < 1 || columnAtX(pos.x()) != 1)
+        return {};
+    return m_renderer.fullTitle(m_table->GatherRowLines(row, m_texts));
+}
+
+bool ResultsGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A header row may show its path shortened: the tip gives it whole.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ResultsGrid::contextMenuEvent(QContextMenuEvent *event)

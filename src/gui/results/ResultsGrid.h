@@ -37,12 +37,16 @@ public:
     void setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn);
     void selectAll();
 
+    // The tooltip at a viewport position: a header row's whole path over its results cell.
+    QString toolTipAt(const QPoint &pos) const;
+
 signals:
     void focusChanged(bool focused);
     void contextMenuWanted(const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

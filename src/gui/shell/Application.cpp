@@ -22,7 +22,8 @@ int runApplication(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("dorvane"));
     QApplication::setOrganizationName(QStringLiteral("dorvane"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(EditionProfile::ProductName));
+    // No application display name: the platform would append it to every window's title, after
+    // the main window's own product name and after each dialog's caption.
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(EditionProfile::ProductName));

@@ -55,6 +55,17 @@ bool hasSuffix(const QString &path, const char *suffix)
 {
     return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
+// The top-left offset of the n-th document window of a cascade: n steps of 1.35 scroll-bar
+// widths, starting again at the top left once a window of that size would reach past the
+// workspace, so that its frame, scroll bars and boxes stay within reach.
+int cascadeOffset(int n, int scrollBarWidth, const QSize &size, const QSize &area)
+{
+    const auto at = [scrollBarWidth](int k) { return qRound(k * scrollBarWidth * 1.35); };
+    int slots = 1;
+    while (at(slots) + size.width() <= area.width() && at(slots) + size.height() <= area.height())
+        ++slots;
+    return at(n % slots);
+}
 } // namespace
 
 QList<DocumentWindow *> MainWindow::documents() const
@@ -77,7 +88,10 @@ DocumentWindow *MainWindow::activeDocument() const
 DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QString &prefix)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const int offset = qRound(m_openDocumentCount * style()->pixelMetric(QStyle::PM_ScrollBarExtent) * 1.35);
+    const int step = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize area = m_mdi->viewport()->size();
+    const QSize size(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
+    const int offset = cascadeOffset(m_openDocumentCount, step, size, area);
     ++m_openDocumentCount;
     ++m_windowCounter;
     auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
@@ -99,8 +113,7 @@ DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QStrin
         }
     }
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateMainControls(); });
-    const QSize area = m_mdi->viewport()->size();
-    sub->resize(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
+    sub->resize(size);
     sub->move(offset, offset);
     return doc;
 }

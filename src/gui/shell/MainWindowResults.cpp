@@ -44,7 +44,7 @@ QString MainWindow::askExportFileName(int format)
 {
     if (!m_presetAnswers.isEmpty())
         return m_presetAnswers.takeFirst();
-    QFileDialog dialog(this, QStringLiteral("Save File"), m_ctx.paths().writableFolder(QStringLiteral("TestResults")));
+    QFileDialog dialog(this, m_ctx.text("dlgSaveFile_15"), m_ctx.paths().writableFolder(QStringLiteral("TestResults")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     const ExportFormat f = ExportFormat(format);

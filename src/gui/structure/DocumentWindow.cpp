@@ -158,6 +158,7 @@ void DocumentWindow::setModified(bool on)
     else
         m_undo->setClean();
     updateModifiedMark();
+    m_main.updateMainControls(); // the frame's title shows the mark too
 }
 
 void DocumentWindow::updateModifiedMark()

@@ -278,6 +278,21 @@ private slots:
         QCOMPARE(attachmentFiles(folder), (QStringList{"OBJEKT1_1_plan.txt", "SICHERUNG1_3_photo.txt"}));
     }
 
+    // A package renamed after it was made still opens the one document it holds.
+    void renamedPackageOpensItsDocument()
+    {
+        QTemporaryDir dir;
+        const QString house = copyToTemp(dir, "House.TSRX");
+        const QString renamed = dir.filePath("Anders.TSRX");
+        QVERIFY(QFile::rename(house, renamed));
+        const PackageImportResult r = ImportPackage(renamed, [](const QString &) { return true; });
+        QCOMPARE(r.problem, PackageImportResult::None);
+        QCOMPARE(r.documentPath, dir.filePath("House.TSR"));
+        QVERIFY(QFileInfo(r.documentPath).isFile());
+        QVERIFY(!QFileInfo::exists(dir.filePath("Anders.TSR")));
+        QCOMPARE(attachmentFiles(attachmentFolderFor(r.documentPath)), (QStringList{"OBJEKT1_1_plan.txt", "SICHERUNG1_3_photo.txt"}));
+    }
+
     void packageRefused_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -287,7 +302,7 @@ private slots:
         QTest::newRow("absolute") << "Absolute.TSRX" << int(PackageImportResult::UnsafeEntry) << "/tmp/dorvane-escaped.txt";
         QTest::newRow("link") << "Link.TSRX" << int(PackageImportResult::UnsafeEntry) << ".Link.TSR_data/out";
         QTest::newRow("not a zip") << "Broken.TSRX" << int(PackageImportResult::NotAnArchive) << "";
-        QTest::newRow("no document inside") << "Empty.TSRX" << int(PackageImportResult::FileNotExist) << "";
+        QTest::newRow("no document inside") << "Empty.TSRX" << int(PackageImportResult::NoDocument) << "";
     }
     void packageRefused()
     {

@@ -198,13 +198,13 @@ private slots:
         t.CountRows();
         QCOMPARE(CopyCells(t, 1, 1, 0, 1, Texts()), QString("1\tObject / Board      PASS\r\n\t13.12.2026  10:22:33"));
         QCOMPARE(CopyCells(t, 1, 1, 1, 1, Texts()), QString("Object / Board      PASS\r\n13.12.2026  10:22:33"));
-        // Levels: indent two blanks per step, level 3 hidden at Medium; the run joins keep the
-        // status word against the title.
-        QCOMPARE(CopyCells(t, 3, 3, 0, 1, Texts()), QString("\tInsulationFAIL\r\n\t  R: 1.2MOhm\r\n\t    Um: 500V"));
+        // Levels: indent two blanks per step, level 3 hidden at Medium; a result's status word
+        // stands six blanks after its title, as a header's does.
+        QCOMPARE(CopyCells(t, 3, 3, 0, 1, Texts()), QString("\tInsulation      FAIL\r\n\t  R: 1.2MOhm\r\n\t    Um: 500V"));
         t.setLevel(DetailLevel::Medium);
         t.AssignRows(d.tree, d.object);
         t.CountRows();
-        QCOMPARE(CopyCells(t, 3, 3, 0, 1, Texts()), QString("\tInsulationFAIL\r\n\t  R: 1.2MOhm"));
+        QCOMPARE(CopyCells(t, 3, 3, 0, 1, Texts()), QString("\tInsulation      FAIL\r\n\t  R: 1.2MOhm"));
     }
 
     void joinTrimsRuns_data()
@@ -215,6 +215,10 @@ private slots:
         QTest::newRow("same two chars") << "X#PRxab#CRabz" << "xabz";
         QTest::newRow("A after F") << "X#PRF#CRAx" << "Fx";
         QTest::newRow("marks collapse blanks") << "X#PR #S348 Text" << "  Text";
+        QTest::newRow("status word apart") << "X#PR#L1RCD-Auslösezeit#Cb#AR#K023" << "RCD-Auslösezeit      PASS";
+        QTest::newRow("status word not trimmed") << "X#PR#L1Erderwiderstand#CR#ARdone" << "Erderwiderstand      done";
+        QTest::newRow("one gap before two right runs") << "X#PRLoop#CR#ARFA#CbIL" << "Loop      FAIL";
+        QTest::newRow("right run alone") << "X#PR#AROK" << "      OK";
     }
     void joinTrimsRuns()
     {
@@ -258,9 +262,9 @@ private slots:
         QVERIFY(ExportText(t, Texts(), o).contains("1;Object / A;B"));
         const QByteArray csv = ExportCsv(t, Texts());
         QVERIFY(csv.startsWith("Item,No,Row,Level,Status,Text\r\n"));
-        QVERIFY(csv.contains("Object/A;B/M1,1,header,full,PASS,\"Object / A;B  PASS\n13.12.2026  10:22:33\"\r\n"));
-        QVERIFY(csv.contains("Object/A;B/M1,1,2,full,FAIL,\"Insulation  FAIL\n  R: 1.2MOhm\n    Um: 500V\"\r\n"));
-        QVERIFY(csv.contains("Object/A;B/M1,1,3,full,,\"Loop\n  Z: 0.3Ohm\"\r\n"));
+        QVERIFY(csv.contains("Object/A;B/M1,1,header,full,PASS,\"Object / A;B      PASS\n13.12.2026  10:22:33\"\r\n"));
+        QVERIFY(csv.contains("Object/A;B/M1,1,2,full,FAIL,\"Insulation      FAIL\n  R: 1.2M\u03A9\n    Um: 500V\"\r\n"));
+        QVERIFY(csv.contains("Object/A;B/M1,1,3,full,,\"Loop\n  Z: 0.3\u03A9\"\r\n"));
     }
 
     void exportJson()
