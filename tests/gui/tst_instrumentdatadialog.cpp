@@ -64,9 +64,12 @@ private slots:
         dlg->userDataMemo()->setPlainText(QStringLiteral("Elektro Muster\nHauptstrasse 1 and much more text"));
         QCOMPARE(dlg->userDataMemo()->toPlainText().size(), 37);
         dlg->userDataMemo()->setPlainText(QStringLiteral("Elektro Muster\nHauptstrasse 1"));
+        QVERIFY(dlg->sentLabel()->text().isEmpty());
         dlg->send();
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
         QVERIFY(dlg->receiveButton()->isEnabled());
+        // Said in the dialog, without a box to click away.
+        QCOMPARE(dlg->sentLabel()->text(), QStringLiteral("In das Messger\u00e4t geschrieben: Datum und Uhrzeit, Firmendaten, Benutzerdaten"));
 
         dlg->userDataMemo()->clear();
         dlg->receive();

@@ -199,9 +199,34 @@ private slots:
         QVERIFY(!r.outcome.complete());
         QVERIFY(r.outcome.received >= 4 && r.outcome.received < resultCount(memory));
         QCOMPARE(rig.observer.messageKeys(), QStringList{"msgDLoadNotCompl_50"});
+        // It says how much arrived.
+        QVERIFY2(rig.observer.messages.first().text.endsWith(
+                     QStringLiteral("\n\nResults received: %1 of %2.").arg(r.outcome.received).arg(resultCount(memory))),
+                 qPrintable(rig.observer.messages.first().text));
         QTRY_VERIFY(rig.host()->commands().contains(QStringLiteral("-")) || rig.host()->commands().contains(QStringLiteral("MEX")));
         ReadBack back(r.bytes, texts);
         QCOMPARE(back.measurements, r.outcome.received);
+    }
+
+    // Cancel after the last result, while the names of the locations are read: every result is
+    // kept and the message says so instead of calling the results incomplete.
+    void cancelWhileReadingNamesKeepsEveryResult()
+    {
+        Texts texts;
+        const dvsim::SimMemory memory = dvsim::SimMemory::demoHouse(false);
+        dvtest::LinkRig rig(dvtest::example("NV310"), memory, {}, 0.25);
+        rig.observer.onPump = [&] {
+            if (rig.host()->commands().contains(QStringLiteral("MN1;2")))
+                rig.observer.cancel = true;
+        };
+        const Run r = download(rig, texts, QStringLiteral("NV310"));
+        QVERIFY(r.outcome.cancelled);
+        QCOMPARE(r.outcome.received, resultCount(memory));
+        QVERIFY(r.outcome.allResults());
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgNamesNotCompl_50"});
+        QVERIFY(rig.observer.messages.first().text.endsWith(QStringLiteral("Results received: %1 of %1.").arg(resultCount(memory))));
+        ReadBack back(r.bytes, texts);
+        QCOMPARE(back.measurements, resultCount(memory));
     }
 
     void hangUpKeepsWhatArrived()

@@ -3,6 +3,8 @@
 #include "LinkRig.h"
 #include "link/InstrumentDataTransfer.h"
 
+#include <QRegularExpression>
+
 using dv::InstrumentData;
 using dv::InstrumentDataToSend;
 using dv::LinkStatus;
@@ -99,11 +101,13 @@ private slots:
         data.serialNumber = QStringLiteral("12345678");
         data.serialCheckMask = quint16(DV_SERIAL_CHECK_MASK ^ 0x0101);
         data.userData = QStringLiteral("not sent");
-        QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::InstrumentError);
-        const QStringList keys = rig.observer.messageKeys();
-        QCOMPARE(keys.size(), 2);
-        QVERIFY(keys.first().startsWith(QStringLiteral("Error: #")));
-        QCOMPARE(keys.last(), QStringLiteral("msgSendError_35"));
+        QList<dv::InstrumentDataStep> written;
+        QCOMPARE(dv::SendInstrumentData(rig.session, data, &written), LinkStatus::InstrumentError);
+        QVERIFY(written.isEmpty());
+        // One message: which step failed and the instrument's result code.
+        QCOMPARE(rig.observer.messageKeys(), QStringList{QStringLiteral("msgSendError_35")});
+        const QString text = rig.observer.messages.first().text;
+        QVERIFY2(QRegularExpression(QStringLiteral("\n\nlabSerialNum_25  Error: #\\d+$")).match(text).hasMatch(), qPrintable(text));
         const dvsim::SimInstrument ins = rig.host()->instrument();
         QCOMPARE(ins.value("Serial"), QStringLiteral("23100417"));
         QVERIFY(ins.value("UserData") != QStringLiteral("not sent"));
@@ -139,6 +143,7 @@ private slots:
         data.clock = QDateTime::currentDateTime();
         QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::Timeout);
         QCOMPARE(rig.observer.messageKeys(), QStringList{QStringLiteral("msgSendError_35")});
+        QVERIFY(rig.observer.messages.first().text.endsWith(QStringLiteral("\n\nlabClock_25")));
     }
 };
 

@@ -100,9 +100,14 @@ QByteArray ExchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &v
 
 namespace download {
 
-void warn(LinkSession &s, const char *key)
+void warn(LinkSession &s, const char *key, const QString &suffix)
 {
-    s.observer().message({LinkMessage::Warning, QByteArray(key), s.text(key), {}});
+    s.observer().message({LinkMessage::Warning, QByteArray(key), s.text(key) + suffix, suffix});
+}
+
+QString arrivedText(LinkSession &s, int received, int counted)
+{
+    return QStringLiteral("\n\n") + s.text("msgResultsArrived_35").arg(received).arg(counted);
 }
 
 void plain(LinkSession &s, const QString &text)

@@ -39,7 +39,10 @@ struct DownloadOutcome
     bool endedEarly = false;            // time-out, hang-up, Cancel or fewer records than counted
 
     // Everything the instrument announced arrived and was kept.
+    bool namesIncomplete = false;       // Cancel while the names of the locations were read
     bool complete() const { return started && !endedEarly && !cancelled && dropped == 0; }
+    // Every counted result arrived (the names of locations may still be missing).
+    bool allResults() const { return started && received == counted && dropped == 0; }
 };
 
 // Progress of the download for a console (the observer gets the gauges as usual).

@@ -5,7 +5,9 @@
 namespace dv::download {
 
 // A warning box ("msgDLoadNotCompl_50"); shown also after Cancel, which it reports.
-void warn(LinkSession &s, const char *key);
+void warn(LinkSession &s, const char *key, const QString &suffix = {});
+// What arrived of the results, for the end of "msgDLoadNotCompl_50": "Results received: n of N."
+QString arrivedText(LinkSession &s, int received, int counted);
 // A plain box with a fixed text ("Recognised   3  corrupted measurements !").
 void plain(LinkSession &s, const QString &text);
 // "msgCommunFail_35" then "msgCorectRecData_35" (not after Cancel, nor after a lost line, which

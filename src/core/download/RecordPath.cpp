@@ -158,7 +158,9 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
         }
         if (end == RecordEnd::Cancelled) {
             s.line().writeString(QByteArrayLiteral("-\r"));
-            warn(s, "msgDLoadNotCompl_50");
+            const auto arrived = std::count_if(records.cbegin(), records.cend(),
+                                               [](const DownloadRecord &d) { return !d.locationLine.isEmpty(); });
+            warn(s, "msgDLoadNotCompl_50", arrivedText(s, int(arrived), count));
             out.cancelled = true;
             loopEnd = LinkStatus::Cancelled;
             break;
@@ -228,10 +230,11 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
                     QByteArray line;
                     const LinkStatus rs = s.receiveLine(line, 5);
                     if (rs == LinkStatus::Cancelled || s.observer().cancelled()) {
+                        // Every result is in; only names of locations are missing.
                         s.line().writeString(QByteArrayLiteral("-\r"));
-                        warn(s, "msgDLoadNotCompl_50");
+                        warn(s, "msgNamesNotCompl_50", u' ' + s.text("msgResultsArrived_35").arg(out.received).arg(out.counted));
                         out.cancelled = true;
-                        out.endedEarly = true;
+                        out.namesIncomplete = true;
                         k = names;
                         break;
                     }

@@ -3,6 +3,7 @@
 #include "LinkSession.h"
 #include "ModelTable.h"
 #include "NumberText.h"
+#include "text/CodePage.h"
 
 namespace dv {
 
@@ -38,7 +39,8 @@ LinkStatus receiveSingleChar(LinkSession &s)
 }
 
 // One write step's answer: a result line ("SER" + code) or any other line, which counts as done.
-LinkStatus writeStep(LinkSession &s, const QByteArray &bytes)
+// code: the instrument's result code when it refused the step.
+LinkStatus writeStep(LinkSession &s, const QByteArray &bytes, QByteArray &code)
 {
     if (!s.line().writeString(bytes))
         return LinkStatus::PortLost;
@@ -49,8 +51,11 @@ LinkStatus writeStep(LinkSession &s, const QByteArray &bytes)
     const LinkStatus st = s.receiveLine(reply, 1.5);
     if (!isOk(st))
         return st;
-    if (reply.startsWith("SER"))
-        return s.reportResultCode(reply.mid(3));
+    if (reply.startsWith("SER")) {
+        code = reply.mid(3).trimmed();
+        if (!code.isEmpty() && code != "0")
+            return LinkStatus::InstrumentError;
+    }
     return LinkStatus::Ok;
 }
 
@@ -88,7 +93,19 @@ LinkStatus ReceiveInstrumentData(LinkSession &s, QString &key)
     return LinkStatus::ProtocolError;
 }
 
-LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data)
+const char *instrumentDataStepKey(InstrumentDataStep step)
+{
+    switch (step) {
+    case InstrumentDataStep::Clock: return "labClock_25";
+    case InstrumentDataStep::SerialNumber: return "labSerialNum_25";
+    case InstrumentDataStep::FirmData: return "labFirmData_25";
+    case InstrumentDataStep::UserData: return "labUserData_25";
+    case InstrumentDataStep::CalibrationDate: break;
+    }
+    return "labCalDate_25";
+}
+
+LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data, QList<InstrumentDataStep> *written)
 {
     QString key;
     LinkStatus st = s.currentModelKey(key);
@@ -104,27 +121,36 @@ LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data)
     if (!isOk(st))
         return st;
 
-    QList<QByteArray> steps;
+    QList<std::pair<InstrumentDataStep, QByteArray>> steps;
     if (data.clock)
-        steps << "MDT\r" + DateTimeLines(*data.clock);
+        steps.append({InstrumentDataStep::Clock, "MDT\r" + DateTimeLines(*data.clock)});
     if (data.serialNumber)
-        steps << "MWN\r" + SummedText(InstrumentText(*data.serialNumber), data.serialCheckMask);
+        steps.append({InstrumentDataStep::SerialNumber,
+                      "MWN\r" + SummedText(InstrumentText(*data.serialNumber), data.serialCheckMask)});
     if (data.firmData) {
         QByteArray text = InstrumentText(*data.firmData);
         if (text.isEmpty() && data.firmDataDefault)
             text = "DORVANE";
-        steps << "MWF\r" + SummedText(text);
+        steps.append({InstrumentDataStep::FirmData, "MWF\r" + SummedText(text)});
     }
     if (data.userData)
-        steps << "MWU\r" + SummedText(InstrumentText(*data.userData));
+        steps.append({InstrumentDataStep::UserData, "MWU\r" + SummedText(InstrumentText(*data.userData))});
     if (data.calibrationDate)
-        steps << "MCD\r" + DateTimeLines(*data.calibrationDate);
-    for (const QByteArray &step : std::as_const(steps)) {
-        st = writeStep(s, step);
+        steps.append({InstrumentDataStep::CalibrationDate, "MCD\r" + DateTimeLines(*data.calibrationDate)});
+    for (const auto &[step, bytes] : std::as_const(steps)) {
+        QByteArray code;
+        st = writeStep(s, bytes, code);
         if (!isOk(st)) {
-            s.inform("msgSendError_35");
+            // Which step failed, and what the instrument answered when it refused it.
+            QString detail = QStringLiteral("\n\n") + s.text(instrumentDataStepKey(step));
+            if (st == LinkStatus::InstrumentError)
+                detail += QStringLiteral("  Error: #") + QString::fromLatin1(code);
+            if (st != LinkStatus::PortLost)
+                s.inform("msgSendError_35", detail);
             break;
         }
+        if (written)
+            written->append(step);
     }
     s.closeLink(LinkFamily::A);
     return st;
@@ -157,7 +183,7 @@ QByteArray InstrumentText(const QString &text)
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(u'\n', u'\r');
-    return t.toLatin1();
+    return toCp1252(t);
 }
 
 QString IncrementSerialNumber(const QString &serial)

@@ -31,11 +31,18 @@ struct InstrumentDataToSend
     quint16 serialCheckMask = 0;              // the instruments' fixed value for "MWN"
 };
 
+// The steps of Send, in the order they are written.
+enum class InstrumentDataStep { Clock, SerialNumber, FirmData, UserData, CalibrationDate };
+// The language key naming a step (the dialog's label of its field).
+const char *instrumentDataStepKey(InstrumentDataStep step);
+
 // Writes the steps in the order clock, serial number, firm data, user data, calibration date to
 // the instrument of the checked model. Only the line family takes them: a framed model gets
-// "msgConnectError_35", others nothing (ProtocolError). A failed step shows "msgSendError_35"
-// (after the instrument's result code, if it sent one) and ends the sequence.
-LinkStatus SendInstrumentData(LinkSession &session, const InstrumentDataToSend &data);
+// "msgConnectError_35", others nothing (ProtocolError). A failed step ends the sequence with
+// one message: "msgSendError_35", the step's name and the instrument's result code
+// ("Error: #5") when it sent one. written: the steps the instrument took.
+LinkStatus SendInstrumentData(LinkSession &session, const InstrumentDataToSend &data,
+                              QList<InstrumentDataStep> *written = nullptr);
 
 // --- The pieces, for the dialog and the tests ----------------------------------------------
 // The six lines of "MDT" and "MCD": year, month, day, hour, minute, second, each in hex + CR.
@@ -43,7 +50,8 @@ QByteArray DateTimeLines(const QDateTime &when);
 // A text command's payload: the 16-bit sum of the text's bytes (xor mask), low byte, high byte,
 // then the text and a 0 byte.
 QByteArray SummedText(const QByteArray &text, quint16 mask = 0);
-// A text as the instrument takes it: Latin-1, line feeds as CR.
+// A text as the instrument takes it: Windows-1252 (the instruments' code page: "€" is 0x80),
+// line feeds as CR.
 QByteArray InstrumentText(const QString &text);
 // "Increment (+1)" of the serial number: leading zeros stay, the length stays at most 8.
 QString IncrementSerialNumber(const QString &serial);

@@ -142,7 +142,11 @@ InstrumentDataDialog::InstrumentDataDialog(InstrumentLink &link, ServiceModes mo
     m_btnReceive->setObjectName(QStringLiteral("btnReceive"));
     m_btnCancel = new QPushButton(ctx.text("btnCancel_8"), this);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addStretch(1);
+    // What the last Send wrote, in a line of its own left of the buttons (no box to click away).
+    m_sent = new QLabel(this);
+    m_sent->setObjectName(QStringLiteral("labSent"));
+    m_sent->setWordWrap(true);
+    buttons->addWidget(m_sent, 1);
     buttons->addWidget(m_btnSend);
     buttons->addWidget(m_btnReceive);
     buttons->addWidget(m_btnCancel);
@@ -245,7 +249,14 @@ void InstrumentDataDialog::send()
     data.userData = m_userData->toPlainText();
     if (m_modes.calibrationDate)
         data.calibrationDate = QDateTime(m_calDate->date(), QTime::currentTime());
-    SendInstrumentData(m_link.session(), data);
+    m_sent->clear();
+    QList<InstrumentDataStep> written;
+    SendInstrumentData(m_link.session(), data, &written);
+    QStringList names;
+    for (InstrumentDataStep step : std::as_const(written))
+        names << m_link.context().text(instrumentDataStepKey(step)).trimmed().remove(QRegularExpression(QStringLiteral(":$")));
+    if (!names.isEmpty())
+        m_sent->setText(m_link.context().text("labDataWritten_35").trimmed() + u' ' + names.join(QStringLiteral(", ")));
     guard.reset();
     setButtonsBusy(false, sendEnabled);
     if (m_refresh)

@@ -37,6 +37,7 @@ public:
     QPushButton *sendButton() const { return m_btnSend; }
     QPushButton *receiveButton() const { return m_btnReceive; }
     QPushButton *incrementButton() const { return m_btnIncrement; }
+    QLabel *sentLabel() const { return m_sent; } // what the last Send wrote
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +61,7 @@ private:
     QPushButton *m_btnReceive = nullptr;
     QPushButton *m_btnCancel = nullptr;
     QPushButton *m_btnIncrement = nullptr;
+    QLabel *m_sent = nullptr;
 };
 
 } // namespace dv

@@ -25,6 +25,12 @@ private slots:
         QCOMPARE(SummedText(text), QByteArray(1, char(sum & 0xFF)) + char(sum >> 8) + "ab\rcd" + '\0');
     }
 
+    // The instruments read their texts in Windows-1252: the euro sign is one byte 0x80.
+    void textsGoOutInWindows1252()
+    {
+        QCOMPARE(InstrumentText(QStringLiteral("M\u00fcller 5\u20ac")), QByteArray("M\xfcller 5\x80"));
+    }
+
     void serialCheckIsMasked()
     {
         const QByteArray out = SummedText("12", 0x5A3C);
