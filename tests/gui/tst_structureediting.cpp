@@ -181,6 +181,48 @@ private slots:
         QVERIFY(d->structure().nameHistory.contains(QStringLiteral("Kitchen lights a")));
     }
 
+    // What the completer proposes while the user types is no name the user chose: only a name
+    // committed (Enter, leaving the box, an entry chosen from the list) can become the base name.
+    void theBaseNameChangesOnlyWithACommittedName()
+    {
+        DocumentWindow *d = plant();
+        SettingsPanel *panel = d->settingsPanel();
+        StructureNames *names = m_main->structureNames();
+        const QString base = names->currentName(ItemType::Fuse);
+        StructureNode *fuse = find(d, base + u'1');
+        QVERIFY(fuse);
+        d->selectNode(fuse);
+        QComboBox *box = panel->nameBox();
+        // A letter whose first list entry is not the base name: typing it makes the completer
+        // propose that entry.
+        QString proposed;
+        for (int i = 0; i < box->count() && proposed.isEmpty(); ++i) {
+            const QString entry = box->itemText(i);
+            if (box->findText(entry.left(1), Qt::MatchStartsWith) == i && entry != base)
+                proposed = entry;
+        }
+        QVERIFY2(!proposed.isEmpty(), qPrintable(base));
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), proposed.left(1) + QStringLiteral("1 K\u00fcche"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(fuse->item.Name, proposed.left(1) + QStringLiteral("1 K\u00fcche"));
+        QCOMPARE(names->currentName(ItemType::Fuse), base);
+        StructureNode *block = fuse->parent();
+        d->selectNode(block);
+        m_main->action("tbnFuse")->trigger();
+        const QString added = block->child(block->childCount() - 1)->item.Name;
+        QVERIFY2(added.startsWith(base), qPrintable(added)); // a new fuse still takes the base name
+
+        // An entry chosen from the list is the user's choice.
+        d->selectNode(fuse);
+        const int index = box->findText(proposed);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        QCOMPARE(fuse->item.Name, proposed);
+        QCOMPARE(names->currentName(ItemType::Fuse), proposed);
+    }
+
     void dragAndDropMovesAndReorders()
     {
         DocumentWindow *d = plant();

@@ -40,6 +40,9 @@ LanguageState LanguageState::resolve(SettingsStore &settings, const IniFile &mai
         settings.writeString(QStringLiteral("Language"), st.section);
         settings.writeInt(QStringLiteral("LangIndex"), 1);
         st.fileName = iniText(mainIni, st.section, "file", "Deutsch.ini");
+        // The help speaks the language of the texts when the main INI names its help file.
+        if (const QString help = iniText(mainIni, st.section, "helpfile"); !help.isEmpty())
+            st.helpFilePath = paths.dataFile(help);
     }
     st.chosenSection = st.section;
     return st;

@@ -699,8 +699,6 @@ void DocumentWindow::nameEdited(const QString &name)
         return;
     n->item.Name = name;
     m_model->nodeChanged(n);
-    if (StructureNames *names = m_main.structureNames())
-        names->adoptTypedName(n->item.Type, name);
     pushEdit(new FieldCommand(*this, *n, FieldCommand::Name, 0, before, name, m_editSession));
 }
 
@@ -710,6 +708,10 @@ void DocumentWindow::nameEditingFinished()
     StructureNode *n = selectedNode();
     if (!n || n->isRoot())
         return;
+    // Only a committed name that equals a list entry becomes the base name of new items; what the
+    // completer proposed while the user was typing never does.
+    if (StructureNames *names = m_main.structureNames(); names && !isMeasurementType(n->item.Type))
+        names->adoptTypedName(n->item.Type, n->item.Name);
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, n->item.ID, n->item.Name); // file errors are not reported

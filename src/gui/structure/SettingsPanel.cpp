@@ -164,6 +164,11 @@ SettingsPanel::SettingsPanel(AppContext &ctx, QWidget *parent) : QGroupBox(paren
         if (!m_showing)
             emit nameEdited(t);
     });
+    // Choosing an entry from the list commits it, as Enter and leaving the box do.
+    connect(m_name, &QComboBox::activated, this, [this] {
+        if (!m_showing)
+            emit nameEditingFinished();
+    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 

@@ -35,7 +35,7 @@ private slots:
         const LanguageState st = LanguageState::resolve(settings, mainIniOf(pf), paths, QStringLiteral("HELP - DOR.html"));
         QCOMPARE(st.section, QStringLiteral("DEUTSCH"));
         QCOMPARE(st.fileName, QStringLiteral("Deutsch.ini"));
-        QCOMPARE(st.helpFilePath, pf.file(QStringLiteral("HELP - DOR.html")));
+        QCOMPARE(st.helpFilePath, pf.file(QStringLiteral("HILFE - DOR.html"))); // the help in German too
         QCOMPARE(settings.readString(QStringLiteral("Language")), QStringLiteral("DEUTSCH"));
         QCOMPARE(settings.readInt(QStringLiteral("LangIndex"), -1), 1);
         QVERIFY(!st.languageChanged());
