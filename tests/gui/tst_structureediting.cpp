@@ -538,12 +538,38 @@ private slots:
         StructureNode *block = d->structure().tree.root()->child(0)->child(0);
         QVERIFY(dragAndDrop(d->tree(), block, other->tree(), other->structure().tree.root()->child(0)));
         const QStringList sourceAfter = snapshot(d), targetAfter = snapshot(other);
+        QVERIFY(sourceAfter != sourceBefore && targetAfter != targetBefore);
+        // One step that both windows share: undone in either, the subtree is back in the source
+        // and out of the target (never in both); redone in either, it moves again.
+        const int sourceIndex = d->undoStack()->index(), targetIndex = other->undoStack()->index();
         other->undoStack()->undo();
         QCOMPARE(snapshot(other), targetBefore);
-        QCOMPARE(snapshot(d), sourceAfter); // one step in each window
+        QCOMPARE(snapshot(d), sourceBefore);
+        QCOMPARE(d->undoStack()->index(), sourceIndex - 1);
+        d->undoStack()->redo();
+        QCOMPARE(snapshot(d), sourceAfter);
+        QCOMPARE(snapshot(other), targetAfter);
+        QCOMPARE(other->undoStack()->index(), targetIndex);
         d->undoStack()->undo();
         QCOMPARE(snapshot(d), sourceBefore);
+        QCOMPARE(snapshot(other), targetBefore);
         other->undoStack()->redo();
+        QCOMPARE(snapshot(other), targetAfter);
+        QCOMPARE(snapshot(d), sourceAfter);
+        // An edit in the target after the move goes back first when the source undoes the move.
+        StructureNode *moved = other->structure().tree.root()->child(0)->child(0);
+        other->selectNode(moved);
+        other->settingsPanel()->nameBox()->lineEdit()->selectAll();
+        QTest::keyClicks(other->settingsPanel()->nameBox()->lineEdit(), QStringLiteral("Moved"));
+        QVERIFY(snapshot(other) != targetAfter);
+        d->undoStack()->undo();
+        QCOMPARE(snapshot(d), sourceBefore);
+        QCOMPARE(snapshot(other), targetBefore);
+        d->undoStack()->redo();
+        QCOMPARE(snapshot(other), targetAfter);
+        other->undoStack()->redo(); // the rename again
+        QVERIFY(snapshot(other) != targetAfter);
+        other->undoStack()->undo();
         QCOMPARE(snapshot(other), targetAfter);
 
         // Saving marks the clean state; the title shows the modified mark.

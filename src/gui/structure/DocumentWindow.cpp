@@ -511,7 +511,7 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     };
     collect(source);
     // Undo steps: a move within this document; or, between documents, a removal there and an
-    // insertion here (one step in each).
+    // insertion here, one step that both histories share.
     StructureNode *oldParent = source->parent();
     const int oldRow = source->row();
     const bool within = sourceWindow == this;
@@ -568,8 +568,12 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     } else if (within) {
         pushEdit(new MoveCommand(*this, *out.node, *oldParent, oldRow));
     } else {
-        sourceWindow->pushEdit(removal.release());
-        pushEdit(new SubtreeCommand(*this, SubtreeCommand::Inserted, *out.node, idsBefore, m_doc.structure.LastItemId, true));
+        // One step in both histories: undone in either window, the subtree goes back.
+        const auto [atSource, atTarget] = CrossMoveCommand::make(
+            *sourceWindow, std::move(removal), *this,
+            std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Inserted, *out.node, idsBefore, m_doc.structure.LastItemId, true));
+        sourceWindow->pushEdit(atSource);
+        pushEdit(atTarget);
     }
     m_tree->expand(m_model->indexOf(target));
     if (sourceWindow != this)

@@ -4,6 +4,9 @@
 #include "structure/StructureItemModel.h"
 #include "structure/TreeEditing.h"
 
+#include <QPointer>
+#include <QUndoStack>
+
 namespace dv {
 
 StructureCommand::StructureCommand(DocumentWindow &window) : m_window(window) {}
@@ -20,6 +23,85 @@ void StructureCommand::redo()
 }
 
 void StructureCommand::undo() { m_window.showUndoStep(apply(false)); }
+
+void StructureCommand::applyStep(bool forward) { m_window.showUndoStep(apply(forward)); }
+
+struct CrossMoveCommand::Move
+{
+    QPointer<DocumentWindow> source, target;
+    std::unique_ptr<SubtreeCommand> removal, insertion;
+    QUndoCommand *sourceStep = nullptr, *targetStep = nullptr;
+    bool applied = true;   // the subtree is in the target
+    bool following = false; // the other history is being brought along
+
+    void apply(bool forward)
+    {
+        if (applied == forward || !source)
+            return; // without the source the subtree stays where it is
+        if (forward) {
+            removal->applyStep(true);
+            if (target)
+                insertion->applyStep(true);
+        } else {
+            if (target)
+                insertion->applyStep(false);
+            removal->applyStep(false);
+        }
+        applied = forward;
+    }
+};
+
+std::pair<QUndoCommand *, QUndoCommand *> CrossMoveCommand::make(DocumentWindow &source, std::unique_ptr<SubtreeCommand> removal,
+                                                                 DocumentWindow &target, std::unique_ptr<SubtreeCommand> insertion)
+{
+    auto move = std::make_shared<Move>();
+    move->source = &source;
+    move->target = &target;
+    move->removal = std::move(removal);
+    move->insertion = std::move(insertion);
+    auto *atSource = new CrossMoveCommand(move, true);
+    auto *atTarget = new CrossMoveCommand(move, false);
+    move->sourceStep = atSource;
+    move->targetStep = atTarget;
+    return {atSource, atTarget};
+}
+
+void CrossMoveCommand::followInOtherHistory(bool forward)
+{
+    Move &m = *m_move;
+    DocumentWindow *other = m_atSource ? m.target : m.source;
+    if (!other || m.following)
+        return;
+    QUndoStack *stack = other->undoStack();
+    const QUndoCommand *step = m_atSource ? m.targetStep : m.sourceStep;
+    for (int i = 0; i < stack->count(); ++i) {
+        if (stack->command(i) != step)
+            continue;
+        m.following = true;
+        if (!forward && stack->index() > i)
+            stack->setIndex(i);
+        else if (forward && stack->index() <= i)
+            stack->setIndex(i + 1);
+        m.following = false;
+        return;
+    }
+}
+
+void CrossMoveCommand::redo()
+{
+    if (m_pushed) {
+        m_pushed = false; // the drop has moved the subtree already
+        return;
+    }
+    followInOtherHistory(true);
+    m_move->apply(true);
+}
+
+void CrossMoveCommand::undo()
+{
+    followInOtherHistory(false);
+    m_move->apply(false);
+}
 
 SubtreeCommand::SubtreeCommand(DocumentWindow &window, Kind kind, const StructureNode &node, qint32 idsBefore,
                                qint32 idsAfter, bool renumber)

@@ -20,6 +20,9 @@ class StructureCommand : public QUndoCommand
 public:
     void redo() final;
     void undo() final;
+    // Brings the tree into the state after (forward) or before the edit and shows it, whatever
+    // the history says (for a step that two histories share).
+    void applyStep(bool forward);
 
 protected:
     explicit StructureCommand(DocumentWindow &window);
@@ -132,6 +135,31 @@ private:
     TreePath m_node;        // where the item is now
     TreePath m_otherParent; // where it goes back (or forth) to
     int m_otherRow;
+};
+
+// A subtree moved from one document into another: one step that both windows' histories hold.
+// Undoing it in either window takes the subtree out of the target and puts it back into the
+// source, and the other window's history goes back to before the move with it (its later edits
+// first); redo moves it again in both. With the target closed an undo restores the source; with
+// the source closed the target keeps the subtree, so that nothing is lost.
+class CrossMoveCommand : public QUndoCommand
+{
+public:
+    struct Move;
+    // The two steps to push: the first on the source's history, the second on the target's.
+    static std::pair<QUndoCommand *, QUndoCommand *> make(DocumentWindow &source, std::unique_ptr<SubtreeCommand> removal,
+                                                         DocumentWindow &target, std::unique_ptr<SubtreeCommand> insertion);
+    void redo() override;
+    void undo() override;
+
+private:
+    CrossMoveCommand(std::shared_ptr<Move> move, bool atSource) : m_move(std::move(move)), m_atSource(atSource) {}
+    // Brings the other window's history to just before (forward false) or after its step.
+    void followInOtherHistory(bool forward);
+
+    std::shared_ptr<Move> m_move;
+    bool m_atSource;
+    bool m_pushed = true;
 };
 
 } // namespace dv
