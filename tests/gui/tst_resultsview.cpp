@@ -8,6 +8,7 @@
 #include "results/ResultsPanel.h"
 #include "shell/MainWindow.h"
 #include "structure/DocumentWindow.h"
+#include "structure/SettingsPanel.h"
 #include "structure/StructureTreeView.h"
 #include "structure/StructureTree.h"
 #include "table/ClipBrdText.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -350,6 +352,24 @@ private slots:
         QVERIFY(t.GatherRowLines(1, d->resultsPanel()->texts()).at(2).contains(header));
         QVERIFY(grid->toolTipAt(grid->cellRect(1, 0).center()).isEmpty()); // the number cell
         QVERIFY(grid->toolTipAt(grid->cellRect(2, 1).center()).isEmpty()); // a result row
+    }
+
+    // A result node's name is read-only in the name box and shown whole, not cut to the
+    // length typed names have.
+    void aResultNameShowsWhole()
+    {
+        DocumentWindow *d = open();
+        StructureNode *result = nullptr;
+        d->structure().tree.walk([&](StructureNode &n) {
+            if (!result && (n.item.Type == 23 || n.item.Type == 24))
+                result = &n;
+        });
+        QVERIFY(result);
+        result->item.Name = QStringLiteral("Insulation resistance L1-N 500 V");
+        d->selectNode(result);
+        QComboBox *box = d->settingsPanel()->nameBox();
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->currentText(), result->item.Name);
     }
 
     void chartNumbersReadBothSeparators()

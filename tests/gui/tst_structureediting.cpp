@@ -281,6 +281,16 @@ private slots:
         QCOMPARE(again->structure().tree.count(), count);
         QVERIFY(find(again, m_main->structureNames()->currentName(ItemType::RCD) + u'1'));
         QCOMPARE(m_main->recentFiles().mostRecent(1), path);
+        // Opened by a relative path it is the same file: one entry, under its full path.
+        const int recent = m_main->recentFiles().shownCount();
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        DocumentWindow *relative = m_main->openDocument(QStringLiteral("plant.TSR"));
+        QDir::setCurrent(cwd);
+        QVERIFY(relative);
+        QCOMPARE(relative->documentPath(), path);
+        QCOMPARE(m_main->recentFiles().mostRecent(1), path);
+        QCOMPARE(m_main->recentFiles().shownCount(), recent);
 
         // A folder that cannot be written: the document keeps its name and its changes.
         again->setModified(true);

@@ -131,8 +131,11 @@ DocumentWindow *MainWindow::newStructure()
     return doc;
 }
 
-DocumentWindow *MainWindow::openDocument(const QString &path)
+DocumentWindow *MainWindow::openDocument(const QString &given)
 {
+    // One spelling per file: a relative path or one through a link names the same document as
+    // its full path, in the window and in the recent files.
+    const QString path = QFileInfo(given).isFile() ? QFileInfo(given).canonicalFilePath() : given;
     if (path.endsWith(QStringLiteral("PTS"))) // as the file dialog's filter spells it
         return importFile(path, false);
     if (path.endsWith(QStringLiteral("pts")))

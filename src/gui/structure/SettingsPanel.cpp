@@ -205,6 +205,8 @@ void SettingsPanel::showItem(const StructureNode *node, const QStringList &names
     }
     m_name->clear();
     m_name->addItems(names);
+    // A result node's name (read-only here) is shown whole; the limit is for names typed in.
+    m_name->lineEdit()->setMaxLength(node && isMeasurementType(type) ? 32767 : kMaxNameLength);
     m_name->setCurrentText(node ? node->item.Name : QString());
     m_name->setEnabled(node && !node->isRoot() && !isMeasurementType(type));
     m_typeButton->setIcon(node ? itemIcon(type) : QIcon());
