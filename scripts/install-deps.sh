@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libqt6opengl6-dev libzip-dev libfreexl-dev libxlsxwriter-dev qt6-qpa-plugins qt6-translations-l10n
-  fonts-dejavu-core socat ccache xvfb xauth poppler-utils fonts-liberation2
+  fonts-dejavu-core socat ccache xvfb xauth x11-utils poppler-utils fonts-liberation2
 )
 # --list prints the packages, one a line (scripts/check-install-deps.sh reads them).
 if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
