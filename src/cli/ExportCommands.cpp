@@ -17,13 +17,14 @@ namespace dv::cli {
 const char *const kExportHelp =
     "Usage: dorvane-cli export FILE [--item PATH] [--level full|medium|low] [--sub|--no-sub]\n"
     "                          [--delimiter tab|semicolon] [--eol crlf|cr|lf] [--format text|csv|json]\n"
-    "                          [--wrap COLUMNS] -o OUT\n"
+    "                          [--wrap COLUMNS] [--pretty] -o OUT\n"
     "Writes the results table of the document FILE as the program's File, Export writes it for the\n"
     "same selection: the item PATH (its names from the root's children down, separated by \"/\";\n"
     "default the root), the detail level (default full) and \"SUB Items\" (default on).\n"
     "text: the table's text rows, no quoting, in the document's code page (default TAB, CR LF).\n"
     "csv:  one record per table row (Item, No, Row, Level, Status, Text), RFC 4180, UTF-8.\n"
-    "json: the item with its results and sub-items, display lines and decoded values, UTF-8.\n"
+    "json: the item with its results and sub-items, display lines and decoded values, UTF-8,\n"
+    "      compact; --pretty indents it for people.\n"
     "--wrap lays long inspection texts out to COLUMNS characters (default 70); the program lays them\n"
     "out to the width of its table, so a file with such texts matches the program's where both fit.\n"
     "A table without results gives an empty text file. Status 2 when FILE or PATH is not found.\n";
@@ -75,6 +76,8 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
             if (!value(&v) || (v != u"crlf" && v != u"cr" && v != u"lf"))
                 return usage(QStringLiteral("--eol takes crlf, cr or lf"));
             options.lineEnd = v == u"crlf" ? QStringLiteral("\r\n") : v == u"cr" ? QStringLiteral("\r") : QStringLiteral("\n");
+        } else if (a == u"--pretty") {
+            options.prettyJson = true;
         } else if (a == u"--format") {
             if (!value(&v) || !exportFormatFromName(v, &options.format))
                 return usage(QStringLiteral("--format takes text, csv or json"));

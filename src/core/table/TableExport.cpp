@@ -73,8 +73,43 @@ QString titleStatus(const QStringList &rowLines, const ResultTexts &texts)
     return {};
 }
 
+// The label the table shows in front of a value ("R" for "R: 0.3MΩ"): the word before ": " right
+// before the value's text in the node's lines; empty when the value is shown without one.
+QString labelOf(const QStringList &lines, const QString &shown)
+{
+    if (shown.isEmpty())
+        return {};
+    for (const QString &line : lines) {
+        for (qsizetype at = line.indexOf(shown); at >= 0; at = line.indexOf(shown, at + 1)) {
+            const qsizetype end = at + shown.size();
+            if (end < line.size() && (line.at(end).isDigit() || line.at(end) == u'.' || line.at(end) == u','))
+                continue; // part of a longer number
+            if (at < 3 || line.at(at - 1) != u' ' || line.at(at - 2) != u':')
+                continue;
+            qsizetype start = at - 2;
+            while (start > 0 && !line.at(start - 1).isSpace())
+                --start;
+            const QString label = line.mid(start, at - 2 - start);
+            if (!label.isEmpty())
+                return label;
+        }
+    }
+    return {};
+}
+
+// A value's text as a JSON number where it is one ("0.3", "12,5"; not "<0.01" or ">999").
+QJsonValue numberOrText(const QString &text)
+{
+    bool ok = false;
+    const double v = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok ? QJsonValue(v) : QJsonValue(text);
+}
+
 QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, const QString &firmwareVariant)
 {
+    QStringList shownLines; // the node's lines as the table shows them, for the values' labels
+    for (const QString &l : d.ResText)
+        shownLines << PlainText(l, texts);
     QJsonArray out;
     ResultDocument doc(texts);
     doc.firmwareVariant = firmwareVariant;
@@ -100,10 +135,16 @@ QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, con
                     continue;
                 QJsonObject field;
                 const bool isText = f.isText[i - 1];
+                const QString value = PlainText(QLatin1Char('X') + v.value, texts);
+                const QString unit = isText ? QString() : PlainText(QLatin1Char('X') + v.unit, texts);
+                const QString name = labelOf(shownLines, value + unit);
+                if (!name.isEmpty())
+                    field[QStringLiteral("name")] = name;
                 field[QStringLiteral("field")] = QString((isText ? QStringLiteral("T") : QStringLiteral("V")) + QString::number(i));
-                field[QStringLiteral("value")] = PlainText(QLatin1Char('X') + v.value, texts);
+                field[QStringLiteral("value")] = isText ? QJsonValue(value) : numberOrText(value);
                 if (!isText)
-                    field[QStringLiteral("unit")] = PlainText(QLatin1Char('X') + v.unit, texts);
+                    field[QStringLiteral("unit")] = unit;
+                field[QStringLiteral("text")] = value + unit;
                 fields.append(field);
             }
             result[QStringLiteral("values")] = fields;
@@ -181,13 +222,14 @@ QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const
 {
     QJsonObject root;
     root[QStringLiteral("format")] = QStringLiteral("dorvane-results");
-    root[QStringLiteral("version")] = 1;
+    root[QStringLiteral("version")] = 2;
     root[QStringLiteral("level")] = detailLevelName(table.level());
     root[QStringLiteral("subItems")] = table.showSub();
     StructureNode *item = table.selectedItem();
+    const auto layout = options.prettyJson ? QJsonDocument::Indented : QJsonDocument::Compact;
     if (!item) {
         root[QStringLiteral("item")] = QJsonValue::Null;
-        return QJsonDocument(root).toJson(QJsonDocument::Indented);
+        return QJsonDocument(root).toJson(layout);
     }
     std::function<QJsonObject(const StructureNode *, bool)> nodeObject = [&](const StructureNode *n, bool descend) {
         QJsonObject o;
@@ -236,7 +278,7 @@ QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const
         return o;
     };
     root[QStringLiteral("item")] = nodeObject(item, table.showSub());
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(layout);
 }
 
 QByteArray ExportTable(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)

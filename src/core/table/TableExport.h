@@ -21,6 +21,7 @@ struct ExportOptions
     ExportFormat format = ExportFormat::Text;
     int codePage = 1252;        // of the text format: the document's
     QString firmwareVariant;    // regional decoding of the values (JSON)
+    bool prettyJson = false;    // JSON indented for people; compact by default
 };
 
 bool exportFormatFromName(const QString &name, ExportFormat *out);

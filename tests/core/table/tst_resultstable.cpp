@@ -285,8 +285,30 @@ private slots:
         QCOMPARE(result.value("function").toInt(), 109);
         const QJsonObject v1 = result.value("values").toArray().at(0).toObject();
         QCOMPARE(v1.value("field").toString(), QString("V1"));
-        QCOMPARE(v1.value("value").toString(), QString("12.5"));
+        QVERIFY(v1.value("value").isDouble()); // a number where it is one
+        QCOMPARE(v1.value("value").toDouble(), 12.5);
         QCOMPARE(v1.value("unit").toString(), QString("mA"));
+        QCOMPARE(v1.value("text").toString(), QString("12.5mA"));
+        // Compact unless asked otherwise.
+        QVERIFY(!ExportJson(t, Texts(), {}).contains('\n'));
+        ExportOptions pretty;
+        pretty.prettyJson = true;
+        QVERIFY(ExportJson(t, Texts(), pretty).contains("\n    \""));
+    }
+
+    // A value is named by the label the table shows in front of it.
+    void jsonValuesCarryTheirLabels()
+    {
+        Doc d;
+        d.r2->item.FP_Strings = {"F;109;;0;-;12.5m;1;"};
+        d.r2->item.ResText = {"X#PR#L1Loop#Cb#AR#K023", "X#PR#L2Ia: 12.5mA  Z: 12.5"};
+        ResultsTable t;
+        t.AssignRows(d.tree, d.fuse);
+        t.CountRows();
+        const QJsonObject root = QJsonDocument::fromJson(ExportJson(t, Texts(), {})).object();
+        const QJsonObject v1 = root.value("item").toObject().value("children").toArray().at(0).toObject()
+                                   .value("results").toArray().at(0).toObject().value("values").toArray().at(0).toObject();
+        QCOMPARE(v1.value("name").toString(), QString("Ia"));
     }
 
     void findByPath()
