@@ -36,8 +36,8 @@ private slots:
         QCOMPARE(status, 0);
         // Windows-1252 bytes, title row, header with path and status word, no line end at the end.
         QCOMPARE(text, QByteArray("No.;Results\n1;Haus M\xfcller / Verteiler UV1 / F1 K\xfc" "che      FAIL\n"
-                                  ";13.12.2026  10:31:05\n;Fault loop impedancePASS\n;  Z: 0.45Ohm\n"
-                                  ";Insulation resistance L1/NFAIL\n;  R: 0.3MOhm  Um: 500V"));
+                                  ";13.12.2026  10:31:05\n;Fault loop impedance      PASS\n;  Z: 0.45Ohm\n"
+                                  ";Insulation resistance L1/N      FAIL\n;  R: 0.3MOhm  Um: 500V"));
     }
 
     void defaultsAndLevels()
@@ -57,7 +57,7 @@ private slots:
         QTemporaryDir dir;
         const QByteArray csv = exported(dir, {"--item", kFuse, "--format", "csv"});
         QVERIFY(csv.startsWith("Item,No,Row,Level,Status,Text\r\n"));
-        QVERIFY(csv.contains(QString(kFuse + "/Loop,1,2,full,FAIL,\"Insulation resistance L1/N  FAIL\n").toUtf8()));
+        QVERIFY(csv.contains(QString(kFuse + "/Loop,1,2,full,FAIL,\"Insulation resistance L1/N      FAIL\n  R: 0.3M\u03A9  Um: 500V").toUtf8()));
         const QJsonObject json = QJsonDocument::fromJson(exported(dir, {"--item", kFuse, "--format", "json"})).object();
         QCOMPARE(json.value("format").toString(), QString("dorvane-results"));
         QCOMPARE(json.value("item").toObject().value("path").toString(), kFuse);

@@ -11,6 +11,7 @@
 #include "upload/StructureUpload.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -325,7 +325,8 @@ private slots:
         // Cell: 1.5 widths before the text, 2 between it and the status word, 3 after.
         const int width = fm.horizontalAdvance(widest) + fm.horizontalAdvance(status) + qRound(6.5 * u) + spare * u;
         const QRect cell(10, 0, width, 40);
-        CellRenderer renderer(m_ctx->texts());
+        const LookupResultTexts texts(m_ctx->texts());
+        CellRenderer renderer(texts);
         {
             QPainter p(&device);
             renderer.renderCell(p, cell, 1, {QStringLiteral("X#PC4"), line}, CellOptions());

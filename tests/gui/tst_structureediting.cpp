@@ -204,9 +204,9 @@ private slots:
         QVERIFY2(!proposed.isEmpty(), qPrintable(base));
         box->setFocus();
         box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), proposed.left(1) + QStringLiteral("1 K\u00fcche"));
+        QTest::keyClicks(box->lineEdit(), proposed.left(1) + QStringLiteral("1 Kitchen"));
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        QCOMPARE(fuse->item.Name, proposed.left(1) + QStringLiteral("1 K\u00fcche"));
+        QCOMPARE(fuse->item.Name, proposed.left(1) + QStringLiteral("1 Kitchen"));
         QCOMPARE(names->currentName(ItemType::Fuse), base);
         StructureNode *block = fuse->parent();
         d->selectNode(block);

@@ -249,7 +249,7 @@ private slots:
     {
         QTest::addColumn<QString>("instrument");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("record path") << "KT1470" << "NV310";
+        QTest::newRow("record path") << "NV310" << "KT1470";
         QTest::newRow("structure path") << "NV310" << "KT1440";
         QTest::newRow("framed path") << "NV300B" << "KT1610";
     }

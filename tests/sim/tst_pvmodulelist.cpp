@@ -1,6 +1,8 @@
 // The PV testers' module list over a pseudo-terminal against the simulated KT 1470: receive, send
 // and read back, and the faults the transfer must survive or report.
 #include "LinkRig.h"
+#include "TestSupport.h"
+#include "i18n/TextLookup.h"
 #include "pv/PvModuleTransfer.h"
 
 #include <QtTest>
@@ -110,6 +112,9 @@ private slots:
             f.stallTimes = 1;
         }
         LinkRig rig(pvTester(), quick(f));
+        dv::TextLookup english; // the count of corrupted modules reads as the English text has it
+        english.setLanguageFile(dvtest::builtFile(QStringLiteral("English.ini")));
+        rig.session.setTexts(&english);
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), expectedNames);

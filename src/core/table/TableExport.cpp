@@ -144,7 +144,7 @@ QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, con
                 field[QStringLiteral("value")] = isText ? QJsonValue(value) : numberOrText(value);
                 if (!isText)
                     field[QStringLiteral("unit")] = unit;
-                field[QStringLiteral("text")] = value + unit;
+                field[QStringLiteral("text")] = QString(value + unit);
                 fields.append(field);
             }
             result[QStringLiteral("values")] = fields;

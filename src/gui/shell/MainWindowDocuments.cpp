@@ -61,10 +61,10 @@ bool hasSuffix(const QString &path, const char *suffix)
 int cascadeOffset(int n, int scrollBarWidth, const QSize &size, const QSize &area)
 {
     const auto at = [scrollBarWidth](int k) { return qRound(k * scrollBarWidth * 1.35); };
-    int slots = 1;
-    while (at(slots) + size.width() <= area.width() && at(slots) + size.height() <= area.height())
-        ++slots;
-    return at(n % slots);
+    int places = 1;
+    while (at(places) + size.width() <= area.width() && at(places) + size.height() <= area.height())
+        ++places;
+    return at(n % places);
 }
 } // namespace
 
@@ -236,6 +236,7 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
     doc->setDocumentPath(path);
     doc->setHasFile(true);
     m_recent.add(path);
+    updateMainControls(); // the frame's title: the new name, no modified mark
     return true;
 }
 
