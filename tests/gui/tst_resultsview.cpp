@@ -416,6 +416,21 @@ private slots:
         m_main->resize(1500, 1000);
         QTest::qWait(400);
 
+        // Two documents side by side: narrow tables whose header rows shorten their paths; then
+        // ten documents in the cascade.
+        m_main->resize(1280, 800);
+        DocumentWindow *second = m_main->openDocument(kFixture);
+        m_main->action("mmWindowTileVert")->trigger();
+        QTest::qWait(400);
+        shot(QStringLiteral("documents-tiled.png"));
+        for (int i = 0; i < 8; ++i)
+            m_main->newStructure();
+        QTest::qWait(300);
+        shot(QStringLiteral("documents-ten.png"));
+        second->parentWidget()->close();
+        m_main->resize(1500, 1000);
+        QTest::qWait(200);
+
         // The rows as the light report prints them: one band per row on A4.
         d->selectNode(d->structure().tree.root());
         QPdfWriter pdf(qEnvironmentVariable("DV_SCREENSHOT_DIR") + QStringLiteral("/table-printed.pdf"));
