@@ -24,8 +24,9 @@ private slots:
         QTest::addColumn<int>("measurements");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("the demo house") << QStringList{} << 28 << QStringList{};
+        // The German interface says it in German.
         QTest::newRow("a record dropped") << QStringList{"--ser2", "2"} << 27
-                                          << QStringList{"Recognised   1  corrupted measurements !"};
+                                          << QStringList{QString::fromUtf8("1 beschädigte Messungen erkannt!")};
     }
     void downloadOpensTheInstrumentsResults()
     {
