@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -120,7 +121,19 @@ private slots:
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
         dlg.show();
+        // When the result box shows, the "searching" line is gone and the dialog kept its width.
+        const int width = dlg.width();
+        bool searchingShown = true;
+        int widthAtResult = 0;
+        setMessageHandler([&](const MessageRequest &r) {
+            m_messages << r.text;
+            searchingShown = dlg.findChild<QLabel *>(QStringLiteral("AutoFinding"))->isVisible();
+            widthAtResult = dlg.width();
+            return QMessageBox::Ok;
+        });
         QVERIFY(dlg.autoFind());
+        QVERIFY(!searchingShown);
+        QCOMPARE(widthAtResult, width);
         QCOMPARE(dlg.selectedPort(), sim.path());
         QCOMPARE(dlg.selectedBaudIndex(), 3); // 38400
         QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B"));

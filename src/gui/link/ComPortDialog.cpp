@@ -272,12 +272,15 @@ bool ComPortDialog::autoFind()
         m_memo->appendPlainText(line);
         showSearchStep(line);
     };
+    // The search's result box stands alone: the "searching" line goes first.
+    obs.beforeMessage = [this] { m_searchingLabel->hide(); };
     AutoFinder finder(m_link.session(), m_link.ports(), [] { return InstrumentLink::systemPorts(); });
     m_finder = &finder;
     QApplication::processEvents();
     const AutoFinder::Result result = finder.run(m_link.checkedModelKey());
     m_finder = nullptr;
     obs.traceSink = nullptr;
+    obs.beforeMessage = nullptr;
     syncFromChoice();
     if (result.found() && !result.label.isEmpty()) {
         m_foundKey = result.modelKey;

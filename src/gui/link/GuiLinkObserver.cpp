@@ -73,6 +73,8 @@ void GuiLinkObserver::setBusyCursor(bool busy)
 
 void GuiLinkObserver::message(const LinkMessage &message)
 {
+    if (beforeMessage)
+        beforeMessage();
     QWidget *parent = m_parent;
     if (message.kind == LinkMessage::Information)
         informUser(parent, message.text);

@@ -24,6 +24,8 @@ public:
     std::function<void(const QString &key, int variant)> checkKey;
     // Where trace lines go (the port dialog's details); may be empty.
     std::function<void(const QString &)> traceSink;
+    // Told before a message box shows (a window hides what the box would stand in front of).
+    std::function<void()> beforeMessage;
     // Told when a transfer begins and ends (the main window refreshes its commands).
     std::function<void(bool running)> transferSink;
 
