@@ -111,6 +111,12 @@ OutputTarget::OutputTarget(const QString &given) : m_given(given), m_path(given)
             m_path = QFileInfo(given).canonicalFilePath();
         else if (S_ISREG(st.st_mode))
             m_kind = Kind::Direct;
+        // A file whose real name is no valid UTF-8 cannot be named beside itself: written
+        // through the name given.
+        if (m_path.contains(QChar::ReplacementCharacter)) {
+            m_path = given;
+            m_kind = Kind::Direct;
+        }
         return;
     }
     // A dangling link names the file to create.

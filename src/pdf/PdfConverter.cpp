@@ -227,7 +227,10 @@ ReportBuilder pdfDescriptionReport(const PdfDescription &description)
 QString pdfPathFor(const QString &descriptionPath)
 {
     const QFileInfo info(descriptionPath);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    const QString name = info.completeBaseName() + QStringLiteral(".pdf");
+    // Beside the description, named as the description was ("desc.txt" gives "desc.pdf").
+    const qsizetype slash = descriptionPath.lastIndexOf(u'/');
+    return slash < 0 ? name : descriptionPath.left(slash + 1) + name;
 }
 
 namespace {

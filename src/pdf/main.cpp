@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,14 @@ const char kUsage[] =
     "Writes the report described by DESCRIPTION.txt (\"ExportForPDFPrint.txt\") as a PDF of the\n"
     "same name beside it (DESCRIPTION.pdf) and prints the PDF's path. Exit status: 0 written,\n"
     "1 wrong usage, 2 description not readable (or not a report description), 3 PDF not written.\n";
+
+// Qt's own notes (a missing XDG_RUNTIME_DIR, fonts) are not the converter's messages; only its
+// critical and fatal ones get through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "dorvane-pdf: %s\n", message.toLocal8Bit().constData());
+}
 
 } // namespace
 
@@ -35,6 +44,8 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 1;
     }
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qInstallMessageHandler(quietQtMessages);
     // A converter never shows a window: it needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

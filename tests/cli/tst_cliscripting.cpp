@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -362,6 +363,31 @@ private slots:
         QVERIFY2(r.err.startsWith(line), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
         QVERIFY2(r.err.size() < 160, qPrintable(r.err));
+    }
+
+    // A file whose name is not valid UTF-8 (a Latin-1 "Prüfung") is read and written under
+    // that name.
+    void namesInTheSystemsEncoding()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray latin1 = folder + "/Pr\xfc" "fung.TSR";
+        const QByteArray copy = folder + "/Kopie \xe4.TSR";
+        QFile::copy(plant(), dir.filePath(QStringLiteral("plain.TSR")));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.TSR"))).constData(), latin1.constData()), 0);
+        QCOMPARE(::close(::open(copy.constData(), O_CREAT | O_WRONLY, 0644)), 0);
+        // The names go to the program as bytes, as a shell passes them.
+        const Run info = run(QStringLiteral("/bin/sh"), {"-c", QStringLiteral("exec \"$0\" info \"$(printf '%s/Pr\\374fung.TSR' \"$1\")\""), DV_CLI, dir.path()});
+        QVERIFY2(info.status == 0, qPrintable(info.err));
+        QVERIFY(info.out.startsWith("Version: 7\n"));
+        const Run convert = run(QStringLiteral("/bin/sh"),
+            {"-c", QStringLiteral("exec \"$0\" convert \"$(printf '%s/Pr\\374fung.TSR' \"$1\")\" \"$(printf '%s/Kopie \\344.TSR' \"$1\")\""), DV_CLI, dir.path()});
+        QVERIFY2(convert.status == 0, qPrintable(convert.err));
+        QFile written;
+        const int fd = ::open(copy.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QVERIFY(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QVERIFY(written.readAll().startsWith("Version: 7"));
     }
 
     // Without --language, reports come in the language the program is set to.
