@@ -74,8 +74,7 @@ private:
 int main(int argc, char **argv)
 {
     dv::cli::guardStandardOutput();
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qInstallMessageHandler(quietQtMessages);
+    qInstallMessageHandler(quietQtMessages);
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);

@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<QByteArray>("start"); // how the output begins
         QTest::newRow("convert") << "convert" << QByteArray("Version: 7");
         QTest::newRow("import-log") << "import-log" << QByteArray("Version: 7");
-        QTest::newRow("export") << "export" << QByteArray("\"");
+        QTest::newRow("export") << "export" << QByteArray("Item,No,");
         QTest::newRow("report description") << "report description" << QByteArray("Title_caption: ");
         QTest::newRow("report structure") << "report structure" << QByteArray("%PDF-");
     }
@@ -242,6 +242,7 @@ private slots:
         env.insert(QStringLiteral("DORVANE_ARCHIVE_DIR"), archive);
         QProcess p;
         p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
         p.start(QStringLiteral(DV_CLI), {"download", "--port", sim.path(), "--baud", "9600", "--model", "NV310", "-o", output});
         QByteArray err;
         // Interrupt once records are arriving.
