@@ -59,7 +59,7 @@ check "desktop-file-validate" desktop-file-validate "$usr/share/applications/dor
 check "appstreamcli validate" appstreamcli validate --no-net "$usr/share/metainfo/org.dorvane.dorvane.metainfo.xml"
 mkdir -p "$tmp/mime/packages"
 cp "$usr/share/mime/packages/dorvane.xml" "$tmp/mime/packages/"
-check "update-mime-database" update-mime-database "$tmp/mime"
+check "update-mime-database" env XDG_DATA_HOME="$tmp" update-mime-database "$tmp/mime"
 [ ! -s "$tmp/out" ] || fail "update-mime-database complained: $(cat "$tmp/out")"
 grep -q ':application/x-dorvane-tsr:\*\.tsr' "$tmp/mime/globs2" || fail "no *.tsr glob"
 grep -q ':application/x-dorvane-tsrx:\*\.tsrx' "$tmp/mime/globs2" || fail "no *.tsrx glob"
