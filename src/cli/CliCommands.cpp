@@ -301,6 +301,19 @@ void dumpFields(const TStructItemData &item, const QString &indent, QTextStream 
         field("GraphString", item.GraphString);
 }
 
+// An argument that looks like an option but is none of the command's ("-" alone names standard
+// output). Named as such rather than taken for a file.
+bool isUnknownOption(const QString &a)
+{
+    return a.size() > 1 && a.startsWith(u'-');
+}
+
+int unknownOption(QTextStream &err, const char *command, const QString &option)
+{
+    complain(err, QString::fromLatin1(command), QStringLiteral("unknown option ") + option);
+    return Usage;
+}
+
 int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
 {
     bool fields = false;
@@ -308,6 +321,8 @@ int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStr
     for (const QString &a : args) {
         if (a == u"--fields")
             fields = true;
+        else if (isUnknownOption(a))
+            return unknownOption(err, "dump", a);
         else if (path.isEmpty())
             path = a;
         else
@@ -333,6 +348,9 @@ int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStr
 
 int info(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
 {
+    for (const QString &a : args)
+        if (isUnknownOption(a))
+            return unknownOption(err, "info", a);
     if (args.size() != 1)
         return complain(err, "info", "give exactly one file"), Usage;
     Loaded l;
@@ -389,6 +407,8 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"-o" && i + 1 < args.size() && files.size() == 1)
             files << args[++i];
+        else if (isUnknownOption(args[i]))
+            return unknownOption(err, "convert", args[i]);
         else
             files << args[i];
     }
@@ -409,6 +429,9 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
 
 int importLog(const QStringList &args, const Texts &texts, QTextStream &err)
 {
+    for (qsizetype i = 0; i < args.size(); ++i)
+        if (isUnknownOption(args[i]) && args[i] != u"-o")
+            return unknownOption(err, "import-log", args[i]);
     if (args.size() != 3 || args[1] != u"-o")
         return complain(err, "import-log", "give the log and -o with the document to write"), Usage;
     const QString logPath = args[0];
@@ -443,6 +466,8 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     for (const QString &a : args) {
         if (a == u"--yes")
             yes = true;
+        else if (isUnknownOption(a))
+            return unknownOption(err, "import-package", a);
         else if (path.isEmpty())
             path = a;
         else

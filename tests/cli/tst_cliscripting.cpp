@@ -317,6 +317,9 @@ private slots:
             << QStringList{"info", plant(), "--language", "/no/such/Klingon.ini"} << 1 << "/no/such/Klingon.ini";
         QTest::newRow("unknown option before the command") << QStringList{"--bogus", "info", plant()} << 1 << "unknown option --bogus";
         QTest::newRow("help COMMAND") << QStringList{"help", "info"} << 0 << "";
+        QTest::newRow("unknown option of dump") << QStringList{"dump", "--bogus", plant()} << 1 << "unknown option --bogus";
+        QTest::newRow("unknown option of info") << QStringList{"info", plant(), "--bogus"} << 1 << "unknown option --bogus";
+        QTest::newRow("unknown option of convert") << QStringList{"convert", "-x", plant(), "out.TSR"} << 1 << "unknown option -x";
     }
     void globalOptions()
     {
