@@ -8,6 +8,7 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libqt6opengl6-dev libzip-dev libfreexl-dev libxlsxwriter-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core socat ccache xvfb xauth x11-utils poppler-utils fonts-liberation2
+  dpkg-dev file lintian appstream desktop-file-utils shared-mime-info bash-completion
 )
 # --list prints the packages, one a line (scripts/check-install-deps.sh reads them).
 if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi

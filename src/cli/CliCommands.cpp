@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliOutput.h"
 #include "ExportCommands.h"
 #include "GraphCommands.h"
 #include "PvCommands.h"
@@ -18,9 +19,13 @@
 #include "results/DisplayLines.h"
 #include "results/RenderingDecoder.h"
 #include "settings/AppPaths.h"
+#include "settings/SettingsStore.h"
+#include "text/CodePage.h"
+#include "text/IniFile.h"
 #include "shell/EditionProfile.h"
 #include "structure/ItemType.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +35,7 @@ namespace dv::cli {
 namespace {
 
 const char *kUsage =
-    "Usage: dorvane-cli [--language en|de|FILE] [--no-decode] COMMAND ...\n"
+    "Usage: dorvane-cli [--language en|de|FILE] [--settings FILE] [--no-decode] COMMAND ...\n"
     "\n"
     "Commands:\n"
     "  info FILE            version, instrument, header, comments and item counts of a document\n"
@@ -52,12 +57,15 @@ const char *kUsage =
     "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
     "                       read the instrument data; set the clock, write the user data\n"
     "\n"
-    "--no-decode keeps a document's display lines as stored instead of building them from its raw\n"
-    "result lines.\n"
+    "--language: the language of the messages and reports (default: the program's language);\n"
+    "--settings: the program's settings from FILE; --no-decode keeps a document's display lines as\n"
+    "stored instead of building them from its raw result lines. These options may also follow the\n"
+    "command. -o - writes to standard output.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
     "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
     "memory full, 6 transfer failed or incomplete.\n"
-    "'dorvane-cli COMMAND --help' describes one command.\n";
+    "'dorvane-cli help COMMAND' or 'dorvane-cli COMMAND --help' describes one command;\n"
+    "'dorvane-cli --version' prints the version.\n";
 
 const QHash<QString, QString> kCommandHelp = {
     {"info", "Usage: dorvane-cli info FILE\n"
@@ -136,12 +144,14 @@ const QHash<QString, QString> kCommandHelp = {
 const QHash<QByteArray, QString> kFallback = {
     {"AllItems_15", "All items"},
     {"UnKnown_15", "Items without a parent"},
-    {"msgDocCannotRead_35", "The file \"%1\" could not be read (%2). Check that it exists and that you may open it."},
-    {"msgDocNotANumber_35", "The document \"%1\" is damaged: line %2 should hold a whole number."},
-    {"msgDocEndedEarly_35", "The document \"%1\" ends before it is complete; it may be damaged or cut short."},
+    {"cliCannotRead_60", "cannot be read: %1"},
+    {"cliNotANumber_60", "damaged: the line should hold a whole number"},
+    {"cliEndedEarly_60", "ends before it is complete (damaged or cut short)"},
+    {"cliNotWritten_60", "not written: %1"},
+    {"cliNoSuchFile_60", "no such file"},
+    {"cliLogIncomplete_60", "the transfer log ends before its end mark; the records before it were converted"},
     {"Result_10", "Result"},
     {"msgFileNotExist_35", "The file does not exist. Check its name and folder."},
-    {"msgLogIncomplete_35", "The transfer log \"%1\" ends before its end mark."},
     {"msgPackageNoDocument_35", "The package \"%1\" holds no document (no file ending in \".TSR\"). Nothing was changed."},
     {"msgPackageSeveral_35", "The package \"%1\" holds several documents (%2) and none is named like the package. Nothing was changed."},
     {"msgPackageUnsafe_35", "The package \"%1\" contains a file that would be placed outside its folder (%2). Nothing was extracted."},
@@ -153,22 +163,45 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgOtherInstrument_50", "Another instrument answered than the model chosen. It reports itself as:"},
     {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
     {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
-    {"msgWriteError_35", "The file could not be saved. Check that the folder exists, that you may write to it and that the disk is not full."},
 };
+
+// The language file of the language the program is set to (Config, Language), read without
+// writing anything to its settings.
+QString programLanguageFile(const AppPaths &paths)
+{
+    const SettingsStore settings(QString::fromLatin1(EditionProfile::ProductName));
+    const QString section = settings.readString(QStringLiteral("Language"), QStringLiteral("ENGLISH"));
+    IniFile mainIni;
+    mainIni.load(paths.dataFile(QString::fromLatin1(EditionProfile::MainIniName)));
+    const QByteArray file = mainIni.value(toCp1252(section), "file");
+    return file.isEmpty() ? QStringLiteral("English.ini") : fromCp1252(file);
+}
 
 class Texts
 {
 public:
-    explicit Texts(const QString &language)
+    // language: "en", "de", a language file, or empty for the language the program is set to
+    // (its settings; English when it was never started). problem tells why a language given
+    // explicitly cannot be used.
+    Texts(const QString &language, QString *problem)
     {
+        const AppPaths paths = AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName));
         QString file = language;
-        if (language.isEmpty() || language == u"en")
+        if (language == u"en")
             file = QStringLiteral("English.ini");
         else if (language == u"de")
             file = QStringLiteral("Deutsch.ini");
-        if (!file.contains(u'/')) {
-            const AppPaths paths = AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName));
+        else if (language.isEmpty())
+            file = programLanguageFile(paths);
+        else if (!language.contains(u'/') && !language.endsWith(QLatin1StringView(".ini"), Qt::CaseInsensitive)) {
+            *problem = QStringLiteral("unknown language %1 (en, de or a language file)").arg(language);
+            return;
+        }
+        if (!file.contains(u'/'))
             file = paths.dataFile(file);
+        if (!language.isEmpty() && !QFileInfo(file).isFile()) {
+            *problem = QStringLiteral("%1: no such language file").arg(file);
+            return;
         }
         m_lookup.setLanguageFile(file);
     }
@@ -215,7 +248,21 @@ bool load(const QString &path, const Texts &texts, Document &doc, ReadResult &re
     if (result.ok())
         return true;
     const QString where = result.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(result.line) : path;
-    complain(err, where, readProblemMessage(result, path, [&texts](const char *k) { return texts.text(k); }));
+    // One short line after the file's name: the reason, the system's where it has one.
+    QString reason;
+    switch (result.problem) {
+    case ReadProblem::CannotOpen:
+        reason = texts.text("cliCannotRead_60").arg(result.systemError);
+        break;
+    case ReadProblem::NotANumber:
+        reason = texts.text("cliNotANumber_60");
+        break;
+    case ReadProblem::EndedEarly:
+    case ReadProblem::None:
+        reason = texts.text("cliEndedEarly_60");
+        break;
+    }
+    complain(err, where, reason);
     return false;
 }
 
@@ -258,6 +305,19 @@ void dumpFields(const TStructItemData &item, const QString &indent, QTextStream 
         field("GraphString", item.GraphString);
 }
 
+// An argument that looks like an option but is none of the command's ("-" alone names standard
+// output). Named as such rather than taken for a file.
+bool isUnknownOption(const QString &a)
+{
+    return a.size() > 1 && a.startsWith(u'-');
+}
+
+int unknownOption(QTextStream &err, const char *command, const QString &option)
+{
+    complain(err, QString::fromLatin1(command), QStringLiteral("unknown option ") + option);
+    return Usage;
+}
+
 int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
 {
     bool fields = false;
@@ -265,6 +325,8 @@ int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStr
     for (const QString &a : args) {
         if (a == u"--fields")
             fields = true;
+        else if (isUnknownOption(a))
+            return unknownOption(err, "dump", a);
         else if (path.isEmpty())
             path = a;
         else
@@ -290,10 +352,15 @@ int dump(const QStringList &args, const Texts &texts, QTextStream &out, QTextStr
 
 int info(const QStringList &args, const Texts &texts, QTextStream &out, QTextStream &err)
 {
+    for (const QString &a : args)
+        if (isUnknownOption(a))
+            return unknownOption(err, "info", a);
     if (args.size() != 1)
         return complain(err, "info", "give exactly one file"), Usage;
     Loaded l;
-    const bool ok = load(args[0], texts, l, err);
+    // A document that cannot be read has no facts to print: only the message.
+    if (!load(args[0], texts, l, err))
+        return BadInput;
     const Document &d = l.doc;
     out << "Version: " << d.version << "\n";
     out << "CodePage: " << d.codePage << "\n";
@@ -321,7 +388,21 @@ int info(const QStringList &args, const Texts &texts, QTextStream &out, QTextStr
     out << "Items: " << items << "\n";
     out << "Result nodes: " << results << "\n";
     out << "Raw result lines: " << rawLines << "\n";
-    return ok ? Ok : BadInput;
+    return Ok;
+}
+
+// Saves a document as the output named on the command line: a regular file safely (with its
+// attachments), anything else (standard output, a device, a FIFO) written directly.
+SaveResult saveTo(Document &doc, const QString &given)
+{
+    SaveResult result;
+    const OutputTarget target(given);
+    result.ok = target.writeThrough([&](const QString &path, QString *error) {
+        result = saveDocument(doc, path);
+        *error = result.systemError;
+        return result.ok;
+    }, &result.systemError);
+    return result;
 }
 
 int convert(const QStringList &args, const Texts &texts, QTextStream &err)
@@ -330,6 +411,8 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"-o" && i + 1 < args.size() && files.size() == 1)
             files << args[++i];
+        else if (isUnknownOption(args[i]))
+            return unknownOption(err, "convert", args[i]);
         else
             files << args[i];
     }
@@ -338,9 +421,9 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
     Loaded l;
     if (!load(files[0], texts, l, err))
         return BadInput;
-    const SaveResult r = saveDocument(l.doc, files[1]);
+    const SaveResult r = saveTo(l.doc, files[1]);
     if (!r.ok) {
-        complain(err, files[1], texts.text("msgWriteError_35") + QStringLiteral(" (") + r.systemError + u')');
+        complain(err, files[1], texts.text("cliNotWritten_60").arg(r.systemError));
         return CannotWrite;
     }
     for (const QString &f : r.attachmentErrors)
@@ -350,12 +433,15 @@ int convert(const QStringList &args, const Texts &texts, QTextStream &err)
 
 int importLog(const QStringList &args, const Texts &texts, QTextStream &err)
 {
+    for (qsizetype i = 0; i < args.size(); ++i)
+        if (isUnknownOption(args[i]) && args[i] != u"-o")
+            return unknownOption(err, "import-log", args[i]);
     if (args.size() != 3 || args[1] != u"-o")
         return complain(err, "import-log", "give the log and -o with the document to write"), Usage;
     const QString logPath = args[0];
     QFile log(logPath);
     if (!QFileInfo(logPath).isFile() || !log.open(QIODevice::ReadOnly)) {
-        complain(err, logPath, texts.text("msgFileNotExist_35"));
+        complain(err, logPath, texts.text("cliNoSuchFile_60"));
         return BadInput;
     }
     const LogConversion conversion = ConvertLog(log.readAll(), texts.text("Result_10"));
@@ -365,13 +451,13 @@ int importLog(const QStringList &args, const Texts &texts, QTextStream &err)
     options.unknownCaption = texts.text("UnKnown_15");
     ReadDocument(conversion.exchange, doc, options);
     doc.instrument = conversion.identification;
-    const SaveResult r = saveDocument(doc, args[2]);
+    const SaveResult r = saveTo(doc, args[2]);
     if (!r.ok) {
-        complain(err, args[2], texts.text("msgWriteError_35") + QStringLiteral(" (") + r.systemError + u')');
+        complain(err, args[2], texts.text("cliNotWritten_60").arg(r.systemError));
         return CannotWrite;
     }
     if (!conversion.complete) {
-        complain(err, logPath, texts.text("msgLogIncomplete_35").arg(QFileInfo(logPath).fileName()));
+        complain(err, logPath, texts.text("cliLogIncomplete_60"));
         return BadInput;
     }
     return Ok;
@@ -384,6 +470,8 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
     for (const QString &a : args) {
         if (a == u"--yes")
             yes = true;
+        else if (isUnknownOption(a))
+            return unknownOption(err, "import-package", a);
         else if (path.isEmpty())
             path = a;
         else
@@ -409,37 +497,84 @@ int importPackage(const QStringList &args, const Texts &texts, QTextStream &out,
 
 } // namespace
 
+GlobalOptions parseGlobalOptions(const QStringList &args)
+{
+    GlobalOptions g;
+    bool options = true;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--")
+            options = false;
+        auto value = [&](const char *name, QString *to) {
+            const QString option = QLatin1StringView(name);
+            if (a.startsWith(QString(option + u'='))) {
+                *to = a.mid(option.size() + 1);
+                return true;
+            }
+            if (a != option)
+                return false;
+            if (i + 1 < args.size())
+                *to = args[++i];
+            else
+                g.problem = option + QStringLiteral(" needs a value");
+            return true;
+        };
+        if (!options) {
+            g.rest << a;
+        } else if (value("--language", &g.language) || value("--settings", &g.settings)) {
+        } else if (a == u"--no-decode") {
+            g.decode = false;
+        } else if (a == u"--version") {
+            g.version = true;
+        } else if (g.command.isEmpty() && (a == u"--help" || a == u"-h")) {
+            g.help = true;
+        } else if (g.command.isEmpty() && a.startsWith(u'-')) {
+            if (g.problem.isEmpty())
+                g.problem = QStringLiteral("unknown option ") + a;
+        } else if (g.command.isEmpty()) {
+            g.command = a;
+        } else {
+            g.rest << a;
+        }
+    }
+    if (g.language.isEmpty() && args.contains(QStringLiteral("--language")) && g.problem.isEmpty())
+        g.problem = QStringLiteral("--language needs a value");
+    return g;
+}
+
 int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
 {
-    QStringList args = argsIn;
-    QString language;
-    while (!args.isEmpty() && args.first().startsWith(u"--")) {
-        const QString opt = args.takeFirst();
-        if (opt == u"--help") {
-            out << kUsage;
-            return Ok;
-        }
-        if (opt == u"--language" && !args.isEmpty()) {
-            language = args.takeFirst();
-            continue;
-        }
-        if (opt == u"--no-decode") {
-            g_decodeResults = false;
-            continue;
-        }
-        if (opt.startsWith(u"--language=")) {
-            language = opt.mid(11);
-            continue;
-        }
-        complain(err, opt, "unknown option");
+    const GlobalOptions global = parseGlobalOptions(argsIn);
+    if (global.version) {
+        out << "dorvane-cli " << QCoreApplication::applicationVersion() << "\n";
+        return Ok;
+    }
+    if (!global.problem.isEmpty()) {
+        complain(err, "dorvane-cli", global.problem);
         err << kUsage;
         return Usage;
     }
-    if (args.isEmpty()) {
+    if (global.help) {
+        out << kUsage;
+        return Ok;
+    }
+    if (global.command.isEmpty()) {
         err << kUsage;
         return Usage;
     }
-    QString command = args.takeFirst();
+    g_decodeResults = global.decode;
+    if (!global.settings.isEmpty())
+        qputenv("DORVANE_SETTINGS", QFile::encodeName(global.settings));
+    QStringList args = global.rest;
+    QString command = global.command;
+    // "help COMMAND" is "COMMAND --help".
+    if (command == u"help" && !args.isEmpty()) {
+        command = args.takeFirst();
+        args = QStringList{QStringLiteral("--help")};
+    } else if (command == u"help") {
+        out << kUsage;
+        return Ok;
+    }
     if (command == u"save")
         command = QStringLiteral("convert");
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -462,7 +597,12 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         out << kCommandHelp.value(command);
         return Ok;
     }
-    const Texts texts(language);
+    QString languageProblem;
+    const Texts texts(global.language, &languageProblem);
+    if (!languageProblem.isEmpty()) {
+        complain(err, "--language", languageProblem);
+        return Usage;
+    }
     if (command == u"dump")
         return dump(args, texts, out, err);
     if (command == u"info")

@@ -2,6 +2,7 @@
 // structure document, with a copy in the downloads archive. Progress and messages go to stderr,
 // one line each; the exit status tells a script whether everything arrived.
 #include "LinkConsole.h"
+#include "CliOutput.h"
 
 #include "download/Download.h"
 #include "download/DownloadArchive.h"
@@ -9,7 +10,6 @@
 #include "shell/EditionProfile.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace dv::cli {
 
@@ -51,11 +51,23 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
     link.usePort(port, o.baudIndex);
     ConsoleProgress progress(err);
     DownloadContext ctx{link.session, texts.text, &progress};
+    // Ctrl+C is Cancel: what arrived is written and archived before the program ends.
+    const InterruptAsCancel interrupt;
     const DownloadOutcome r = RunDownload(ctx);
+    const auto endIfInterrupted = [&err] {
+        if (InterruptAsCancel::signal() == 0)
+            return;
+        err.flush();
+        InterruptAsCancel::endAsInterrupted();
+    };
 
     for (const LinkMessage &m : link.observer.messages())
         complain(err, port, ConsoleObserver::textOf(m, texts));
     if (!r.started) {
+        if (InterruptAsCancel::signal() != 0) {
+            complain(err, port, QStringLiteral("interrupted before anything arrived; nothing written"));
+            endIfInterrupted();
+        }
         if (r.modelKey.isEmpty() && isOk(r.status) && link.observer.messages().isEmpty())
             complain(err, port, QStringLiteral("no download for this model"));
         else if (link.observer.messages().isEmpty())
@@ -73,15 +85,21 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         err << "dorvane-cli: download: archived as " << archived.path << "\n";
     else
         complain(err, "download", QStringLiteral("the archive copy could not be written: ") + archived.error);
-    QSaveFile f(o.output);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        complain(err, o.output, texts.text("msgWriteError_35") + QStringLiteral(" (") + f.errorString() + u')');
+    QString error;
+    if (!OutputTarget(o.output).write(bytes, &error)) {
+        complain(err, o.output, texts.text("cliNotWritten_60").arg(error));
+        endIfInterrupted();
         return DownloadFailed;
     }
-    err << "dorvane-cli: download: " << r.received << " of " << r.counted << " results written to " << o.output;
+    if (InterruptAsCancel::signal() != 0)
+        err << "dorvane-cli: download: interrupted; ";
+    else
+        err << "dorvane-cli: download: ";
+    err << r.received << " of " << r.counted << " results written to " << o.output;
     if (r.dropped > 0)
         err << ", " << r.dropped << " dropped as corrupted";
     err << "\n";
+    endIfInterrupted();
     if (r.dropped > 0)
         return DownloadDropped;
     if (!r.complete())

@@ -1,4 +1,5 @@
 #include "ExportCommands.h"
+#include "CliOutput.h"
 #include "CliCommands.h"
 
 #include "document/Document.h"
@@ -10,7 +11,6 @@
 #include "table/StatusRollUp.h"
 #include "table/TableExport.h"
 
-#include <QSaveFile>
 
 namespace dv::cli {
 
@@ -115,9 +115,9 @@ int exportResults(const QStringList &args, const TextLookup &lookup, const Docum
     table.CountRows();
     const QByteArray bytes = ExportTable(table, texts, options);
 
-    QSaveFile f(outPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        err << "dorvane-cli: " << outPath << ": " << f.errorString() << "\n";
+    QString error;
+    if (!OutputTarget(outPath).write(bytes, &error)) {
+        err << "dorvane-cli: " << outPath << ": " << error << "\n";
         return CannotWrite;
     }
     return Ok;

@@ -1,4 +1,5 @@
 #include "GraphCommands.h"
+#include "CliOutput.h"
 #include "CliCommands.h"
 
 #include "document/Document.h"
@@ -53,6 +54,10 @@ const StructureNode *findItem(const StructureTree &tree, const QString &path)
     return byId;
 }
 
+// The most pixels a drawn picture may have: 40 million (e.g. 7680x5200, or 3840x2600 at
+// --scale 2), about 160 MB while it is drawn.
+constexpr qint64 kMaxPicturePixels = 40'000'000;
+
 struct ItemArgs
 {
     QString file, item, output;
@@ -100,6 +105,16 @@ bool parseArgs(const char *command, const QStringList &args, bool withOutput, It
         complain(err, a.output, QStringLiteral("the picture must end in .png, .svg or .pdf"));
         return false;
     }
+    // The picture is drawn in memory whole (4 bytes a pixel), so its size is capped.
+    const double scale = pictureFormatFor(a.output) == PictureFormat::Png ? a.scale : 1.0;
+    const QSize size = a.size.isValid() ? a.size : QSize(1000, 1000);
+    const double pixels = double(size.width()) * size.height() * scale * scale;
+    if (withOutput && pixels > kMaxPicturePixels) {
+        complain(err, QString::fromLatin1(command),
+                 QStringLiteral("a picture of %1 million pixels is too large; at most %2 million (--size times --scale squared)")
+                     .arg(qRound(pixels / 1e6)).arg(kMaxPicturePixels / 1000000));
+        return false;
+    }
     return true;
 }
 
@@ -123,20 +138,6 @@ void layOut(ChartPanel &panel, const QSize &size)
 }
 
 } // namespace
-
-bool needsWidgets(const QStringList &args)
-{
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--language") {
-            ++i;
-            continue;
-        }
-        if (args[i].startsWith(u"--"))
-            continue;
-        return args[i] == u"graph";
-    }
-    return false;
-}
 
 int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QTextStream &err)
 {
@@ -177,7 +178,9 @@ int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QText
     for (const auto &p : panels)
         widgets << p.get();
     QString error;
-    if (!savePicture(widgets, a.output, a.scale, &error)) {
+    if (!OutputTarget(a.output).writeThrough([&](const QString &path, QString *e) {
+            return savePicture(widgets, path, a.scale, e);
+        }, &error)) {
         complain(err, a.output, error);
         return CannotWrite;
     }

@@ -19,9 +19,6 @@ struct GraphContext
     std::function<QString(const QByteArray &key)> text;
 };
 
-// Whether the command line runs a command that draws (and so needs a GUI application).
-bool needsWidgets(const QStringList &args);
-
 int graph(const QStringList &args, const GraphContext &ctx, QTextStream &out, QTextStream &err);
 int graphTable(const QStringList &args, const GraphContext &ctx, QTextStream &out, QTextStream &err);
 

@@ -5,6 +5,8 @@
 #include "shell/EditionProfile.h"
 
 #include <algorithm>
+#include <csignal>
+#include <unistd.h>
 
 namespace dv::cli {
 
@@ -30,6 +32,48 @@ QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
 QString ConsoleObserver::lastMessage(const LinkTexts &texts) const
 {
     return m_messages.isEmpty() ? QString() : textOf(m_messages.last(), texts);
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupt = 0;
+
+extern "C" void noteInterrupt(int signal)
+{
+    g_interrupt = signal;
+}
+
+struct sigaction g_oldInt, g_oldTerm;
+
+} // namespace
+
+InterruptAsCancel::InterruptAsCancel()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = noteInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no restart: a wait on the line returns and sees the Cancel
+    sigaction(SIGINT, &sa, &g_oldInt);
+    sigaction(SIGTERM, &sa, &g_oldTerm);
+}
+
+InterruptAsCancel::~InterruptAsCancel()
+{
+    sigaction(SIGINT, &g_oldInt, nullptr);
+    sigaction(SIGTERM, &g_oldTerm, nullptr);
+}
+
+int InterruptAsCancel::signal()
+{
+    return g_interrupt;
+}
+
+void InterruptAsCancel::endAsInterrupted()
+{
+    const int s = g_interrupt;
+    std::signal(s, SIG_DFL);
+    ::raise(s);
+    ::_exit(128 + s);
 }
 
 namespace {

@@ -16,9 +16,24 @@ namespace dv::cli {
 
 void complain(QTextStream &err, const QString &where, QString message);
 
+// While it lives, SIGINT (Ctrl+C) and SIGTERM act as the transfer window's Cancel: the transfer
+// ends at its next step and keeps what arrived. Without it they end the program as usual.
+class InterruptAsCancel
+{
+public:
+    InterruptAsCancel();
+    ~InterruptAsCancel();
+    InterruptAsCancel(const InterruptAsCancel &) = delete;
+    InterruptAsCancel &operator=(const InterruptAsCancel &) = delete;
+    // The signal that arrived, 0 for none.
+    static int signal();
+    // Ends the program as that signal would have (the shell then sees an interrupted command).
+    static void endAsInterrupted();
+};
+
 // The console in place of the windows: the model given on the command line is the checked
 // menu item, messages are kept for the one line printed on failure, the trace goes to stderr
-// when asked for. There is no Cancel; Ctrl+C ends the program.
+// when asked for. Cancel is a signal caught by InterruptAsCancel.
 class ConsoleObserver : public LinkObserver
 {
 public:
@@ -27,6 +42,7 @@ public:
     QString checkedModelKey() const override { return m_checkedKey; }
     void checkModel(const QString &menuKey, int) override { m_checkedKey = menuKey; }
     void message(const LinkMessage &message) override { m_messages << message; }
+    bool cancelled() const override { return InterruptAsCancel::signal() != 0; }
     void trace(const QString &line) override;
 
     // The text of a message, from the tool's texts when it has a key, with what the link put

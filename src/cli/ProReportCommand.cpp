@@ -1,4 +1,5 @@
 #include "ProReportCommand.h"
+#include "CliOutput.h"
 
 #include "CliCommands.h"
 #include "document/Document.h"
@@ -146,14 +147,16 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
         setup.logo = QImage(logo);
     setup.lookup = [&env](const QString &key) { return env.lookup->lookup(key.toLatin1()); };
     QString error;
-    if (!writeProReportPdf(output, tree, sheets, setup, &error)) {
+    if (!OutputTarget(output).writeThrough([&](const QString &path, QString *e) {
+            return writeProReportPdf(path, tree, sheets, setup, e);
+        }, &error)) {
         err << "dorvane-cli: " << output << ": " << error << "\n";
         return CannotWrite;
     }
     if (save) {
         const SaveResult saved = saveDocument(*doc, file);
         if (!saved.ok) {
-            err << "dorvane-cli: " << file << ": " << env.text("msgWriteError_35") << "\n";
+            err << "dorvane-cli: " << file << ": " << env.text("cliNotWritten_60").arg(saved.systemError) << "\n";
             return CannotWrite;
         }
     }

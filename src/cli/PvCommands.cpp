@@ -1,4 +1,5 @@
 #include "PvCommands.h"
+#include "CliOutput.h"
 #include "CliCommands.h"
 
 #include "document/Document.h"
@@ -79,11 +80,14 @@ int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentL
     }
     const PvAnalysisTable table = BuildAnalysisTable(doc, texts, variant, mode);
     QString error;
-    if (!WriteAnalysisTable(outPath, table, &error)) {
+    if (!OutputTarget(outPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisTable(path, table, e); },
+                                            &error)) {
         err << "dorvane-cli: " << outPath << ": " << error << "\n";
         return CannotWrite;
     }
-    if (!xlsxPath.isEmpty() && table.hasResultNode && !WriteAnalysisWorkbook(xlsxPath, table, &error)) {
+    if (!xlsxPath.isEmpty() && table.hasResultNode
+        && !OutputTarget(xlsxPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisWorkbook(path, table, e); },
+                                                &error)) {
         err << "dorvane-cli: " << xlsxPath << ": " << error << "\n";
         return CannotWrite;
     }

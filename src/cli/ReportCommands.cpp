@@ -1,4 +1,5 @@
 #include "ReportCommands.h"
+#include "CliOutput.h"
 
 #include "CliCommands.h"
 #include "ProReportCommand.h"
@@ -15,7 +16,6 @@
 #include <QDate>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 
 namespace dv::cli {
 
@@ -32,20 +32,6 @@ const char *const kReportHelp =
     "file \"ExportForPDFPrint.txt\" that Print PRO report to PDF hands to its converter.\n"
     "--date sets the report date (default today). Status 0 written, 1 wrong usage, 2 document\n"
     "missing or damaged or no such item, 3 output not written.\n";
-
-bool isReportCommand(const QStringList &args)
-{
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--language") {
-            ++i;
-            continue;
-        }
-        if (args[i].startsWith(u"--"))
-            continue;
-        return args[i] == u"report";
-    }
-    return false;
-}
 
 namespace {
 
@@ -76,7 +62,9 @@ bool loadDocument(const ReportOptions &o, const ReportEnvironment &env, const Re
 bool writePdf(const QString &path, const ReportBuilder &build, const QString &title, QTextStream &err)
 {
     QString error;
-    if (writeReportPdf(path, PageSetup(), build, title, &error))
+    if (OutputTarget(path).writeThrough([&](const QString &file, QString *e) {
+            return writeReportPdf(file, PageSetup(), build, title, e);
+        }, &error))
         return true;
     err << "dorvane-cli: " << path << ": " << error << "\n";
     return false;
@@ -122,9 +110,9 @@ int writeTableReport(const ReportOptions &o, const ReportEnvironment &env, QText
         return writePdf(o.output, build, o.file, err) ? Ok : CannotWrite;
     }
     const QByteArray bytes = reportDescription(table, texts, pdfDescriptionHeader(env.text, doc, o.date));
-    QSaveFile f(o.output);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        err << "dorvane-cli: " << o.output << ": " << f.errorString() << "\n";
+    QString error;
+    if (!OutputTarget(o.output).write(bytes, &error)) {
+        err << "dorvane-cli: " << o.output << ": " << error << "\n";
         return CannotWrite;
     }
     return Ok;

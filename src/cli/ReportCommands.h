@@ -24,9 +24,6 @@ struct ReportEnvironment
 
 extern const char *const kReportHelp;
 
-// Whether the command line asks for a report (which needs a GUI application for fonts).
-bool isReportCommand(const QStringList &args);
-
 int report(const QStringList &args, const ReportEnvironment &env, QTextStream &out, QTextStream &err);
 
 } // namespace dv::cli

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -223,20 +224,69 @@ ReportBuilder pdfDescriptionReport(const PdfDescription &description)
     };
 }
 
+QString pdfPathFor(const QString &descriptionPath)
+{
+    const QFileInfo info(descriptionPath);
+    const QString name = info.completeBaseName() + QStringLiteral(".pdf");
+    // Beside the description, named as the description was ("desc.txt" gives "desc.pdf").
+    const qsizetype slash = descriptionPath.lastIndexOf(u'/');
+    return slash < 0 ? name : descriptionPath.left(slash + 1) + name;
+}
+
+namespace {
+
+// A description is what WritePdfDescription writes: UTF-8 text that starts with the title line
+// and has the "===" line before the table. An empty file (a table that showed no result) is one
+// too. Anything else (random bytes, another text) is refused rather than printed as a blank page.
+QString descriptionProblem(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (!bytes.startsWith("Title_caption:"))
+        return QStringLiteral("not a report description (it does not start with \"Title_caption:\")");
+    for (const char c : bytes)
+        if (c == 0)
+            return QStringLiteral("not a report description (binary data)");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    if (utf8.hasError())
+        return QStringLiteral("not a report description (not UTF-8 text)");
+    if (!bytes.startsWith("===\r\n") && !bytes.contains("\n===\r\n") && !bytes.contains("\n===\n")
+        && !bytes.endsWith("\n==="))
+        return QStringLiteral("not a report description (no \"===\" line before the table)");
+    return {};
+}
+
+} // namespace
+
 int convertPdfDescription(const QString &descriptionPath, QString *message)
 {
+    const QFileInfo info(descriptionPath);
     QFile in(descriptionPath);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QString problem;
+    if (info.exists() && !info.isFile())
+        problem = QStringLiteral("not a regular file");
+    else if (!in.open(QIODevice::ReadOnly))
+        problem = in.errorString();
+    QByteArray bytes;
+    if (problem.isEmpty()) {
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            problem = in.errorString();
+        else
+            problem = descriptionProblem(bytes);
+    }
+    if (!problem.isEmpty()) {
         if (message)
-            *message = QStringLiteral("Cannot read %1: %2").arg(descriptionPath, in.errorString());
+            *message = QStringLiteral("%1: %2").arg(descriptionPath, problem);
         return 2;
     }
-    const PdfDescription d = parsePdfDescription(in.readAll());
-    const QString pdf = QFileInfo(descriptionPath).dir().filePath(QString::fromLatin1(kPdfReportFile));
+    const PdfDescription d = parsePdfDescription(bytes);
+    const QString pdf = pdfPathFor(descriptionPath);
     QString error;
     if (!writeReportPdf(pdf, PageSetup(), pdfDescriptionReport(d), d.value(QStringLiteral("Title_caption")), &error)) {
         if (message)
-            *message = QStringLiteral("Cannot write %1: %2").arg(pdf, error);
+            *message = QStringLiteral("%1: %2").arg(pdf, error);
         return 3;
     }
     return 0;

@@ -9,8 +9,13 @@ namespace dv {
 
 ReportBuilder pdfDescriptionReport(const PdfDescription &description);
 
-// Reads descriptionPath and writes the PDF of the same name beside it. Returns 0 on success,
-// 2 when the description cannot be read, 3 when the PDF cannot be written.
+// The PDF of a description: the same name with ".pdf", beside it
+// ("ExportForPDFPrint.txt" gives "ExportForPDFPrint.pdf").
+QString pdfPathFor(const QString &descriptionPath);
+
+// Reads descriptionPath and writes pdfPathFor(descriptionPath). Returns 0 on success, 2 when the
+// description cannot be read or is none, 3 when the PDF cannot be written; message then names
+// the file and the reason in one line.
 int convertPdfDescription(const QString &descriptionPath, QString *message);
 
 } // namespace dv

@@ -31,11 +31,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dorvane-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DV_VERSION));
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral(
         "Plays an installation tester on a pseudo-terminal or a serial device.\n"
         "Without --device it opens a pseudo-terminal and prints the device the program opens."));
     cli.addHelpOption();
+    cli.addVersionOption();
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Example instrument: %1 (default NV310).")
                                        .arg(dvsim::SimInstrument::exampleKeys().join(QStringLiteral(", "))), QStringLiteral("key"));
     const QCommandLineOption file(QStringLiteral("instrument"), QStringLiteral("Instrument file (see src/sim/SimInstrument.h)."), QStringLiteral("file"));

@@ -101,7 +101,7 @@ private slots:
         QTemporaryDir dir;
         const Run r = cli({"convert", kFixture, dir.filePath("no/such/folder/out.TSR")});
         QCOMPARE(r.status, 3);
-        QVERIFY(r.err.contains("could not be saved"));
+        QVERIFY(r.err.contains("not written: "));
     }
 
     void importLog()

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(r.modules.first().field(9), QStringLiteral("45.0"));
         QCOMPARE(r.modules.first().field(10), QStringLiteral("0.00290")); // the received field less its last character
         QVERIFY(rig.observer.messageKeys().contains(QStringLiteral("msgSuccesExec_35")));
-        QVERIFY(rig.host()->commands().contains(QStringLiteral("MEX")));
+        QTRY_VERIFY(rig.host()->commands().contains(QStringLiteral("MEX"))); // the last command may still be on its way
     }
 
     void sendThenReceiveTheSameList()

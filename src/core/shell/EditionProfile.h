@@ -9,7 +9,6 @@ struct EditionProfile
 {
     static constexpr const char *ApplicationTitle = "DORVANE PC-Win NV 310  "; // two blanks belong to it
     static constexpr const char *ProductName = "DORVANE PC-Win NV 310";
-    static constexpr const char *VersionText = "6.21";
     static constexpr const char *HelpFileName = "HELP - DOR.html";
     // The help file name that also offers Help, Index.
     static constexpr const char *IndexedHelpFileName = "Tessaron HELP.html";

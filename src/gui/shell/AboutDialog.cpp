@@ -4,6 +4,7 @@
 #include "shell/Icons.h"
 #include "shell/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ AboutDialog::AboutDialog(AppContext &ctx, QWidget *parent) : QDialog(parent)
     product->setFont(f);
     product->setObjectName(QStringLiteral("labProduct"));
     grid->addWidget(product, 0, 1);
-    auto *version = new QLabel(ctx.text("labVers_12") + u' ' + QString::fromLatin1(EditionProfile::VersionText), this);
+    auto *version = new QLabel(ctx.text("labVers_12") + u' ' + QCoreApplication::applicationVersion(), this);
     version->setObjectName(QStringLiteral("labVers"));
     grid->addWidget(version, 1, 1);
     m_web = makeLink(QString::fromLatin1(kWebSite), QString::fromLatin1(kWebSite));

@@ -19,7 +19,14 @@ namespace dv {
 
 int runApplication(int argc, char **argv)
 {
+    // --version answers before the application connects to a display, so it works anywhere.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("dorvane %s\n", DV_VERSION);
+            return 0;
+        }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(DV_VERSION));
     QApplication::setApplicationName(QStringLiteral("dorvane"));
     QApplication::setOrganizationName(QStringLiteral("dorvane"));
     // No application display name: the platform would append it to every window's title, after
@@ -28,6 +35,7 @@ int runApplication(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(EditionProfile::ProductName));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption settingsOpt(QStringLiteral("settings"),
                                    QStringLiteral("Keep the settings in FILE instead of the user's own."),
                                    QStringLiteral("FILE"));
