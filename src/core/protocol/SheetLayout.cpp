@@ -340,11 +340,11 @@ SheetLayout buildSheet2()
     t.headers = {QStringLiteral("Nr."), QStringLiteral("Zielbezeichnung"), QStringLiteral("Typ"), QStringLiteral("Anzahl"),
                  QStringLiteral("Quers."), QStringLiteral("Haupt-PA"), QStringLiteral("örtl. PA"), QStringLiteral("R ISO"),
                  QStringLiteral("Art / Charak."), QStringLiteral("In"), QStringLiteral("t"), QStringLiteral("Zs / Ik"),
-                 QStringLiteral("ZL / Ik / ΔU"), QStringLiteral("In / Art"), QStringLiteral("IΔn"), QStringLiteral("I"),
+                 QStringLiteral("ZL / Ik"), QStringLiteral("In / Art"), QStringLiteral("IΔn"), QStringLiteral("I"),
                  QStringLiteral("t 1×IΔn"), QStringLiteral("t 5×IΔn"), QStringLiteral("Uc"), QStringLiteral("Fehler-code")};
     t.units = {QString(), QString(), QString(), QString(), QStringLiteral("mm²"), QStringLiteral("Ω"), QStringLiteral("Ω"),
                QStringLiteral("MΩ"), QString(), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("Ω / A"),
-               QStringLiteral("Ω / A / %"), QStringLiteral("A"), QStringLiteral("mA"), QStringLiteral("mA"),
+               QStringLiteral("Ω / A"), QStringLiteral("A"), QStringLiteral("mA"), QStringLiteral("mA"),
                QStringLiteral("ms"), QStringLiteral("ms"), QStringLiteral("V"), QString()};
     t.groups = {{0, 1, QStringLiteral("Stromkreis")},
                 {2, 4, QStringLiteral("Leitung / Kabel")},
@@ -440,6 +440,9 @@ SheetLayout buildSheet3()
         b.text(x, y + 14.2, colW, 3.6, c == 0 ? QStringLiteral("Unterschrift Auftraggeber") : QStringLiteral("Unterschrift Auftragnehmer"),
                TextAlignCenter, 6);
     }
+    // The board this sheet belongs to, under the title (added last: the texts before keep their
+    // language keys).
+    b.text(L + 38, 27.5, R - 62 - 4 - (L + 38), 4.5, QStringLiteral("Stromkreisverteiler:"), TextBold | TextAlignCenter | BoardName, 8);
     return l;
 }
 
