@@ -79,15 +79,16 @@ QRectF plotInPanel(ChartPanel *panel)
     return QRectF(view->mapTo(panel, inView.boundingRect().topLeft()), QSizeF(inView.boundingRect().size()));
 }
 
-// Green curve pixels (the resistance line) above, below or right of the plot area.
-int greenOutsidePlot(const QImage &picture, const QRectF &plot)
+// Green curve pixels (the resistance line) above, below or right of the plot area, or with
+// inside set, in it.
+int greenOutsidePlot(const QImage &picture, const QRectF &plot, bool inside = false)
 {
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    const QRectF inside = plot.adjusted(-3, -3, 3, 3);
+    const QRectF area = plot.adjusted(-3, -3, 3, 3);
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            if (x < inside.left() || inside.contains(x, y))
+            if (inside != area.contains(x, y) || (!inside && x < area.left()))
                 continue; // left of the plot stands the green axis title
             const QRgb c = img.pixel(x, y);
             if (qGreen(c) > 90 && qRed(c) < 90 && qBlue(c) < 90)
@@ -237,7 +238,7 @@ private slots:
             QCOMPARE(pages.size(), 1);
             picture = pages.first().scaled(picture.size());
         }
-        QVERIFY(greenOutsidePlot(picture, QRectF(QPointF(0, 0), QSizeF(picture.size()))) > 100); // the curve is drawn
+        QVERIFY(greenOutsidePlot(picture, plot, true) > 100); // the curve is drawn
         QCOMPARE(greenOutsidePlot(picture, plot), 0);
     }
 
@@ -255,6 +256,7 @@ private slots:
         QVERIFY(time && left);
         QVERIFY(left->min() >= 1.9 && left->max() <= 5.1);
         auto check = [&] {
+            QApplication::processEvents();
             const QRectF plot = chart->plotArea();
             QList<double> at;
             for (const QString &label : time->categoriesLabels()) {
@@ -275,7 +277,7 @@ private slots:
         // Narrower still: a few seconds.
         zoomTo(chart, w.current().resistance, QPointF(400, 4), QPointF(401, 3));
         check();
-        QVERIFY(time->max() - time->min() >= 2 - 1e-9);
+        QVERIFY(time->max() - time->min() >= 3 - 1e-9);
         keepPicture(&w, QStringLiteral("graph-zoomed.png"));
     }
 

@@ -135,7 +135,7 @@ private slots:
         ctx->settings().writeString(QStringLiteral("PVPrivateDB"), QStringLiteral(DV_TEST_DATA "/pv/modules.xlsx"));
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
-        w.instrumentLink().session().setTimeScale(0.2);
+        // The program's own time limits, as a user has them.
         w.instrumentLink().ports().setBaudIndex(4); // 57600, the KT 1470's rate
         w.instrumentLink().addDevice(sim.path());
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(dlg->instrumentModules().isEmpty());
 
         dlg->receive();
-        QCOMPARE(dlg->instrumentModules().size(), 3);
+        QVERIFY2(dlg->instrumentModules().size() == 3, qPrintable(messages.texts.join(u'|')));
         QCOMPARE(messages.texts.last(), ctx->text("msgPVReceived_35"));
         dlg->moveLeft(); // the current database row: the first module
         QCOMPARE(dlg->instrumentModules().size(), 4);

@@ -221,10 +221,10 @@ void keepAxesReadable(QChart *chart)
             QObject::connect(time, &QValueAxis::rangeChanged, time, [time, busy](qreal min, qreal max) {
                 if (*busy)
                     return;
-                if (max - min < 2) {
-                    // Labels are whole seconds: narrower than two would leave fewer than three.
+                if (max - min < 3) {
+                    // Labels are whole seconds: narrower than three could leave fewer than three.
                     const double mid = (min + max) / 2;
-                    time->setRange(mid - 1, mid + 1);
+                    time->setRange(mid - 1.5, mid + 1.5);
                     return;
                 }
                 const QList<double> ticks = timeTicks(min, max);

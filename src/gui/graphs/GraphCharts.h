@@ -77,7 +77,7 @@ PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts
 
 // Keeps every axis of chart readable at any zoom: linear axes get a round step for about five
 // labels, a logarithmic axis a base that gives at least three labels, and the time axis labels
-// at round times that never overlap (a zoom narrower than two seconds is widened to two).
+// at round times that never overlap (a zoom narrower than three seconds is widened to three).
 void keepAxesReadable(QChart *chart);
 
 // While it lives, the line series of the charts inside widgets are cut at their plot areas (a
