@@ -355,7 +355,9 @@ private slots:
         circuit->item.Name = QStringLiteral("Küche Herd und Backofen mit Dunstabzug Fensterseite");
         ProReportWindow *w = m_main->proReportWindow();
         QVERIFY(w->prepare(*d, true));
-        const QString pdf = m_dir.filePath(QStringLiteral("names.pdf"));
+        // Kept for looking at when DV_REPORT_DIR is set.
+        const QString keep = qEnvironmentVariable("DV_REPORT_DIR");
+        const QString pdf = keep.isEmpty() ? m_dir.filePath(QStringLiteral("names.pdf")) : keep + QStringLiteral("/pro-names.pdf");
         QVERIFY(writeProReportPdf(pdf, d->structure().tree, d->proReport().sheets, w->printSetup()));
         const QList<dvtest::PdfWord> sheet2 = dvtest::pdfWords(pdf, 2);
         const dvtest::PdfWord first = dvtest::pdfWord(sheet2, QStringLiteral("Küche"));

@@ -250,6 +250,11 @@ private slots:
                                    .arg(failed)),
                  qPrintable(last));
         QVERIFY(last.contains(QStringLiteral("Ort, Datum")));
+        // A result whose rows run onto the next page gets its heading again there, marked.
+        int marked = 0;
+        for (int page = 2; page <= pages; ++page)
+            marked += dvtest::pdfText(pdf, page).contains(QStringLiteral("(Forts.)")) ? 1 : 0;
+        QVERIFY(marked > 0);
         QVERIFY(last.contains(QStringLiteral("Unterschrift des Prüfers")));
     }
 

@@ -254,13 +254,16 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
                 if (head > 0) {
                     if (!continued.contains(head)) {
                         auto again = std::make_shared<Band>();
-                        again->height = rows->rowHeight(c, head);
-                        again->paint = [paintRow, head, h, marker, w0](const BandPaint &p) {
-                            paintRow(p, head);
-                            const double lh = p.canvas.lineHeight(marker);
-                            p.canvas.drawText(QRectF(p.rect.left(), p.rect.bottom() - lh - 0.3, w0 - 0.5, lh),
-                                              Qt::AlignHCenter | Qt::AlignTop, h->continuedCaption, marker,
-                                              QColor(0x40, 0x40, 0x40));
+                        const double headH = rows->rowHeight(c, head);
+                        const double markH = c.lineHeight(marker) + 0.6;
+                        again->height = headH > 0 ? headH + markH : 0;
+                        again->paint = [paintRow, head, h, marker, w0, headH](const BandPaint &p) {
+                            // The heading as on the page before, a small "(continued)" under it.
+                            paintRow(BandPaint{p.canvas, QRectF(p.rect.topLeft(), QSizeF(p.rect.width(), headH)), p.page,
+                                               p.pageCount},
+                                     head);
+                            p.canvas.drawText({p.rect.left() + w0 + 1, p.rect.top() + headH + 0.3}, h->continuedCaption,
+                                              marker, QColor(0x40, 0x40, 0x40));
                         };
                         continued.insert(head, again);
                     }
