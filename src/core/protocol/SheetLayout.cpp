@@ -175,8 +175,9 @@ SheetLayout buildSheet1(ProForm form)
     y += kLine + 0.6;
     b.text(L, y, 24, kLine, QStringLiteral("Prüfung nach:"), TextBold);
     const double ruleX[] = {L + 24, L + 53, L + 76, L + 104, L + 128};
+    // E-CHECK is the German trades' mark; the Austrian form offers the findings report instead.
     const QStringList rules = ove ? QStringList{QStringLiteral("ÖVE E 8001-6-61"), QStringLiteral("ÖVE E 8101"),
-                                                QStringLiteral("ÖVE E 8001-6-62"), QStringLiteral("E-CHECK")}
+                                                QStringLiteral("ÖVE E 8001-6-62"), QStringLiteral("ÖVE E 8001-6-63")}
                                   : QStringList{QStringLiteral("VDE 0100-600"), QStringLiteral("DGUV V3"),
                                                 QStringLiteral("VDE 0105-100"), QStringLiteral("E-CHECK")};
     for (int i = 0; i < 4; ++i)
@@ -265,7 +266,8 @@ SheetLayout buildSheet1(ProForm form)
     y += 4 * 4.6 + 1.2;
 
     // Instruments used.
-    b.band(L, y, W, QStringLiteral("Verwendete Messgeräte nach DIN VDE 0413 / DIN EN 61557"));
+    b.band(L, y, W, ove ? QStringLiteral("Verwendete Messgeräte nach ÖVE/ÖNORM EN 61557")
+                        : QStringLiteral("Verwendete Messgeräte nach DIN VDE 0413 / DIN EN 61557"));
     y += 5.2;
     for (int i = 0; i < 3; ++i) {
         const int model = i == 0 ? 11 : (i == 1 ? 13 : 15);
