@@ -51,6 +51,15 @@ QStringList wrap(ReportCanvas &canvas, const QString &text, const QFont &f, doub
     return lines;
 }
 
+// "Page 2 of 5" in the report's language; a description without the form gives "Page: 2 / 5".
+QString pageOfText(const PdfDescription &d, int page, int pages)
+{
+    const QString form = d.value(QStringLiteral("PageOf_caption"));
+    if (form.contains(QLatin1String("%1")) && form.contains(QLatin1String("%2")))
+        return form.arg(page).arg(pages);
+    return QStringLiteral("%1 %2 / %3").arg(d.value(QStringLiteral("Page_caption"))).arg(page).arg(pages);
+}
+
 class ConverterLayout
 {
 public:
@@ -69,11 +78,26 @@ public:
         const QFont footerFont = font(8.5);
         const double line = c.lineHeight(valueFont);
 
+        // The header logo, when the description names a picture that can be read.
+        QImage logo;
+        const QString logoPath = m_d->value(QStringLiteral("Logo_value"));
+        if (!logoPath.isEmpty())
+            logo.load(logoPath);
         Band header;
-        header.height = c.lineHeight(titleFont) * 1.6;
+        header.height = std::max(c.lineHeight(titleFont) * 1.6, logo.isNull() ? 0.0 : 16.0);
         header.background = kBandGrey;
-        header.paint = [d = m_d, titleFont](const BandPaint &p) {
-            p.canvas.drawText(p.rect, Qt::AlignCenter, d->value(QStringLiteral("Title_caption")), titleFont);
+        header.paint = [d = m_d, titleFont, logo](const BandPaint &p) {
+            // The title is centred on the band, or on the room beside the logo.
+            QRectF room = p.rect;
+            if (!logo.isNull()) {
+                const QRectF box(p.rect.left() + 1, p.rect.top() + 1, 40, p.rect.height() - 2);
+                const double used = std::min(box.width(), box.height() * logo.width() / std::max(1, logo.height()));
+                p.canvas.drawImage(QRectF(box.left(), box.top(), used, box.height()), logo);
+                room.setLeft(box.left() + used + 2);
+                if (p.canvas.textWidth(d->value(QStringLiteral("Title_caption")), titleFont) <= p.rect.width() - 2 * (used + 3))
+                    room = p.rect; // centred on the page when the title clears the logo
+            }
+            p.canvas.drawText(room, Qt::AlignCenter, d->value(QStringLiteral("Title_caption")), titleFont);
         };
         layout.setPageHeader(header);
 
@@ -84,35 +108,42 @@ public:
         title.height = 3 + capH + firstH + line + 4 + capH + 2 * line * 1.2 + 3;
         title.paint = [d = m_d, width, captionFont, valueFont, firstValueFont, capH, firstH, line](const BandPaint &p) {
             auto v = [&d](const char *k) { return d->value(QString::fromLatin1(k)); };
+            // Each value keeps to its column: what does not fit is elided.
+            auto fit = [&p](QPointF at, double right, const QString &text, const QFont &f, const QColor &colour = Qt::black) {
+                const QStringList lines = p.canvas.fitLines(text, f, right - at.x(), 1);
+                if (!lines.isEmpty())
+                    p.canvas.drawText(at, lines.first(), f, colour);
+            };
             const double x0 = p.rect.left();
             const double xSite = x0 + width / 2;
+            const double xEnd = x0 + width;
             double y = p.rect.top() + 3;
-            p.canvas.drawText({x0, y}, v("Operator_caption"), captionFont, kCaptionGrey);
-            p.canvas.drawText({xSite, y}, v("TestSite_caption"), captionFont, kCaptionGrey);
+            fit({x0, y}, xSite - 2, v("Operator_caption"), captionFont, kCaptionGrey);
+            fit({xSite, y}, xEnd, v("TestSite_caption"), captionFont, kCaptionGrey);
             y += capH;
-            p.canvas.drawText({x0, y}, v("Operator value_1"), firstValueFont);
-            p.canvas.drawText({xSite, y}, v("TestSite value_1"), firstValueFont);
+            fit({x0, y}, xSite - 2, v("Operator value_1"), firstValueFont);
+            fit({xSite, y}, xEnd, v("TestSite value_1"), firstValueFont);
             y += firstH;
-            p.canvas.drawText({x0, y}, v("Operator value_2"), valueFont);
-            p.canvas.drawText({xSite, y}, v("TestSite_value_2"), valueFont);
+            fit({x0, y}, xSite - 2, v("Operator value_2"), valueFont);
+            fit({xSite, y}, xEnd, v("TestSite_value_2"), valueFont);
             y += line + 2;
             p.canvas.drawLine({x0, y}, {x0 + width, y}, 0.25, kRuleGrey);
             y += 2;
-            p.canvas.drawText({x0, y}, v("InstrumentsData_caption"), captionFont, kCaptionGrey);
             const double xDate = x0 + width * 0.75;
-            p.canvas.drawText({xDate, y}, v("ReportCreatedOn_caption"), captionFont, kCaptionGrey);
+            fit({x0, y}, xDate - 2, v("InstrumentsData_caption"), captionFont, kCaptionGrey);
+            fit({xDate, y}, xEnd, v("ReportCreatedOn_caption"), captionFont, kCaptionGrey);
             y += capH;
-            p.canvas.drawText({xDate, y}, v("ReportCreatedOn_value"), firstValueFont);
-            auto pair = [&](double x, double valueX, double yy, const char *cap, const char *val) {
-                p.canvas.drawText({x, yy}, v(cap), valueFont, kCaptionGrey);
-                p.canvas.drawText({valueX, yy}, v(val), valueFont);
-            };
+            fit({xDate, y}, xEnd, v("ReportCreatedOn_value"), firstValueFont);
             const double col2 = x0 + width * 0.36;
-            pair(x0, x0 + 22, y, "Type_caption", "Type_value");
-            pair(col2, col2 + 24, y, "SerialNo_caption", "SerialNo_value");
+            auto pair = [&](double x, double valueX, double right, double yy, const char *cap, const char *val) {
+                fit({x, yy}, valueX - 1, v(cap), valueFont, kCaptionGrey);
+                fit({valueX, yy}, right, v(val), valueFont);
+            };
+            pair(x0, x0 + 22, col2 - 2, y, "Type_caption", "Type_value");
+            pair(col2, col2 + 24, xDate - 2, y, "SerialNo_caption", "SerialNo_value");
             y += line * 1.2;
-            pair(x0, x0 + 22, y, "Model_caption", "Model_value");
-            pair(col2, col2 + 24, y, "Producer_caption", "Producer_value");
+            pair(x0, x0 + 22, col2 - 2, y, "Model_caption", "Model_value");
+            pair(col2, col2 + 24, xDate - 2, y, "Producer_caption", "Producer_value");
         };
         layout.setTitle(title);
 
@@ -201,9 +232,8 @@ public:
             const QRectF r = p.rect;
             p.canvas.drawLine(r.topLeft(), r.topRight(), 0.25, kRuleGrey);
             p.canvas.drawText(r, Qt::AlignCenter, d->value(QStringLiteral("Footer_value")), footerFont, kCaptionGrey);
-            p.canvas.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
-                              QStringLiteral("%1 %2 / %3").arg(d->value(QStringLiteral("Page_caption"))).arg(p.page).arg(p.pageCount),
-                              footerFont, kCaptionGrey);
+            p.canvas.drawText(r, Qt::AlignRight | Qt::AlignVCenter, pageOfText(*d, p.page, p.pageCount), footerFont,
+                              kCaptionGrey);
         };
         layout.addPageFooter(footer);
     }

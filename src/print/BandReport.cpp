@@ -104,6 +104,8 @@ QList<BandLayout::Page> BandLayout::paginate() const
         if (hasDetail && (d.startsPage || y + needed > bottom + kEpsilon)) {
             finishPage();
             startPage();
+            if (!d.startsPage && d.continues)
+                place(*d.continues);
         }
         place(d);
         hasDetail = true;

@@ -25,6 +25,7 @@
 #include <QPageSize>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 
@@ -57,6 +58,9 @@ struct Band
     bool startsPage = false; // a detail band that begins a new page (unless it is the first)
     bool keepWithNext = false; // a detail band (a heading) that goes to the next page with the
                                // band after it rather than end a page alone
+    // A detail band that continues a group: when it is carried over to a new page, this band (the
+    // group's heading, marked as continued) is printed first on that page.
+    std::shared_ptr<const Band> continues;
 };
 
 class BandLayout

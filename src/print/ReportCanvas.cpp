@@ -93,6 +93,34 @@ double ReportCanvas::lineHeight(const QFont &font) const
     return mm(metrics(font).height());
 }
 
+QStringList ReportCanvas::fitLines(const QString &text, const QFont &font, double width, int maxLines) const
+{
+    const QFontMetricsF m = metrics(font);
+    const double room = dots(width);
+    QStringList lines;
+    QString rest = text.simplified();
+    while (!rest.isEmpty()) {
+        if (m.horizontalAdvance(rest) <= room) {
+            lines << rest;
+            break;
+        }
+        if (lines.size() == maxLines - 1) {
+            lines << m.elidedText(rest, Qt::ElideRight, room);
+            break;
+        }
+        // The longest start that fits, broken at a blank when there is one.
+        qsizetype n = rest.size() - 1;
+        while (n > 1 && m.horizontalAdvance(rest.left(n)) > room)
+            --n;
+        const qsizetype blank = rest.left(n + 1).lastIndexOf(u' ');
+        if (blank > 0)
+            n = blank;
+        lines << rest.left(n).trimmed();
+        rest = rest.mid(n).trimmed();
+    }
+    return lines;
+}
+
 void ReportCanvas::drawText(QPointF pos, const QString &text, const QFont &font, const QColor &color)
 {
     if (!m_painter || text.isEmpty())

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -52,6 +53,9 @@ public:
     double textWidth(const QString &text, const QFont &font) const;
     double lineHeight(const QFont &font) const; // ascent + descent
 
+    // text broken into lines of at most width millimetres: at blanks where it can, inside a word
+    // where it must; at most maxLines, the last one elided when the text needs more.
+    QStringList fitLines(const QString &text, const QFont &font, double width, int maxLines) const;
     // Text with its top left corner at pos (the first line's top; no line breaks expected).
     void drawText(QPointF pos, const QString &text, const QFont &font, const QColor &color = Qt::black);
     // Text aligned inside a rectangle (Qt::Alignment flags; Qt::TextSingleLine is implied).

@@ -196,7 +196,9 @@ int SimMemory::measure(const QByteArray &dateTime)
         const int trip = 18 + 3 * (k % 8);              // trip time, ms
         switch (loc.code) {
         case kObject:
-            add(loc, {"F;73;4;0;;" + num(1.4 + 0.3 * (k % 5), 1) + ";12;90;100;"});
+            // Earth resistance in the numbering every line-protocol model can send (the PV testers
+            // have no clamp earth measurement).
+            add(loc, {"F;57;4;0;;" + num(1.4 + 0.3 * (k % 5), 1) + ";12;"});
             break;
         case kBlock:
             add(loc, {"F;51;0;0;1;0;" + QByteArray::number(229 + k % 4) + ';' + QByteArray::number(230 + k % 3) + ";-;50;"}, {}, 2);

@@ -2,6 +2,7 @@
 // PV curve: what each window draws, the table, the cursor read-outs, saving, and the main
 // window's Draw Graph and Show Table. DV_SCREENSHOT_DIR keeps pictures of the windows.
 #include "GuiTestSupport.h"
+#include "PdfPages.h"
 #include "document/DocumentReader.h"
 #include "graphs/GraphPicture.h"
 #include "graphs/ItemGraphs.h"
@@ -22,6 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
 
 using namespace dv;
 
@@ -62,6 +67,42 @@ QList<QLineSeries *> lineSeries(QChart *chart)
         if (auto *l = qobject_cast<QLineSeries *>(s))
             out << l;
     return out;
+}
+
+// The chart's plot area in the panel's pixels.
+QRectF plotInPanel(ChartPanel *panel)
+{
+    QChart *chart = panel->chart();
+    QChartView *view = panel->view();
+    const QPolygonF scene = chart->mapToScene(chart->plotArea());
+    const QPolygon inView = view->mapFromScene(scene);
+    return QRectF(view->mapTo(panel, inView.boundingRect().topLeft()), QSizeF(inView.boundingRect().size()));
+}
+
+// Green curve pixels (the resistance line) above, below or right of the plot area, or with
+// inside set, in it.
+int greenOutsidePlot(const QImage &picture, const QRectF &plot, bool inside = false)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const QRectF area = plot.adjusted(-3, -3, 3, 3);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (inside != area.contains(x, y) || (!inside && x < area.left()))
+                continue; // left of the plot stands the green axis title
+            const QRgb c = img.pixel(x, y);
+            if (qGreen(c) > 90 && qRed(c) < 90 && qBlue(c) < 90)
+                ++n;
+        }
+    return n;
+}
+
+// Zooms the chart into the rectangle of values (time, resistance) given.
+void zoomTo(QChart *chart, QLineSeries *series, QPointF from, QPointF to)
+{
+    const QPointF a = chart->mapToPosition(from, series);
+    const QPointF b = chart->mapToPosition(to, series);
+    chart->zoomIn(QRectF(a, b).normalized());
 }
 
 } // namespace
@@ -160,6 +201,84 @@ private slots:
             // Twice the chart's size, for sharp pictures on large screens.
             QCOMPARE(QImageReader(dir.filePath(name)).size(), w.panel()->size() * 2);
         }
+    }
+
+    // A zoomed graph saved as a drawing keeps its curves inside the plot, as the PNG does.
+    void zoomedPicturesClipToThePlot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("svg") << "zoomed.svg";
+        QTest::newRow("pdf") << "zoomed.pdf";
+    }
+    void zoomedPicturesClipToThePlot()
+    {
+        QFETCH(QString, name);
+        TimeGraphWindow w(*m_ctx);
+        w.drawTimeGraph(m_fixture.series("Insulation"), false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QChart *chart = w.panel()->chart();
+        zoomTo(chart, w.current().resistance, QPointF(100, 5), QPointF(300, 1.2));
+        const QRectF plot = plotInPanel(w.panel());
+        const int before = w.current().resistance->count();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QString error;
+        QVERIFY2(w.saveAs(path, &error), qPrintable(error));
+        QCOMPARE(w.current().resistance->count(), before); // the window's curve is as it was
+        QImage picture(w.panel()->size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (name.endsWith(u"svg")) {
+            QSvgRenderer svg(path);
+            QVERIFY(svg.isValid());
+            QPainter p(&picture);
+            svg.render(&p, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+        } else {
+            const QList<QImage> pages = dvtest::pdfPages(path, 96);
+            QCOMPARE(pages.size(), 1);
+            picture = pages.first().scaled(picture.size());
+        }
+        QVERIFY(greenOutsidePlot(picture, plot, true) > 100); // the curve is drawn
+        QCOMPARE(greenOutsidePlot(picture, plot), 0);
+    }
+
+    // At any zoom the time labels keep apart and every axis shows at least three values.
+    void zoomedAxesStayReadable()
+    {
+        TimeGraphWindow w(*m_ctx);
+        w.drawTimeGraph(m_fixture.series("Insulation"), false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QChart *chart = w.panel()->chart();
+        zoomTo(chart, w.current().resistance, QPointF(290, 5), QPointF(600, 2));
+        auto *time = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        auto *left = qobject_cast<QLogValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(time && left);
+        QVERIFY(left->min() >= 1.9 && left->max() <= 5.1);
+        auto check = [&] {
+            QApplication::processEvents();
+            const QRectF plot = chart->plotArea();
+            QList<double> at;
+            for (const QString &label : time->categoriesLabels()) {
+                const double t = time->endValue(label);
+                if (t >= time->min() - 1e-6 && t <= time->max() + 1e-6)
+                    at << plot.left() + (t - time->min()) / (time->max() - time->min()) * plot.width();
+            }
+            QVERIFY2(at.size() >= 3, qPrintable(QString::number(at.size())));
+            const double labelWidth = QFontMetricsF(time->labelsFont()).horizontalAdvance(QStringLiteral("00:00:00"));
+            for (qsizetype i = 1; i < at.size(); ++i)
+                QVERIFY2(at[i] - at[i - 1] > labelWidth + 2, qPrintable(time->categoriesLabels().join(u' ')));
+            const double b = left->base();
+            const int labels = int(std::floor(std::log(left->max()) / std::log(b) + 1e-9)
+                                   - std::ceil(std::log(left->min()) / std::log(b) - 1e-9)) + 1;
+            QVERIFY2(labels >= 3, qPrintable(QStringLiteral("%1 labels, base %2").arg(labels).arg(b)));
+        };
+        check();
+        // Narrower still: a few seconds.
+        zoomTo(chart, w.current().resistance, QPointF(400, 4), QPointF(401, 3));
+        check();
+        QVERIFY(time->max() - time->min() >= 3 - 1e-9);
+        keepPicture(&w, QStringLiteral("graph-zoomed.png"));
     }
 
     void saveErrorsKeepTheOldFile()

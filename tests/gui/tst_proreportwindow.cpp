@@ -3,6 +3,7 @@
 // Create, table copy and paste, Enter rules, save and reopen with Preview, printing to PDF; the
 // Options dialog and the Config, Toolbars entries.
 #include "GuiTestSupport.h"
+#include "PdfPages.h"
 #include "protocol/OptionsDialog.h"
 #include "protocol/ProReportPrint.h"
 #include "protocol/ProReportWindow.h"
@@ -13,9 +14,16 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +307,72 @@ private slots:
         QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 5);
     }
 
+    // The window shows the sheet on screen, not a frame as wide as the widest sheet, and a size
+    // the user gives it stays across sheet changes.
+    void windowFollowsTheSheetAndKeepsTheUsersSize()
+    {
+        DocumentWindow *d = openSite();
+        ProReportWindow *w = m_main->proReportWindow();
+        QVERIFY(w->prepare(*d, true));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *scroll = w->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        auto contentFits = [&] {
+            QApplication::processEvents();
+            // The scrolled content is the sheet on show with its grey margin.
+            const SheetView *v = w->currentView();
+            QCOMPARE(scroll->widget()->width(), std::max(v->width() + 24, scroll->viewport()->width()));
+            // Scrolled to the right end, the sheet's right edge is in view.
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+            QApplication::processEvents();
+            const QPoint right = v->mapTo(scroll->viewport(), QPoint(v->width(), 0));
+            QVERIFY2(right.x() <= scroll->viewport()->width(), qPrintable(QString::number(right.x())));
+            scroll->horizontalScrollBar()->setValue(0);
+        };
+        contentFits();
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY(w->width() <= int(screen.width() * 0.9));
+        QVERIFY(w->width() >= std::min(int(w->currentView()->width() * 1.04), int(screen.width() * 0.9)));
+        w->nextSheet(); // the landscape sheet: its own size while the user has not chosen one
+        contentFits();
+        w->resize(640, 480);
+        w->nextSheet();
+        contentFits();
+        QCOMPARE(w->size(), QSize(640, 480));
+        w->previousSheet();
+        QCOMPARE(w->size(), QSize(640, 480));
+        w->hide();
+    }
+
+    // Sheet 2: a long circuit name goes onto two lines and keeps a readable size; the impedance
+    // column's header names what it holds. Sheet 3 names its board.
+    void printedSheetsNameTheirContents()
+    {
+        DocumentWindow *d = openSite();
+        StructureNode *circuit = find(d, QStringLiteral("Küche Herd"));
+        QVERIFY(circuit);
+        circuit->item.Name = QStringLiteral("Küche Herd und Backofen mit Dunstabzug Fensterseite");
+        ProReportWindow *w = m_main->proReportWindow();
+        QVERIFY(w->prepare(*d, true));
+        // Kept for looking at when DV_REPORT_DIR is set.
+        const QString keep = qEnvironmentVariable("DV_REPORT_DIR");
+        const QString pdf = keep.isEmpty() ? m_dir.filePath(QStringLiteral("names.pdf")) : keep + QStringLiteral("/pro-names.pdf");
+        QVERIFY(writeProReportPdf(pdf, d->structure().tree, d->proReport().sheets, w->printSetup()));
+        const QList<dvtest::PdfWord> sheet2 = dvtest::pdfWords(pdf, 2);
+        const dvtest::PdfWord first = dvtest::pdfWord(sheet2, QStringLiteral("Küche"));
+        const dvtest::PdfWord last = dvtest::pdfWord(sheet2, QStringLiteral("Fensterseite"));
+        QVERIFY(!first.box.isNull() && !last.box.isNull());
+        QVERIFY2(last.box.top() > first.box.bottom() - 1, "the name goes on onto a second line");
+        // Word boxes are about 1.2 × the font size: at least 6 pt.
+        QVERIFY2(first.box.height() >= 6 * 1.1, qPrintable(QString::number(first.box.height())));
+        const QString text2 = dvtest::pdfText(pdf, 2);
+        QVERIFY(!text2.contains(QStringLiteral("ΔU")));
+        QVERIFY(!text2.contains(QStringLiteral("Ω / A / %")));
+        const QString text3 = dvtest::pdfText(pdf, 3).simplified();
+        QVERIFY2(text3.contains(QStringLiteral("Stromkreisverteiler: UV Erdgeschoss")), qPrintable(text3));
+    }
+
     // A circuit added under a created board gets its row at its place in the tree.
     void newCircuitGetsARow()
     {
@@ -326,6 +400,13 @@ private slots:
         QVERIFY(o->loadLastUsed());
         QCOMPARE(o->group("rgCertType_ZVEH_SINA_OVE")->button(0)->text(), QString("gem. ZVEH    (Deutschland)"));
         QCOMPARE(o->pages()->count(), 4);
+        // Each tab names the forms it offers.
+        QStringList tabs;
+        for (int i = 0; i < o->pages()->count(); ++i)
+            tabs << o->pages()->tabText(i);
+        QCOMPARE(tabs, QStringList({m_ctx->text("tsNICEICReport_25"), m_ctx->text("tsGeneral_REBT_25"),
+                                    m_ctx->text("tsZVEH_SiNa_25"), m_ctx->text("tsGeneral_PV_25")}));
+        QCOMPARE(QSet<QString>(tabs.begin(), tabs.end()).size(), 4);
         QVERIFY(!m_main->action("mmConfigOptions")->isVisible());
         // ÖVE switches sheet 1's form; Cancel returns to the entry the dialog was shown with.
         o->show();
@@ -352,6 +433,44 @@ private slots:
         fresh.setGermanFormEntry(1);
         QVERIFY(!fresh.germanReportChosen());
         QCOMPARE(fresh.sheet1Form(), ProForm::Ove);
+    }
+
+    // i.O. and n.i.O. of one item exclude each other; the page setup names its margins.
+    void exclusiveBoxesAndPageSetup()
+    {
+        DocumentWindow *d = openSite();
+        ProReportWindow *w = m_main->proReportWindow();
+        QVERIFY(w->prepare(*d, true));
+        w->show();
+        SheetView *s1 = w->currentView();
+        s1->checkBox(17)->click(); // i.O.
+        QVERIFY(s1->boxChecked(17));
+        s1->checkBox(18)->click(); // n.i.O. of the same item
+        QVERIFY(s1->boxChecked(18));
+        QVERIFY(!s1->boxChecked(17));
+        const StructureNode *object = d->structure().tree.root()->child(0);
+        QVERIFY(!object->item.ProtData_DE.checkFlag(checkFlagIndex(SheetKind::General, 17)));
+        QVERIFY(object->item.ProtData_DE.checkFlag(checkFlagIndex(SheetKind::General, 18)));
+        s1->checkBox(20)->click(); // another item stays apart
+        QVERIFY(s1->boxChecked(18) && s1->boxChecked(20));
+        s1->checkBox(77)->click();
+        s1->checkBox(76)->click();
+        QVERIFY(s1->boxChecked(76) && !s1->boxChecked(77));
+        w->hide();
+
+        QDoubleSpinBox *boxes[4];
+        const std::unique_ptr<QDialog> setup = w->makePageSetupDialog(boxes);
+        auto *form = qobject_cast<QFormLayout *>(setup->layout());
+        QVERIFY(form);
+        const char *keys[4] = {"labMarginLeft_15", "labMarginTop_15", "labMarginRight_15", "labMarginBottom_15"};
+        for (int i = 0; i < 4; ++i) {
+            auto *label = qobject_cast<QLabel *>(form->labelForField(boxes[i]));
+            QVERIFY(label);
+            QCOMPARE(label->text(), m_ctx->text(keys[i]));
+        }
+        setup->show();
+        QVERIFY(setup->width() > QFontMetrics(setup->font()).horizontalAdvance(setup->windowTitle()) + 100);
+        shot(setup.get(), "pro-page-setup.png");
     }
 
     void toolbarEntries()

@@ -11,6 +11,8 @@
 #include "structure/DocumentWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -107,20 +109,25 @@ private slots:
         // Without the analysis workbook the program says so and offers the table itself.
         QVERIFY(messages.texts.contains(QStringLiteral("PV Analyse application does not exist!")));
         QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(dir.filePath(QStringLiteral("PV/IV_Analyse.xlsx")))}));
+
+        // No spreadsheet program: the user learns where the table is and may open its folder.
+        opened.clear();
+        w.setUrlOpener([&opened](const QUrl &u) {
+            opened << u;
+            return false;
+        });
+        messages.texts.clear();
+        w.runPvAnalysis();
+        const QString workbook = dir.filePath(QStringLiteral("PV/IV_Analyse.xlsx"));
+        QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(workbook), QUrl::fromLocalFile(QFileInfo(workbook).absolutePath())}));
+        QVERIFY2(messages.texts.size() == 4, qPrintable(messages.texts.join(u'|')));
+        QVERIFY(messages.texts[2].contains(QDir::toNativeSeparators(workbook)));
     }
 
     void moduleListWithDatabaseAndInstrument()
     {
-        // A KT 1470 reporting type code 70, answering the wake-up at once.
-        QTemporaryDir simDir;
-        const QString tester = simDir.filePath(QStringLiteral("KT1470.ini"));
-        QFile f(tester);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Instrument]\nFamily=A\nVariant=3\nBaud=57600\n[Identification]\nCode=70\nName=PV tester\n"
-                "Model=KT 1470\nFirmware=3.02\nHardware=2.2-DE\nLine6=1\nSerial=21045577\nFirmData=Service\n"
-                "UserData=Test\nDocVersion=2.0\nCalDate=20.06.2026\nLine12=4\n");
-        f.close();
-        dvtest::Simulator sim({QStringLiteral("--instrument"), tester, QStringLiteral("--busy"), QStringLiteral("0")});
+        // The shipped KT 1470 example, started as a user starts it (slow wake-up included).
+        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470")});
         if (sim.path().isEmpty())
             QSKIP("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
@@ -128,7 +135,7 @@ private slots:
         ctx->settings().writeString(QStringLiteral("PVPrivateDB"), QStringLiteral(DV_TEST_DATA "/pv/modules.xlsx"));
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
-        w.instrumentLink().session().setTimeScale(0.2);
+        // The program's own time limits, as a user has them.
         w.instrumentLink().ports().setBaudIndex(4); // 57600, the KT 1470's rate
         w.instrumentLink().addDevice(sim.path());
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true);
@@ -142,8 +149,8 @@ private slots:
         QVERIFY(dlg->instrumentModules().isEmpty());
 
         dlg->receive();
-        QCOMPARE(dlg->instrumentModules().size(), 3);
-        QCOMPARE(messages.texts.last(), ctx->text("msgSuccesExec_35"));
+        QVERIFY2(dlg->instrumentModules().size() == 3, qPrintable(messages.texts.join(u'|')));
+        QCOMPARE(messages.texts.last(), ctx->text("msgPVReceived_35"));
         dlg->moveLeft(); // the current database row: the first module
         QCOMPARE(dlg->instrumentModules().size(), 4);
         QCOMPARE(dlg->instrumentModules().last().ModName(), QStringLiteral("SunPower 300"));
@@ -153,7 +160,7 @@ private slots:
         QCOMPARE(dlg->instrumentModules().size(), 3);
         const QList<TPV_Modul> sent = dlg->instrumentModules();
         dlg->send();
-        QCOMPARE(messages.texts.last(), ctx->text("msgSuccesExec_35"));
+        QCOMPARE(messages.texts.last(), ctx->text("msgPVSent_35"));
         dlg->setInstrumentModules({});
         dlg->receive();
         QCOMPARE(dlg->instrumentModules().size(), sent.size());

@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "document/DocumentReader.h"
 #include "reports/PdfDescription.h"
+#include "reports/HeaderDialog.h"
 #include "reports/PdfHandOver.h"
 #include "reports/ReportHeaderData.h"
 #include "reports/ReportPreview.h"
@@ -16,6 +17,8 @@
 #include "shell/ClipboardBuffer.h"
 #include "structure/ResultRendering.h"
 #include "table/ResultsTable.h"
+#include "settings/SettingsStore.h"
+#include "structure/StructureTree.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -53,8 +56,11 @@ struct Output
 // The plant document read as the program reads it, shown in a results panel at a level.
 struct Shown
 {
-    explicit Shown(DetailLevel level = DetailLevel::Full)
+    // language: the settings' language section ("ENGLISH", "DEUTSCH"); empty for a first start.
+    explicit Shown(DetailLevel level = DetailLevel::Full, const QString &language = {})
     {
+        if (!language.isEmpty())
+            SettingsStore(QStringLiteral("P"), pf.settingsFile()).writeString(QStringLiteral("Language"), language);
         ctx = dvtest::makeContext(pf);
         ReadOptions options;
         options.decoderFor = [this](const Document &d) { return makeResultDecoder(*ctx, d); };
@@ -176,6 +182,109 @@ private slots:
         QCOMPARE(dvtest::pdfPageCount(pdf), 1);
     }
 
+    // Every value of the light report's header stays in its column, and the date is written in the
+    // form of the program's language with four-digit years.
+    void lightReportHeaderKeepsColumns_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("German") << "DEUTSCH" << "14.12.2026";
+        QTest::newRow("English") << "ENGLISH" << "14/12/2026";
+    }
+    void lightReportHeaderKeepsColumns()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, date);
+        Shown shown(DetailLevel::Low, language);
+        QVERIFY(shown.ok);
+        LightReportHeader h = lightReportHeader(shown.text(), shown.doc, QDate(2026, 12, 14), {});
+        QCOMPARE(h.date, date);
+        QCOMPARE(pdfDescriptionHeader(shown.text(), shown.doc, QDate(2026, 12, 14)).dateValue, date);
+        h.producer = QStringLiteral("DORVANE Messtechnik GmbH");
+        h.operator1 = QStringLiteral("Elektroinstallationen Meier und Sohn"); // 36 characters, the limit
+        QCOMPARE(h.operator1.size(), 36);
+        h.testSite1 = QStringLiteral("Musterstraße 12");
+        Output out;
+        const QString pdf = out.file(QStringLiteral("light-header-%1.pdf").arg(QTest::currentDataTag()));
+        QVERIFY(writeReportPdf(pdf, PageSetup(), lightReport(h, printedTableRows(shown.panel->table(), shown.panel->texts()))));
+        const QList<dvtest::PdfWord> words = dvtest::pdfWords(pdf, 1);
+        const dvtest::PdfWord dateWord = dvtest::pdfWord(words, date);
+        QVERIFY2(!dateWord.box.isNull(), "the date is printed whole");
+        // The producer is broken onto a second line, not cut, and ends before the date column.
+        for (const char *word : {"DORVANE", "Messtechnik"}) {
+            const dvtest::PdfWord w = dvtest::pdfWord(words, QString::fromLatin1(word));
+            QVERIFY2(!w.box.isNull(), word);
+            QVERIFY2(w.box.right() < dateWord.box.left(), word);
+        }
+        const dvtest::PdfWord site = dvtest::pdfWord(words, QStringLiteral("Musterstraße"));
+        QVERIFY(!site.box.isNull());
+        for (const QString &word : h.operator1.split(u' ')) {
+            const dvtest::PdfWord w = dvtest::pdfWord(words, word);
+            QVERIFY2(!w.box.isNull(), qPrintable(word));
+            QVERIFY2(w.box.right() < site.box.left(), qPrintable(word));
+        }
+    }
+
+    // After the table: the number of results and of failed ones, and the lines to sign; every page
+    // counts "page n of m".
+    void lightReportSummaryAndPageCount()
+    {
+        Shown shown(DetailLevel::Full, QStringLiteral("DEUTSCH"));
+        QVERIFY(shown.ok);
+        int failed = 0;
+        for (const ResultsTable::Entry &e : shown.panel->table().entries())
+            failed += e.node->item.Status == 1 ? 1 : 0;
+        Output out;
+        const QString pdf = out.file(QStringLiteral("light-summary.pdf"));
+        QVERIFY(writeReportPdf(pdf, PageSetup(),
+                               lightReport(lightReportHeader(shown.text(), shown.doc, QDate(2026, 12, 14), {}),
+                                           printedTableRows(shown.panel->table(), shown.panel->texts()))));
+        const int pages = dvtest::pdfPageCount(pdf);
+        QVERIFY(pages >= 3);
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY2(dvtest::pdfText(pdf, page).contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pages)),
+                     qPrintable(QString::number(page)));
+        const QString last = dvtest::pdfText(pdf, pages).simplified();
+        QVERIFY2(last.contains(QStringLiteral("Ergebnisse: %1, davon nicht bestanden: %2")
+                                   .arg(shown.panel->table().shownNodeCount())
+                                   .arg(failed)),
+                 qPrintable(last));
+        QVERIFY(last.contains(QStringLiteral("Ort, Datum")));
+        // A result whose rows run onto the next page gets its heading again there, marked.
+        int marked = 0;
+        for (int page = 2; page <= pages; ++page)
+            marked += dvtest::pdfText(pdf, page).contains(QStringLiteral("(Forts.)")) ? 1 : 0;
+        QVERIFY(marked > 0);
+        QVERIFY(last.contains(QStringLiteral("Unterschrift des Prüfers")));
+    }
+
+    // The structure print's footer: document, Object, date and "page n of m" on every page.
+    void structurePrintFooter()
+    {
+        Shown shown(DetailLevel::Full, QStringLiteral("ENGLISH"));
+        QVERIFY(shown.ok);
+        StructurePrintFooter footer;
+        footer.document = QStringLiteral("plant.TSR");
+        footer.date = reportDateText(QDate(2026, 12, 14), shown.text());
+        Output out;
+        const QString pdf = out.file(QStringLiteral("structure-footer.pdf"));
+        QVERIFY(writeReportPdf(pdf, PageSetup(), structurePrint(shown.doc.structure.tree, shown.text(), footer)));
+        const int pages = dvtest::pdfPageCount(pdf);
+        QCOMPARE(pages, 4);
+        QString object;
+        shown.doc.structure.tree.walk([&](StructureNode &n) {
+            if (object.isEmpty() && n.item.Type == 1)
+                object = n.item.Name;
+        });
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = dvtest::pdfText(pdf, page);
+            QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("plant.TSR")));
+            QVERIFY(text.contains(QStringLiteral("14/12/2026")));
+            QVERIFY(text.contains(object));
+        }
+    }
+
     void descriptionAsTheCommandLineWritesIt()
     {
         Shown shown;
@@ -255,7 +364,16 @@ private slots:
             QSKIP("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
-        PdfHandOver::setOpenHook([&](const QString &pdf) { opened = pdf; });
+        PdfHandOver::setOpenHook([&](const QString &pdf) {
+            opened = pdf;
+            return true;
+        });
+        // A header logo, which the PDF carries as the light report does.
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(QColor(0x20, 0x50, 0x90));
+        const QString logoFile = out.file(QStringLiteral("logo.png"));
+        QVERIFY(logo.save(logoFile));
+        QVERIFY(w.headerDialog()->insertLogo(logoFile));
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the hand-over
         w.action(QStringLiteral("mmFilePrintPROreporttoPDF"))->trigger();
         PdfHandOver::setOpenHook(nullptr);
@@ -264,6 +382,20 @@ private slots:
         const QByteArray description =
             dvtest::readAll(QFileInfo(opened).dir().filePath(QStringLiteral("ExportForPDFPrint.txt")));
         QVERIFY(description.contains("Operator value_1: Anna Berger\r\n"));
+        // The ohm sign as the screen shows it, not the word of the plain-text copy.
+        const QByteArray table = description.mid(description.indexOf("\r\n===\r\n"));
+        QVERIFY(table.contains("\xce\xa9")); // Ω in UTF-8
+        QVERIFY(!table.contains("Ohm"));
+        const QByteArray logoLine = "Logo_value: " + logoFile.toUtf8() + "\r\n";
+        QVERIFY(description.contains(logoLine));
+        const int pdfPages = dvtest::pdfPageCount(opened);
+        for (int page = 1; page <= pdfPages; ++page)
+            QVERIFY(dvtest::pdfText(opened, page).contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pdfPages)));
+        QVERIFY(dvtest::pdfText(opened, 1).contains(QStringLiteral("\u03A9")));
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), opened});
+        QVERIFY(images.waitForFinished(60000));
+        QVERIFY2(images.readAllStandardOutput().split('\n').size() > 3, "the logo is on the pages"); // two heading lines
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -277,7 +409,10 @@ private slots:
             QSKIP("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
-        PdfHandOver::setOpenHook([&](const QString &pdf) { opened = pdf; });
+        PdfHandOver::setOpenHook([&](const QString &pdf) {
+            opened = pdf;
+            return true;
+        });
         PdfHandOver handOver(*ctx, nullptr);
 
         PdfDescriptionHeader h;
@@ -314,6 +449,23 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         held.close();
 #endif
+
+        // No viewer takes the PDF: the user is told where it is and may open its folder.
+        QStringList asked;
+        PdfHandOver::setOpenHook([&](const QString &path) {
+            asked << path;
+            return false;
+        });
+        messages.texts.clear();
+        QCOMPARE(handOver.run(true, [&] { return pdfDescriptionBytes(h, rows, true); }), PdfHandOver::Outcome::NotOpened);
+        QCOMPARE(asked, QStringList({pdf, QFileInfo(pdf).absolutePath(), }));
+        QCOMPARE(messages.texts.size(), 2);
+        QVERIFY(messages.texts.first().contains(QDir::toNativeSeparators(pdf)));
+        QVERIFY(messages.texts.last().contains(QDir::toNativeSeparators(QFileInfo(pdf).absolutePath())));
+        PdfHandOver::setOpenHook([&](const QString &pdf) {
+            opened = pdf;
+            return true;
+        });
 
         // A converter that makes nothing.
         ctx->settings().writeString(QStringLiteral("PdfConverter"), pf.file(QStringLiteral("no-such-converter")));

@@ -12,14 +12,9 @@ using dvtest::LinkRig;
 
 namespace {
 
-// A KT 1470 as the module list needs it: type code 70, and answering the wake-up at once (busy
-// lines are tested with the link itself).
-dvsim::SimInstrument pvTester()
-{
-    dvsim::SimInstrument ins = dvtest::example("KT1470");
-    ins.ident[QStringLiteral("Code")] = QStringLiteral("70");
-    return ins;
-}
+// The shipped KT 1470 example, answering the wake-up at once (busy lines are tested with the
+// link itself and by the test of the example as started below).
+dvsim::SimInstrument pvTester() { return dvtest::example("KT1470"); }
 
 dvsim::SimFaults quick(dvsim::SimFaults f = {})
 {
@@ -67,7 +62,7 @@ private slots:
         QCOMPARE(r.modules.first().field(4), QStringLiteral("300.00"));
         QCOMPARE(r.modules.first().field(9), QStringLiteral("45.0"));
         QCOMPARE(r.modules.first().field(10), QStringLiteral("0.00290")); // the received field less its last character
-        QVERIFY(rig.observer.messageKeys().contains(QStringLiteral("msgSuccesExec_35")));
+        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgPVReceived_35"}));
         QTRY_VERIFY(rig.host()->commands().contains(QStringLiteral("MEX"))); // the last command may still be on its way
     }
 
@@ -77,6 +72,7 @@ private slots:
         const QList<TPV_Modul> list = {module(QStringLiteral("Roof A"), QStringLiteral("310.00")),
                                        module(QStringLiteral("Roof B"), QStringLiteral("255.50"))};
         QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
+        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgPVSent_35"}));
         const QList<QByteArray> stored = rig.host()->pvModules();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[1], QByteArray("M;Roof B;255.50;12;45.0;30.00;8.00;8.50;37.00;0.004250;-0.130;-0.440;0.50;"));
@@ -91,9 +87,9 @@ private slots:
         QTest::addColumn<int>("kind"); // 0 bad check once, 1 SER2 always, 2 silent once
         QTest::addColumn<QStringList>("expectedNames");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong check value asked again") << 0 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgSuccesExec_35";
+        QTest::newRow("wrong check value asked again") << 0 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgPVReceived_35";
         QTest::newRow("SER2 drops the module") << 1 << QStringList({"SunPower 300", "Thin 120"}) << "Recognised   1  corrupted modules !";
-        QTest::newRow("time-out retried after reopening") << 2 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgSuccesExec_35";
+        QTest::newRow("time-out retried after reopening") << 2 << QStringList({"SunPower 300", "Poly 250", "Thin 120"}) << "msgPVReceived_35";
     }
     void faults()
     {
@@ -136,15 +132,38 @@ private slots:
         QCOMPARE(rig.host()->pvModules().size(), 1); // nothing after the full memory
     }
 
-    void anotherInstrumentIsRefused()
+    void anotherInstrumentIsNamed_data()
     {
-        LinkRig rig(dvtest::example("NV310"));
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("another model") << "NV310" << "" << "NV 310";
+        QTest::newRow("a KT 1470 with a foreign type code") << "KT1470" << "62" << "KT 1470";
+    }
+    void anotherInstrumentIsNamed()
+    {
+        QFETCH(QString, example);
+        QFETCH(QString, code);
+        QFETCH(QString, named);
+        dvsim::SimInstrument ins = dvtest::example(example.toLatin1().constData());
+        if (!code.isEmpty())
+            ins.ident[QStringLiteral("Code")] = code;
+        LinkRig rig(ins, quick());
+        // The English texts as the program has them.
+        const TextLookup english(dvtest::builtFile(QStringLiteral("English.ini")));
+        rig.session.setTexts(&english);
         const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
         QVERIFY(!isOk(r.status));
         QVERIFY(r.modules.isEmpty());
-        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgOtherInstrument_50"}));
-        QVERIFY(rig.observer.messages.first().text.endsWith(QStringLiteral(" NV 310")));
+        // It answered: the user is told what answered, not that nothing did.
+        QCOMPARE(rig.observer.messageKeys(), QStringList({"msgPVWrongModel_35"}));
+        const QString text = rig.observer.messages.first().text;
+        QVERIFY2(text.contains(named) && text.contains(QStringLiteral("KT 1470")) && !text.contains(QStringLiteral("not answer")),
+                 qPrintable(text));
         QVERIFY(!rig.host()->commands().contains(QStringLiteral("MNM")));
+        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), {module(QStringLiteral("A"), QStringLiteral("100.00"))}),
+                 LinkStatus::ProtocolError);
+        QVERIFY(!rig.host()->commands().contains(QStringLiteral("MCP")));
     }
 };
 

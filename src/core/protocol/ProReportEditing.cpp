@@ -63,6 +63,27 @@ QList<StructureNode *> StoreFieldText(StructureNode &item, SheetKind kind, int f
     return changed;
 }
 
+int exclusiveBox(SheetKind kind, int box)
+{
+    switch (kind) {
+    case SheetKind::General:
+        // Inspection and function items: i.O. (odd) and n.i.O. (even) from 17 to 58.
+        if (box >= 17 && box <= 58)
+            return box % 2 ? box + 1 : box - 1;
+        if (box == 76 || box == 77)
+            return box == 76 ? 77 : 76;
+        if (box == 78 || box == 79)
+            return box == 78 ? 79 : 78;
+        return 0;
+    case SheetKind::Installation:
+        if (box == 3 || box == 4)
+            return box == 3 ? 4 : 3;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 void StoreBoxState(StructureNode &item, SheetKind kind, int box, bool checked)
 {
     item.item.ProtData_DE.setCheckFlag(checkFlagIndex(kind, box), checked ? 1 : 0);

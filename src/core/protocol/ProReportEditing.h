@@ -14,6 +14,10 @@ namespace dv {
 QList<StructureNode *> StoreFieldText(StructureNode &item, SheetKind kind, int field, const QString &text,
                                       bool typed);
 void StoreBoxState(StructureNode &item, SheetKind kind, int box, bool checked);
+// The box that cannot be ticked together with box (i.O. and n.i.O. of one inspection item,
+// "keine Mängel" and "Mängel festgestellt", the test sticker's JA and NEIN, what the cells of
+// the installation table show); 0 for a box without one.
+int exclusiveBox(SheetKind kind, int box);
 
 // The stored value name when a typed field or a clicked box is remembered as last-used
 // contents; empty when it is not.

@@ -175,8 +175,9 @@ SheetLayout buildSheet1(ProForm form)
     y += kLine + 0.6;
     b.text(L, y, 24, kLine, QStringLiteral("Prüfung nach:"), TextBold);
     const double ruleX[] = {L + 24, L + 53, L + 76, L + 104, L + 128};
+    // E-CHECK is the German trades' mark; the Austrian form offers the findings report instead.
     const QStringList rules = ove ? QStringList{QStringLiteral("ÖVE E 8001-6-61"), QStringLiteral("ÖVE E 8101"),
-                                                QStringLiteral("ÖVE E 8001-6-62"), QStringLiteral("E-CHECK")}
+                                                QStringLiteral("ÖVE E 8001-6-62"), QStringLiteral("ÖVE E 8001-6-63")}
                                   : QStringList{QStringLiteral("VDE 0100-600"), QStringLiteral("DGUV V3"),
                                                 QStringLiteral("VDE 0105-100"), QStringLiteral("E-CHECK")};
     for (int i = 0; i < 4; ++i)
@@ -265,7 +266,8 @@ SheetLayout buildSheet1(ProForm form)
     y += 4 * 4.6 + 1.2;
 
     // Instruments used.
-    b.band(L, y, W, QStringLiteral("Verwendete Messgeräte nach DIN VDE 0413 / DIN EN 61557"));
+    b.band(L, y, W, ove ? QStringLiteral("Verwendete Messgeräte nach ÖVE/ÖNORM EN 61557")
+                        : QStringLiteral("Verwendete Messgeräte nach DIN VDE 0413 / DIN EN 61557"));
     y += 5.2;
     for (int i = 0; i < 3; ++i) {
         const int model = i == 0 ? 11 : (i == 1 ? 13 : 15);
@@ -340,11 +342,11 @@ SheetLayout buildSheet2()
     t.headers = {QStringLiteral("Nr."), QStringLiteral("Zielbezeichnung"), QStringLiteral("Typ"), QStringLiteral("Anzahl"),
                  QStringLiteral("Quers."), QStringLiteral("Haupt-PA"), QStringLiteral("örtl. PA"), QStringLiteral("R ISO"),
                  QStringLiteral("Art / Charak."), QStringLiteral("In"), QStringLiteral("t"), QStringLiteral("Zs / Ik"),
-                 QStringLiteral("ZL / Ik / ΔU"), QStringLiteral("In / Art"), QStringLiteral("IΔn"), QStringLiteral("I"),
+                 QStringLiteral("ZL / Ik"), QStringLiteral("In / Art"), QStringLiteral("IΔn"), QStringLiteral("I"),
                  QStringLiteral("t 1×IΔn"), QStringLiteral("t 5×IΔn"), QStringLiteral("Uc"), QStringLiteral("Fehler-code")};
     t.units = {QString(), QString(), QString(), QString(), QStringLiteral("mm²"), QStringLiteral("Ω"), QStringLiteral("Ω"),
                QStringLiteral("MΩ"), QString(), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("Ω / A"),
-               QStringLiteral("Ω / A / %"), QStringLiteral("A"), QStringLiteral("mA"), QStringLiteral("mA"),
+               QStringLiteral("Ω / A"), QStringLiteral("A"), QStringLiteral("mA"), QStringLiteral("mA"),
                QStringLiteral("ms"), QStringLiteral("ms"), QStringLiteral("V"), QString()};
     t.groups = {{0, 1, QStringLiteral("Stromkreis")},
                 {2, 4, QStringLiteral("Leitung / Kabel")},
@@ -440,6 +442,9 @@ SheetLayout buildSheet3()
         b.text(x, y + 14.2, colW, 3.6, c == 0 ? QStringLiteral("Unterschrift Auftraggeber") : QStringLiteral("Unterschrift Auftragnehmer"),
                TextAlignCenter, 6);
     }
+    // The board this sheet belongs to, under the title (added last: the texts before keep their
+    // language keys).
+    b.text(L + 38, 27.5, R - 62 - 4 - (L + 38), 4.5, QStringLiteral("Stromkreisverteiler:"), TextBold | TextAlignCenter | BoardName, 8);
     return l;
 }
 

@@ -32,6 +32,7 @@ enum : int {
     PageFrame = 16, // the page field: framed in grey
     Heavy = 32,     // a frame or line drawn thick
     Italic = 64,
+    BoardName = 128, // a text followed by the name of the board the sheet belongs to
 };
 
 struct SheetElement

@@ -406,7 +406,9 @@ PvAnalysisTable BuildAnalysisTable(const Document &doc, const ResultTexts &texts
         if (!isResultNode(item) || item.FP_Strings.isEmpty())
             continue;
         const QString path = pathOf(node);
-        const QString when = item.ResText.value(0).mid(4);
+        // Only a date line carries the date; any other first line leaves the cell empty.
+        const QString first = item.ResText.value(0);
+        const QString when = first.startsWith(QLatin1String("X#PD")) ? first.mid(4) : QString();
         ResultNode rn;
         rn.protVer = item.ProtVer;
         for (const QString &raw : item.FP_Strings) {

@@ -47,6 +47,9 @@ bool WriteAnalysisTable(const QString &path, const PvAnalysisTable &table, QStri
 
 namespace dv {
 // The same table as a one-sheet ".xlsx" workbook for any spreadsheet: the header row as text,
-// data cells that read as numbers (with "," or "." decimals) as numbers, the rest as text.
+// the date and time as date cells, data cells that read as numbers (with "," or "." decimals and
+// an optional unit prefix: "4,4G" is 4.4e9) as numbers in base units, the rest as text.
 bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error);
+// A data cell as the workbook's number; false for text.
+bool analysisCellNumber(const QString &cell, double *value);
 } // namespace dv

@@ -4,12 +4,57 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 namespace dv {
+
+namespace {
+
+// "13,12,2026  10:22:33" (the table's form: points became commas) or with points; seconds may
+// be missing.
+bool analysisDateTime(const QString &cell, lxw_datetime *out)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})[.,](\\d{1,2})[.,](\\d{4})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = re.match(cell.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *out = lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
+    return true;
+}
+
+} // namespace
+
+bool analysisCellNumber(const QString &cell, double *value)
+{
+    // A number with "," or "." as decimal point, optionally followed by a unit prefix.
+    static const QRegularExpression re(QStringLiteral("^([+-]?\\d+(?:[.,]\\d+)?(?:[eE][+-]?\\d+)?)\\s?([pnumkMGT]?)$"));
+    const QRegularExpressionMatch m = re.match(cell.trimmed());
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    double v = QString(m.captured(1)).replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        return false;
+    static const QHash<QString, double> factors{{QStringLiteral("p"), 1e-12}, {QStringLiteral("n"), 1e-9},
+                                                {QStringLiteral("u"), 1e-6},  {QStringLiteral("m"), 1e-3},
+                                                {QStringLiteral("k"), 1e3},   {QStringLiteral("M"), 1e6},
+                                                {QStringLiteral("G"), 1e9},   {QStringLiteral("T"), 1e12}};
+    if (!m.captured(2).isEmpty())
+        v *= factors.value(m.captured(2), 1);
+    *value = v;
+    return true;
+}
 
 bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error)
 {
@@ -26,6 +71,8 @@ bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QS
     lxw_worksheet *sheet = workbook_add_worksheet(book, "PV");
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
+    lxw_format *dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd.mm.yyyy hh:mm:ss");
     const QStringList lines = fromCp1252(table.bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int r = 0; r < lines.size(); ++r) {
         QStringList cells = lines[r].split(u'\t');
@@ -35,8 +82,13 @@ bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QS
             const QString &cell = cells[c];
             if (cell.isEmpty())
                 continue;
-            bool number = false;
-            const double v = r > 0 && c > 1 ? QString(cell).replace(u',', u'.').toDouble(&number) : 0;
+            lxw_datetime when{};
+            if (r > 0 && c == 1 && analysisDateTime(cell, &when)) {
+                worksheet_write_datetime(sheet, lxw_row_t(r), lxw_col_t(c), &when, dateFormat);
+                continue;
+            }
+            double v = 0;
+            const bool number = r > 0 && c > 1 && analysisCellNumber(cell, &v);
             if (number)
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v, nullptr);
             else
@@ -44,6 +96,7 @@ bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QS
                                        r == 0 ? bold : nullptr);
         }
     }
+    worksheet_set_column(sheet, 1, 1, 19, nullptr); // room for the date and time
     worksheet_freeze_panes(sheet, 1, 2);
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {

@@ -10,7 +10,9 @@ namespace {
 constexpr int kRepeats = 5;        // a bad check value is asked for again this often
 constexpr int kTimeoutRetries = 3; // a silent module is asked for again after reopening the port
 
-// Identifies the instrument on the line family and checks it is the chosen PV tester.
+// Identifies the instrument on the line family and checks it is the chosen PV tester. An
+// instrument that answers but is another model is named, so the user does not look for a cable
+// fault.
 LinkStatus connectPvTester(LinkSession &s, const QString &key)
 {
     LinkStatus st = s.connectInstrument(LinkFamily::A);
@@ -20,13 +22,21 @@ LinkStatus connectPvTester(LinkSession &s, const QString &key)
     const InstrumentData &ins = s.instrument();
     const int code = ins[InstrumentData::InstrCode].toInt();
     const QString wanted = key == u"KT1470" ? QStringLiteral("KT 1470") : QStringLiteral("KT 1480");
-    if (!isOk(st) || (code != 70 && code != 72) || ins[InstrumentData::ModelName].trimmed() != wanted) {
-        s.closeLink(LinkFamily::A);
-        if (st != LinkStatus::Cancelled)
-            s.informOtherInstrument(st);
-        return isOk(st) ? LinkStatus::ProtocolError : st;
+    const QString answered = ins[InstrumentData::ModelName].trimmed();
+    if (isOk(st) && (code == 70 || code == 72) && answered == wanted)
+        return LinkStatus::Ok;
+    s.closeLink(LinkFamily::A);
+    if (isOk(st)) {
+        // It answered: say which instrument it is and which one the list needs.
+        const QString model = answered.isEmpty() ? QStringLiteral("?") : answered;
+        s.observer().message({LinkMessage::Information, QByteArrayLiteral("msgPVWrongModel_35"),
+                              s.text("msgPVWrongModel_35").arg(model, ins[InstrumentData::InstrCode].trimmed(), wanted),
+                              {}});
+        return LinkStatus::ProtocolError;
     }
-    return LinkStatus::Ok;
+    if (st != LinkStatus::PortLost && st != LinkStatus::Cancelled)
+        s.inform("msgConnectError_35");
+    return st;
 }
 
 // Up to five lines until one begins "SER"; factor: each line's time limit (days × 100000).
@@ -52,10 +62,11 @@ LinkStatus skipToAck(LinkSession &s)
     return ackWithin(s, 1.5, code);
 }
 
-void finish(LinkSession &s, LinkStatus st)
+// success: the key that confirms this transfer in its own words.
+void finish(LinkSession &s, LinkStatus st, const char *success)
 {
     if (isOk(st))
-        s.inform("msgSuccesExec_35");
+        s.inform(success);
     else if (st != LinkStatus::Cancelled && st != LinkStatus::PortLost && !s.observer().cancelled())
         s.inform("msgCommunFail_35");
     s.closeLink(LinkFamily::A);
@@ -149,7 +160,7 @@ PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
     out.status = st;
     if (isOk(st))
         out.modules = received;
-    finish(s, st);
+    finish(s, st, "msgPVReceived_35");
     return out;
 }
 
@@ -194,7 +205,7 @@ LinkStatus SendPvModules(LinkSession &s, const QString &key, const QList<TPV_Mod
             }
         }
     }
-    finish(s, st);
+    finish(s, st, "msgPVSent_35");
     return st;
 }
 

@@ -17,7 +17,9 @@ struct PvModuleReceive
     int corrupted = 0; // modules dropped after repeated bad answers
 };
 
-// key: "KT1470" or "KT1480"; any other instrument answering is refused with "msgConnectError_35".
+// key: "KT1470" or "KT1480". Another instrument answering is refused and named
+// ("msgPVWrongModel_35"); silence gives "msgConnectError_35". Success confirms in the transfer's
+// own words ("msgPVReceived_35", "msgPVSent_35").
 PvModuleReceive ReceivePvModules(LinkSession &session, const QString &key);
 LinkStatus SendPvModules(LinkSession &session, const QString &key, const QList<TPV_Modul> &modules);
 

@@ -41,6 +41,9 @@ QByteArray pdfDescriptionBytes(const PdfDescriptionHeader &h, const QList<QStrin
         line(QByteArray("Comment_value_" + QByteArray::number(n + 1) + ": ").constData(), h.comments[n]);
     line("Footer_value: ", h.footer);
     line("Page_caption: ", h.pageCaption);
+    line("PageOf_caption: ", h.pageOfCaption);
+    if (!h.logoPath.isEmpty())
+        line("Logo_value: ", h.logoPath);
     out += "===" + kLineEnd;
     for (qsizetype r = 0; r < tableRows.size(); ++r) {
         out += tableRows[r].join(u'\t').toUtf8();

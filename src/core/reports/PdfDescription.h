@@ -1,7 +1,8 @@
 #pragma once
 // "ExportForPDFPrint.txt": the description of a results report that a converter program turns
 // into "ExportForPDFPrint.pdf". UTF-8 without byte-order mark, CR LF after every line but the
-// last: the header lines ("Title_caption: " … "Page_caption: "), the separator "===" and the rows
+// last: the header lines ("Title_caption: " … "Page_caption: ", "PageOf_caption: " and, with a
+// logo, "Logo_value: "), the separator "===" and the rows
 // of the results table, their cells joined with TAB. The numbers of result headers carry their
 // header colour (" #EBA056", " #F0D575", " #FFFFC8") so the converter can shade them.
 #include <QByteArray>
@@ -29,6 +30,11 @@ struct PdfDescriptionHeader
     QStringList comments;
     QString footer;
     QString pageCaption;
+    // Beyond the header lines above, after "Page_caption: ": the page count's form ("Page %1 of
+    // %2", written as "PageOf_caption: ") and the header logo's picture file ("Logo_value: ",
+    // only when a logo is set). A converter that does not know them skips them.
+    QString pageOfCaption;
+    QString logoPath;
 };
 
 // The whole file. tableRows holds the table from its title row ("No_3", "Results_10") on.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace dv {
 namespace {
@@ -88,6 +89,28 @@ double niceStep(double span)
     return 10 * mag;
 }
 
+void setTimeLabels(QCategoryAxis *time, double min, double max)
+{
+    for (const QString &label : time->categoriesLabels())
+        time->remove(label);
+    time->setStartValue(min);
+    for (double t : timeTicks(min, max))
+        time->append(FormatHMS(qint64(RoundEven(t))), t);
+}
+
+// A base for a logarithmic axis from min to max that puts at least three labels on it: ten when
+// the range holds three powers of ten, else a root of ten.
+double logBase(double min, double max)
+{
+    if (!(min > 0) || !(max > min))
+        return 10;
+    const double span = std::log10(max / min);
+    const int powers = int(std::floor(std::log10(max) + 1e-9) - std::ceil(std::log10(min) - 1e-9)) + 1;
+    if (powers >= 3)
+        return 10;
+    return std::pow(10, span / 3.5);
+}
+
 QAbstractAxis *valueAxis(const AxisRange &range, double smallestPositive)
 {
     const AxisRange r = usableRange(range, smallestPositive);
@@ -97,6 +120,11 @@ QAbstractAxis *valueAxis(const AxisRange &range, double smallestPositive)
         axis->setLabelFormat(QStringLiteral("%g"));
         axis->setMinorTickCount(-1);
         axis->setRange(r.min, r.max);
+        const double base = logBase(r.min, r.max);
+        if (base != 10) {
+            axis->setBase(base);
+            axis->setLabelFormat(QStringLiteral("%.3g"));
+        }
         return axis;
     }
     auto *axis = new QValueAxis;
@@ -125,7 +153,171 @@ void attach(QChart *chart, QAbstractSeries *series, QAbstractAxis *x, QAbstractA
         m->setVisible(inLegend);
 }
 
+// Liang–Barsky: the part of segment a-b inside r; false when none.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a0 = a;
+    a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+    b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+    return true;
+}
+
 } // namespace
+
+QList<QList<QPointF>> clipPolyline(const QList<QPointF> &points, const QRectF &rect)
+{
+    QList<QList<QPointF>> pieces;
+    QList<QPointF> piece;
+    if (points.size() == 1 && rect.contains(points.first()))
+        return {points};
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        QPointF a = points[i], b = points[i + 1];
+        if (!clipSegment(a, b, rect)) {
+            if (!piece.isEmpty())
+                pieces << piece;
+            piece.clear();
+            continue;
+        }
+        if (!piece.isEmpty() && piece.last() != a) {
+            pieces << piece;
+            piece.clear();
+        }
+        if (piece.isEmpty())
+            piece << a;
+        piece << b;
+        if (b != points[i + 1]) { // left the rectangle
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    return pieces;
+}
+
+void keepAxesReadable(QChart *chart)
+{
+    for (QAbstractAxis *axis : chart->axes()) {
+        if (auto *time = qobject_cast<QCategoryAxis *>(axis)) {
+            auto busy = std::make_shared<bool>(false);
+            QObject::connect(time, &QValueAxis::rangeChanged, time, [time, busy](qreal min, qreal max) {
+                if (*busy)
+                    return;
+                if (max - min < 3) {
+                    // Labels are whole seconds: narrower than three could leave fewer than three.
+                    const double mid = (min + max) / 2;
+                    time->setRange(mid - 1.5, mid + 1.5);
+                    return;
+                }
+                const QList<double> ticks = timeTicks(min, max);
+                const QStringList labels = time->categoriesLabels();
+                bool same = ticks.size() == labels.size();
+                for (qsizetype i = 0; same && i < ticks.size(); ++i)
+                    same = time->endValue(labels[i]) == ticks[i];
+                if (!same) {
+                    *busy = true;
+                    setTimeLabels(time, min, max);
+                    time->setRange(min, max);
+                    *busy = false;
+                }
+            });
+        } else if (auto *value = qobject_cast<QValueAxis *>(axis)) {
+            QObject::connect(value, &QValueAxis::rangeChanged, value, [value](qreal min, qreal max) {
+                if (value->tickType() == QValueAxis::TicksDynamic)
+                    value->setTickInterval(niceStep(max - min));
+            });
+        } else if (auto *log = qobject_cast<QLogValueAxis *>(axis)) {
+            QObject::connect(log, &QLogValueAxis::rangeChanged, log, [log](qreal min, qreal max) {
+                const double base = logBase(min, max);
+                if (base != log->base()) {
+                    log->setBase(base);
+                    log->setLabelFormat(base == 10 ? QStringLiteral("%g") : QStringLiteral("%.3g"));
+                }
+            });
+        }
+    }
+}
+
+PlotClip::PlotClip(const QList<QWidget *> &widgets)
+{
+    QList<QChartView *> views;
+    for (QWidget *w : widgets) {
+        if (auto *v = qobject_cast<QChartView *>(w))
+            views << v;
+        views << w->findChildren<QChartView *>();
+    }
+    for (QChartView *view : views) {
+        QChart *chart = view->chart();
+        if (!chart)
+            continue;
+        const QRectF plot = chart->plotArea();
+        const QList<QAbstractSeries *> all = chart->series();
+        for (QAbstractSeries *s : all) {
+            auto *line = qobject_cast<QLineSeries *>(s);
+            if (!line || !line->isVisible() || line->count() == 0)
+                continue;
+            const QList<QPointF> values = line->points();
+            QList<QPointF> pixels;
+            bool outside = false;
+            for (const QPointF &v : values) {
+                pixels << chart->mapToPosition(v, line);
+                outside = outside || !plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(pixels.last());
+            }
+            if (!outside)
+                continue;
+            const QList<QList<QPointF>> pieces = clipPolyline(pixels, plot);
+            auto toValues = [&](const QList<QPointF> &px) {
+                QList<QPointF> out;
+                for (const QPointF &p : px)
+                    out << chart->mapToValue(p, line);
+                return out;
+            };
+            m_saved.append({line, values});
+            line->replace(pieces.isEmpty() ? QList<QPointF>() : toValues(pieces.first()));
+            // Further pieces as series of the same look on the same axes, out of the legend.
+            for (qsizetype i = 1; i < pieces.size(); ++i) {
+                auto *extra = new QLineSeries;
+                extra->setPen(line->pen());
+                extra->append(toValues(pieces[i]));
+                chart->addSeries(extra);
+                for (QAbstractAxis *a : line->attachedAxes())
+                    extra->attachAxis(a);
+                for (QLegendMarker *m : chart->legend()->markers(extra))
+                    m->setVisible(false);
+                m_added << extra;
+            }
+        }
+    }
+}
+
+PlotClip::~PlotClip()
+{
+    for (QAbstractSeries *s : std::as_const(m_added)) {
+        if (QChart *c = s->chart())
+            c->removeSeries(s);
+        delete s;
+    }
+    for (const Saved &s : std::as_const(m_saved))
+        s.series->replace(s.points);
+}
 
 ChartPanel::ChartPanel(QWidget *parent) : QWidget(parent)
 {
@@ -171,9 +363,7 @@ TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const Gr
     const AxisRange bottom = usableRange(plan.bottom, 0);
     time->setRange(bottom.min, bottom.max);
     time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    time->setStartValue(bottom.min);
-    for (double t : timeTicks(bottom.min, bottom.max))
-        time->append(FormatHMS(qint64(RoundEven(t))), t);
+    setTimeLabels(time, bottom.min, bottom.max);
     styleAxis(time, texts("BootmAxis_15") + QStringLiteral("  [hh:mm:ss]"), Qt::black, false);
     chart->addAxis(time, Qt::AlignBottom);
 
@@ -245,6 +435,7 @@ TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const Gr
         chart->legend()->setVisible(true);
         chart->legend()->setAlignment(Qt::AlignTop);
     }
+    keepAxesReadable(chart);
     return out;
 }
 
@@ -290,6 +481,7 @@ PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts
         out.measCorrupt = meas.corruptPrefix + texts("msgDataCorrupt_35");
     if (stc.broken)
         out.stcCorrupt = stc.corruptPrefix + texts("msgDataCorrupt_35");
+    keepAxesReadable(chart);
     return out;
 }
 

@@ -75,6 +75,35 @@ struct PvChart
 enum class PvChartKind { CurrentVoltage, PowerVoltage };
 PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts &texts);
 
+// Keeps every axis of chart readable at any zoom: linear axes get a round step for about five
+// labels, a logarithmic axis a base that gives at least three labels, and the time axis labels
+// at round times that never overlap (a zoom narrower than three seconds is widened to three).
+void keepAxesReadable(QChart *chart);
+
+// While it lives, the line series of the charts inside widgets are cut at their plot areas (a
+// curve zoomed past the axes would otherwise run over them in SVG and PDF pictures, which
+// drawings do not clip); the series are as before afterwards.
+class PlotClip
+{
+public:
+    explicit PlotClip(const QList<QWidget *> &widgets);
+    ~PlotClip();
+    PlotClip(const PlotClip &) = delete;
+    PlotClip &operator=(const PlotClip &) = delete;
+
+private:
+    struct Saved
+    {
+        QLineSeries *series;
+        QList<QPointF> points;
+    };
+    QList<Saved> m_saved;
+    QList<QAbstractSeries *> m_added;
+};
+
+// The pieces of a polyline (in the plot's pixel coordinates) inside rect.
+QList<QList<QPointF>> clipPolyline(const QList<QPointF> &points, const QRectF &rect);
+
 // The red "Data Corrupted" label of a PV chart, at its place on the chart.
 QLabel *makeCorruptLabel(QWidget *parent, int y);
 // Shows text on the label (hides it when empty), wrapped to the room right of it on the chart and

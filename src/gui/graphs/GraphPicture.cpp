@@ -1,5 +1,7 @@
 #include "GraphPicture.h"
 
+#include "GraphCharts.h"
+
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
 
@@ -80,6 +82,8 @@ QByteArray svgDrawing(const QList<QWidget *> &widgets, const QString &title)
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(title);
+    // A drawing is not clipped: curves are cut at their plot areas while it is made.
+    const PlotClip clip(widgets);
     QPainter p(&svg);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     paintStacked(p, widgets, QRectF(QPointF(0, 0), QSizeF(size)));

@@ -20,30 +20,30 @@ OptionsDialog::OptionsDialog(AppContext &ctx, QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     layout->addWidget(m_pages);
-    const QString pageCaption = ctx.text("tsGenREBT_25");
-    auto page = [&](const char *name) {
+    // Each page is named after the forms it offers, so the four tabs can be told apart.
+    auto page = [&](const char *name, const char *captionKey) {
         auto *w = new QWidget(m_pages);
         w->setObjectName(QString::fromLatin1(name));
         new QVBoxLayout(w);
-        m_pages->addTab(w, pageCaption);
+        m_pages->addTab(w, ctx.text(captionKey));
         return w;
     };
     const QString pv = ctx.text("CertType_PH_VOLT_25");
     const QString general = ctx.text("CertType_GENERAL_25");
 
-    QWidget *uk = page("tsNICEICReport");
+    QWidget *uk = page("tsNICEICReport", "tsNICEICReport_25");
     addGroup(uk, QStringLiteral("rgCertifType_NCIC_PV"),
              {QStringLiteral("Electrical Installation Certificate"), QStringLiteral("Minor Works Certificate"),
               QStringLiteral("Periodic Inspection Report"), QStringLiteral("Domestic Installation Certificate"),
               QStringLiteral("Domestic Periodic Inspection Report"), pv});
     addGroup(uk, QStringLiteral("rgPrintForm"), {QStringLiteral("Red"), QStringLiteral("Green")});
-    QWidget *es = page("tsGeneral_REBT");
+    QWidget *es = page("tsGeneral_REBT", "tsGeneral_REBT_25");
     addGroup(es, QStringLiteral("rgCertType_REB_GEN"), {ctx.text("CertType_REBT_25"), general, pv});
-    QWidget *de = page("tsZVEH_SiNa");
+    QWidget *de = page("tsZVEH_SiNa", "tsZVEH_SiNa_25");
     m_german = addGroup(de, QStringLiteral("rgCertType_ZVEH_SINA_OVE"),
                         {QStringLiteral("gem. ZVEH    (Deutschland)"), QStringLiteral("gem. SiNa      (Schweiz)"),
                          QStringLiteral("gem. ÖVE       (Österreich)"), pv});
-    QWidget *gen = page("tsGeneral_PV");
+    QWidget *gen = page("tsGeneral_PV", "tsGeneral_PV_25");
     addGroup(gen, QStringLiteral("rgCertType_GEN_PV"),
              {general, pv, QStringLiteral("Greek installation report"), QStringLiteral("Greek photovoltaic report"),
               QStringLiteral("Russian installation report")});

@@ -14,6 +14,18 @@
 
 namespace dv {
 
+QString sheetBoardName(const StructureTree &tree, const TPageData_DE &sheet)
+{
+    if (sheet.kind == SheetKind::General)
+        return {};
+    const StructureNode *item = itemByShowIndex(tree, sheet.showIndex);
+    if (!item)
+        return {};
+    // As sheet 2 names it ("Stromkreisverteiler:"), which the user may have edited.
+    const QString named = item->item.ProtData_DE.editText(editTextIndex(SheetKind::Measurements, 4)).trimmed();
+    return named.isEmpty() ? item->item.Name : named;
+}
+
 SheetValues sheetValues(const StructureTree &tree, const TPageData_DE &sheet, int sheetCount, const ProPrintSetup &setup)
 {
     SheetValues v;
@@ -36,6 +48,7 @@ SheetValues sheetValues(const StructureTree &tree, const TPageData_DE &sheet, in
     };
     v.pageText = sheet.pageText.isEmpty() ? defaultPageText(sheet, sheetCount) : sheet.pageText;
     v.logo = setup.logo;
+    v.board = sheetBoardName(tree, sheet);
     return v;
 }
 

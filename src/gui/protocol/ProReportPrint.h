@@ -21,6 +21,8 @@ struct ProPrintSetup
     std::function<QString(const QString &key)> lookup; // language texts of the static elements
 };
 
+// The board a measurement or installation sheet belongs to (empty for sheet 1).
+QString sheetBoardName(const StructureTree &tree, const TPageData_DE &sheet);
 // The values a sheet shows and prints, read from its item.
 SheetValues sheetValues(const StructureTree &tree, const TPageData_DE &sheet, int sheetCount,
                         const ProPrintSetup &setup);

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -197,6 +198,7 @@ bool ProReportWindow::prepare(DocumentWindow &doc, bool create)
     m_doc = &doc;
     state.current = 1;
     loadSheet();
+    sizeToSheet(true);
     return true;
 }
 
@@ -254,9 +256,16 @@ void ProReportWindow::loadSheet()
         return;
     SheetView *v = view(s->kind);
     m_stack->setCurrentIndex(int(s->kind));
+    // The scrolled area takes the size of the sheet on show, not that of the widest sheet.
+    for (int k = 0; k < m_stack->count(); ++k) {
+        const QSizePolicy::Policy p = k == int(s->kind) ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_stack->widget(k)->setSizePolicy(p, p);
+    }
+    m_stack->adjustSize();
     if (s->pageText.isEmpty())
         s->pageText = defaultPageText(*s, sheetCount());
     const SheetValues values = sheetValues(m_doc->structure().tree, *s, sheetCount(), printSetup());
+    v->setBoardName(values.board);
     const SheetLayout &l = v->layout();
     m_loading = true;
     for (const SheetElement &e : l.elements) {
@@ -279,7 +288,7 @@ void ProReportWindow::loadSheet()
     }
     m_loading = false;
     updateNavigation();
-    sizeToSheet();
+    sizeToSheet(false);
 }
 
 void ProReportWindow::updateNavigation()
@@ -292,16 +301,29 @@ void ProReportWindow::updateNavigation()
         m_actions.value(QString::fromLatin1(a))->setEnabled(n < count);
 }
 
-void ProReportWindow::sizeToSheet()
+void ProReportWindow::sizeToSheet(bool force)
 {
     if (isMaximized())
+        return;
+    // A size the user has chosen stays across sheet changes.
+    if (!force && !m_autoSize.isEmpty() && size() != m_autoSize)
         return;
     const TPageData_DE *s = sheet(currentSheet());
     const SheetView *v = view(s && s->kind == SheetKind::Measurements ? SheetKind::Measurements : SheetKind::General);
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const int w = std::min(int(v->width() * 1.04) + 30, int(screen.width() * 0.9));
-    const int h = std::min(int(m_toolBar->sizeHint().height() * 2.5) + v->height() + 30, int(screen.height() * 0.9));
+    // 1.04 × the sheet's width, but never less than the sheet with its grey margin, the scroll
+    // area's frame and a vertical scroll bar; on a smaller screen the sheet scrolls.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const int frame = 2 * m_scroll->frameWidth();
+    const int sheetWidth = v->width() + 24 + frame + scrollBar;
+    const int sheetHeight = v->height() + 24 + frame;
+    const QWidget *menus = layout()->menuBar();
+    const int chrome = (menus ? menus->sizeHint().height() : 0) + m_toolBar->sizeHint().height();
+    const int w = std::min(std::max(int(v->width() * 1.04), sheetWidth), int(screen.width() * 0.9));
+    const int h = std::min(std::max(int(m_toolBar->sizeHint().height() * 2.5) + v->height(), sheetHeight + chrome),
+                           int(screen.height() * 0.9));
     resize(w, h);
+    m_autoSize = QSize(w, h);
 }
 
 void ProReportWindow::setForm(ProForm form)
@@ -329,10 +351,19 @@ void ProReportWindow::boxClicked(SheetKind kind, int box, bool checked)
     StructureNode *item = currentItem();
     if (m_loading || !item)
         return;
-    StoreBoxState(*item, kind, box, checked);
-    const QString remembered = rememberedBoxName(kind, box);
-    if (!remembered.isEmpty())
-        m_ctx.settings().writeBool(remembered, checked);
+    auto store = [&](int b, bool on) {
+        StoreBoxState(*item, kind, b, on);
+        const QString remembered = rememberedBoxName(kind, b);
+        if (!remembered.isEmpty())
+            m_ctx.settings().writeBool(remembered, on);
+    };
+    store(box, checked);
+    // Ticking one of two boxes that exclude each other clears the other.
+    const int partner = exclusiveBox(kind, box);
+    if (checked && partner && view(kind)->boxChecked(partner)) {
+        view(kind)->setBox(partner, false);
+        store(partner, false);
+    }
     m_doc->setModified(true);
 }
 
@@ -474,27 +505,38 @@ void ProReportWindow::print()
     printSheets(printer, from, to);
 }
 
-void ProReportWindow::pageSetup()
+std::unique_ptr<QDialog> ProReportWindow::makePageSetupDialog(QDoubleSpinBox *boxes[4])
 {
-    QDialog d(this);
-    d.setWindowTitle(m_ctx.text("ReportPageSetup_Hint_B_70"));
-    auto *form = new QFormLayout(&d);
-    QDoubleSpinBox *boxes[4];
+    auto d = std::make_unique<QDialog>(this);
+    d->setObjectName(QStringLiteral("dlgPageSetup"));
+    const QString title = m_ctx.text("ReportPageSetup_Hint_B_70");
+    d->setWindowTitle(title);
+    auto *form = new QFormLayout(d.get());
     const double values[4] = {m_margins.left(), m_margins.top(), m_margins.right(), m_margins.bottom()};
-    const char *labels[4] = {"←", "↑", "→", "↓"};
+    const char *labels[4] = {"labMarginLeft_15", "labMarginTop_15", "labMarginRight_15", "labMarginBottom_15"};
     for (int i = 0; i < 4; ++i) {
-        boxes[i] = new QDoubleSpinBox(&d);
+        boxes[i] = new QDoubleSpinBox(d.get());
+        boxes[i]->setObjectName(QString::fromLatin1(labels[i]));
         boxes[i]->setRange(0, 40);
         boxes[i]->setDecimals(0);
         boxes[i]->setSuffix(QStringLiteral(" mm"));
         boxes[i]->setValue(values[i]);
-        form->addRow(QString::fromUtf8(labels[i]), boxes[i]);
+        form->addRow(m_ctx.text(labels[i]), boxes[i]);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d.get());
+    connect(buttons, &QDialogButtonBox::accepted, d.get(), &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, d.get(), &QDialog::reject);
     form->addRow(buttons);
-    if (d.exec() == QDialog::Accepted)
+    // Wide enough for the whole title in the frame (with room for the frame's buttons).
+    d->setMinimumWidth(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140);
+    return d;
+}
+
+void ProReportWindow::pageSetup()
+{
+    QDoubleSpinBox *boxes[4];
+    const std::unique_ptr<QDialog> d = makePageSetupDialog(boxes);
+    if (d->exec() == QDialog::Accepted)
         setMargins(QMarginsF(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value()));
 }
 

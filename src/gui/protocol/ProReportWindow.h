@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QDoubleSpinBox;
 class QPrinter;
 class QScrollArea;
 class QStackedWidget;
@@ -61,6 +62,10 @@ public:
     ProPrintSetup printSetup() const;
     void setMargins(const QMarginsF &mm);
 
+    // The page-setup dialog: the four margins, labelled, in millimetres (boxes: left, top, right,
+    // bottom).
+    std::unique_ptr<QDialog> makePageSetupDialog(QDoubleSpinBox *boxes[4]);
+
 public slots:
     void print();
     void pageSetup();
@@ -73,7 +78,8 @@ private:
     void cellEdited(SheetKind kind, int row, int column, const QString &text);
     StructureNode *currentItem() const;
     void updateNavigation();
-    void sizeToSheet();
+    // force: size the window to the sheet even when the user has sized it since (Create, Preview).
+    void sizeToSheet(bool force);
     void setForm(ProForm form);
 
     AppContext &m_ctx;
@@ -88,6 +94,7 @@ private:
     QMarginsF m_margins;
     CellBlock m_copied;
     bool m_loading = false;
+    QSize m_autoSize; // the size the window was last given; another one is the user's
 };
 
 } // namespace dv

@@ -22,8 +22,9 @@ public:
     void image(const QRectF &mm, const QImage &img) { m_c.drawImage(mm, img); }
 
     // Text inside a rectangle; a text too long for it is set smaller rather than cut.
+    // minPt: the smallest size it is set in; a text that does not fit even then is elided.
     void text(const QRectF &mm, const QString &t, double pt, int flags, bool bold = false, bool italic = false,
-              const QColor &c = Qt::black)
+              const QColor &c = Qt::black, double minPt = 3.5)
     {
         if (t.isEmpty() || !m_c.isPainting())
             return;
@@ -31,11 +32,23 @@ public:
         f.setBold(bold);
         f.setItalic(italic);
         const QRectF box = m_c.dots(mm);
+        bool fits = false;
         for (double size = pt;; size -= 0.25) {
             f.setPointSizeF(size);
             const QRectF need = m_c.metrics(f).boundingRect(QRectF(0, 0, box.width(), 1e6), flags, t);
-            if ((need.width() <= box.width() + 0.5 && need.height() <= box.height() + 0.5) || size <= 3.5)
+            fits = need.width() <= box.width() + 0.5 && need.height() <= box.height() + 0.5;
+            if (fits || size <= minPt)
                 break;
+        }
+        if (!fits && minPt > 3.5) {
+            // As many lines as the box holds at the smallest size, the last one elided.
+            const int lines = std::max(1, int((box.height() + 0.5) / m_c.metrics(f).lineSpacing()));
+            QPainter &p = *m_c.painter();
+            p.setFont(f);
+            p.setPen(c);
+            p.drawText(box, (flags & ~Qt::TextWordWrap) & ~Qt::TextSingleLine,
+                       m_c.fitLines(t, f, mm.width(), lines).join(u'\n'));
+            return;
         }
         if (flags & Qt::TextWordWrap) {
             QPainter &p = *m_c.painter();
@@ -84,6 +97,7 @@ int alignment(int flags)
 }
 
 constexpr double kThin = 0.2;
+constexpr double kSmallestNamePt = 6;
 constexpr double kHeavy = 0.5;
 const QColor kBandColour(226, 230, 236);
 const QColor kHeaderColour(240, 242, 245);
@@ -144,8 +158,14 @@ void paintTableBody(MmPainter &m, const SheetTable &t, const SheetValues &v, boo
             if (s.isEmpty())
                 continue;
             const QRectF cell = t.cellRect(r, c).adjusted(0.5, 0, -0.5, 0);
-            const int align = (t.headers.value(c) == u"Zielbezeichnung") ? Qt::AlignLeft : Qt::AlignHCenter;
-            m.text(cell, s, t.pointSize + 0.5, align | Qt::AlignVCenter | Qt::TextSingleLine);
+            if (t.headers.value(c) == u"Zielbezeichnung") {
+                // A long circuit name goes onto a second line before it is set smaller, and never
+                // below 6 pt.
+                m.text(cell, s, t.pointSize + 0.5, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, false, false, Qt::black,
+                       kSmallestNamePt);
+                continue;
+            }
+            m.text(cell, s, t.pointSize + 0.5, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine);
         }
 }
 
@@ -180,6 +200,12 @@ void paintSheet(ReportCanvas &canvas, const SheetLayout &layout, const SheetValu
         const bool italic = e.flags & Italic;
         switch (e.kind) {
         case ElementKind::Text:
+            if (e.flags & BoardName) {
+                if (!v.board.isEmpty())
+                    m.text(e.rect, label(e) + u' ' + v.board, e.pointSize,
+                           alignment(e.flags) | Qt::AlignVCenter | Qt::TextSingleLine, bold, italic);
+                break;
+            }
             m.text(e.rect, label(e), e.pointSize, alignment(e.flags) | Qt::AlignVCenter | Qt::TextSingleLine, bold, italic);
             break;
         case ElementKind::Band:

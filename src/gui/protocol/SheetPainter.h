@@ -19,6 +19,7 @@ struct SheetValues
     std::function<QString(int row, int column)> cell; // table body
     QString pageText;
     QImage logo;
+    QString board; // the name of the board the sheet belongs to (after texts marked BoardName)
 };
 
 struct SheetPaintOptions

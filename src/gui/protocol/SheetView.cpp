@@ -252,6 +252,14 @@ bool SheetView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void SheetView::setBoardName(const QString &name)
+{
+    if (name == m_boardName)
+        return;
+    m_boardName = name;
+    update();
+}
+
 void SheetView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -260,6 +268,7 @@ void SheetView::paintEvent(QPaintEvent *)
     v.label = [this](const SheetElement &e) { return sheetLabel(e, m_lookup); };
     v.field = [this](int n) { return m_roomNames.value(n); };
     v.logo = m_logo;
+    v.board = m_boardName;
     SheetPaintOptions o;
     o.values = false;
     ReportCanvas canvas(p, *this);

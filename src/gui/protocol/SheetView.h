@@ -32,6 +32,8 @@ public:
     void setPageText(const QString &text);
     QString pageText() const;
     void setLogo(const QImage &logo);
+    // The board the sheet belongs to, named under the title of the installation sheet.
+    void setBoardName(const QString &name);
     QTableWidget *table() const { return m_table; }
     QWidget *editor(int field) const { return m_fields.value(field); }
     QCheckBox *checkBox(int box) const { return m_boxes.value(box); }
@@ -60,6 +62,7 @@ private:
     QHash<int, QWidget *> m_fields;
     QHash<int, QCheckBox *> m_boxes;
     QHash<int, QString> m_roomNames;
+    QString m_boardName;
     QTableWidget *m_table = nullptr;
     QImage m_logo;
     int m_usableRows = 0;

@@ -1,6 +1,7 @@
 #include "HeaderDialog.h"
 
 #include "LightReport.h"
+#include "ReportHeaderData.h"
 #include "document/Document.h"
 #include "reports/ReportHeader.h"
 #include "shell/AppContext.h"
@@ -105,7 +106,7 @@ HeaderDialog::HeaderDialog(AppContext &ctx, QWidget *parent) : QDialog(parent), 
     m_date = new QDateEdit(QDate::currentDate(), dateBox);
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    m_date->setDisplayFormat(reportDateFormat([&ctx](const char *key) { return ctx.text(key); }));
     dl->addWidget(m_date);
     right->addWidget(dateBox);
     auto *logoRow = new QHBoxLayout;

@@ -22,10 +22,14 @@ public:
     virtual ~LightReportRows() = default;
     virtual int rowCount() const = 0;
     virtual int shownNodeCount() const = 0;
+    // The shown results whose status is a fail.
+    virtual int failedNodeCount() const { return 0; }
     // The printed height of a row in millimetres, 0 for a row with nothing visible at the level.
     virtual double rowHeight(ReportCanvas &canvas, int row) = 0;
     // A result node's header row, printed together with the row after it.
     virtual bool isHeaderRow(int row) const { return false; }
+    // The header row of the result a row belongs to; 0 for a header row or none.
+    virtual int headerRowOf(int row) const { return 0; }
     // Draws a row: column 0 (the node number) and column 1 (the results).
     virtual void paintRow(ReportCanvas &canvas, const QRectF &column0, const QRectF &column1, int row) = 0;
 };
@@ -36,9 +40,13 @@ struct LightReportHeader
     QString title, operatorCaption, testSiteCaption, instrumentsCaption, typeCaption, modelCaption,
         serialCaption, producerCaption, dateCaption, commentCaption, pageCaption, numberCaption,
         resultsCaption;
+    QString pageOfCaption; // "Page %1 of %2"; empty: the caption and the page number alone
+    QString countForm;     // "Results: %1, failed: %2"; empty: no count after the table
+    QString continuedCaption; // marks a result's header repeated on a new page ("(cont.)")
+    QString placeDateCaption, signatureCaption; // the lines to sign under; empty: none
     // Values.
     QString operator1, operator2, testSite1, testSite2, type, model, serialNumber, producer, date, footer;
-    QStringList comments; // empty: no summary band
+    QStringList comments; // the comments of the summary
     QImage logo;
 };
 

@@ -3,6 +3,7 @@
 #include "reports/PdfDescription.h"
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
+#include "shell/OpenWrittenFile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,9 +26,9 @@ namespace dv {
 namespace {
 const QString kConverterSetting = QStringLiteral("PdfConverter");
 
-std::function<void(const QString &)> &openHook()
+std::function<bool(const QString &)> &openHook()
 {
-    static std::function<void(const QString &)> hook;
+    static std::function<bool(const QString &)> hook;
     return hook;
 }
 
@@ -81,7 +82,7 @@ bool fileInUse(const QString &path)
 #endif
 }
 
-void PdfHandOver::setOpenHook(std::function<void(const QString &)> hook)
+void PdfHandOver::setOpenHook(std::function<bool(const QString &)> hook)
 {
     openHook() = std::move(hook);
 }
@@ -145,11 +146,10 @@ PdfHandOver::Outcome PdfHandOver::run(bool tableVisible, const std::function<QBy
         informUser(m_parent, QStringLiteral("No source file for open PDF report"));
         return Outcome::NoPdf;
     }
-    if (openHook())
-        openHook()(pdf);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
-    return Outcome::Opened;
+    const bool opened = openWrittenFile(m_parent, m_ctx, pdf, [](const QUrl &url) {
+        return openHook() ? openHook()(url.toLocalFile()) : QDesktopServices::openUrl(url);
+    });
+    return opened ? Outcome::Opened : Outcome::NotOpened;
 }
 
 } // namespace dv

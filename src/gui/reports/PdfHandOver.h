@@ -17,7 +17,8 @@ class AppContext;
 class PdfHandOver
 {
 public:
-    enum class Outcome { NoTable, PdfInUse, NoDescription, NoPdf, Opened };
+    // NotOpened: the PDF was written but no viewer took it (the user was told where it is).
+    enum class Outcome { NoTable, PdfInUse, NoDescription, NoPdf, Opened, NotOpened };
 
     PdfHandOver(AppContext &ctx, QWidget *parent);
 
@@ -29,8 +30,9 @@ public:
     // bytes (empty when the table shows no result node).
     Outcome run(bool tableVisible, const std::function<QByteArray()> &describe);
 
-    // Tests see the PDF that would be opened instead of a viewer starting.
-    static void setOpenHook(std::function<void(const QString &pdf)> hook);
+    // Tests see what would be opened (the PDF, or its folder) instead of a viewer starting; the
+    // hook answers whether a program took it.
+    static void setOpenHook(std::function<bool(const QString &path)> hook);
 
 private:
     AppContext &m_ctx;

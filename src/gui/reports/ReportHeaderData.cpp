@@ -3,13 +3,21 @@
 #include "document/Document.h"
 #include "reports/ReportHeader.h"
 
-#include <QLocale>
 
 namespace dv {
 
-QString reportDateText(const QDate &date)
+QString reportDateFormat(const ReportText &text)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    const QString f = text("fmtReportDate_12");
+    // A language file without the key, or with a form that drops the century, writes dd.MM.yyyy.
+    return f.contains(QLatin1String("dd")) && f.contains(QLatin1String("MM")) && f.contains(QLatin1String("yyyy"))
+        ? f
+        : QStringLiteral("dd.MM.yyyy");
+}
+
+QString reportDateText(const QDate &date, const ReportText &text)
+{
+    return date.toString(reportDateFormat(text));
 }
 
 LightReportHeader lightReportHeader(const ReportText &text, const Document &doc, const QDate &date, const QImage &logo)
@@ -28,6 +36,11 @@ LightReportHeader lightReportHeader(const ReportText &text, const Document &doc,
     h.dateCaption = text("qrlTestDate_30");
     h.commentCaption = text("Comment_15");
     h.pageCaption = text("qrlPage_12");
+    h.pageOfCaption = text("qrlPageOf_12");
+    h.countForm = text("qrlResultCount_50");
+    h.continuedCaption = text("qrlContinued_15");
+    h.placeDateCaption = text("qrlPlaceDate_30");
+    h.signatureCaption = text("qrlSignature_30");
     h.numberCaption = text("No_3");
     h.resultsCaption = text("Results_10");
     h.operator1 = t[HeaderText::Operator1];
@@ -38,7 +51,7 @@ LightReportHeader lightReportHeader(const ReportText &text, const Document &doc,
     h.model = instrument.model;
     h.serialNumber = instrument.serialNumber;
     h.producer = instrument.producer;
-    h.date = reportDateText(date);
+    h.date = reportDateText(date, text);
     h.footer = t[HeaderText::Footer];
     h.comments = doc.reportComments;
     // What does not fit one printed line is left out, as the header dialog reported.
@@ -73,11 +86,12 @@ PdfDescriptionHeader pdfDescriptionHeader(const ReportText &text, const Document
     h.producerCaption = text("qrlProducer_12");
     h.producerValue = instrument.producer;
     h.dateCaption = text("qrlTestDate_30");
-    h.dateValue = reportDateText(date);
+    h.dateValue = reportDateText(date, text);
     h.commentCaption = text("qrlComment_30");
     h.comments = doc.reportComments;
     h.footer = t[HeaderText::Footer];
     h.pageCaption = text("qrlPage_12");
+    h.pageOfCaption = text("qrlPageOf_12");
     return h;
 }
 

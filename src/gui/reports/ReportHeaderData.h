@@ -13,8 +13,10 @@ namespace dv {
 struct Document;
 using ReportText = std::function<QString(const char *key)>;
 
-// The report date as the system writes a short date.
-QString reportDateText(const QDate &date);
+// The report date in the form of the language in use ("fmtReportDate_12": German dd.MM.yyyy,
+// English dd/MM/yyyy), always with a four-digit year.
+QString reportDateFormat(const ReportText &text);
+QString reportDateText(const QDate &date, const ReportText &text);
 
 LightReportHeader lightReportHeader(const ReportText &text, const Document &doc, const QDate &date,
                                     const QImage &logo);

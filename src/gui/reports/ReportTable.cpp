@@ -1,8 +1,10 @@
 #include "ReportTable.h"
 
 #include "results/CellRenderer.h"
+#include "results/ResultDecoder.h"
 #include "table/ClipBrdText.h"
 #include "table/DisplayMarkup.h"
+#include "structure/StructureTree.h"
 
 #include <QPainter>
 
@@ -37,6 +39,13 @@ public:
 
     int rowCount() const override { return m_table.rowCount(); }
     int shownNodeCount() const override { return m_table.shownNodeCount(); }
+    int failedNodeCount() const override
+    {
+        int failed = 0;
+        for (const ResultsTable::Entry &e : m_table.entries())
+            failed += e.node && e.node->item.Status == 1 ? 1 : 0;
+        return failed;
+    }
 
     double rowHeight(ReportCanvas &canvas, int row) override
     {
@@ -51,6 +60,15 @@ public:
         if (!rowVisible(m_table.GatherRowLines(row, m_texts), m_table.level(), m_texts))
             return 0;
         return canvas.mm(m_heights[size_t(row)]);
+    }
+
+    int headerRowOf(int row) const override
+    {
+        int index = -1;
+        bool header = false;
+        if (!m_table.nodeAtRow(row, &index, &header) || header || index < 0)
+            return 0;
+        return m_table.entries()[size_t(index)].firstRow;
     }
 
     bool isHeaderRow(int row) const override
@@ -88,9 +106,26 @@ std::shared_ptr<LightReportRows> printedTableRows(const ResultsTable &table, con
     return std::make_shared<TablePrintRows>(table, texts);
 }
 
+namespace {
+// The description is UTF-8: the ohm sign travels as the sign the screen shows ("12Ω", "328MΩ"),
+// not as the word the plain-text copy uses.
+class HandOverTexts : public ResultTexts
+{
+public:
+    explicit HandOverTexts(const ResultTexts &texts) : m_texts(texts) {}
+    QString text(const QByteArray &key) const override
+    {
+        return key == "imOhm" ? QStringLiteral("\u03A9") : m_texts.text(key);
+    }
+
+private:
+    const ResultTexts &m_texts;
+};
+} // namespace
+
 QByteArray reportDescription(const ResultsTable &table, const ResultTexts &texts, const PdfDescriptionHeader &header)
 {
-    const ClipGrid grid = TableTextRows(table, true, texts);
+    const ClipGrid grid = TableTextRows(table, true, HandOverTexts(texts));
     QList<QStringList> rows;
     for (int r = 0; r < grid.rowCount(); ++r)
         rows.append({grid.cell(r, 0), grid.cell(r, 1)});

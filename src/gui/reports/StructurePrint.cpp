@@ -21,11 +21,68 @@ QFont structurePrintFont()
     return f;
 }
 
-ReportBuilder structurePrint(const StructureTree &tree, std::function<QString(const char *)> text)
+namespace {
+
+QFont footerFont()
 {
-    return [&tree, text](BandLayout &layout) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(7.5);
+    return f;
+}
+
+// The name of the Object a page's first item belongs to (the first Object of the tree for a page
+// without one).
+QString objectOf(const StructureTree &tree, const StructurePrintPage &page)
+{
+    for (const StructurePrintRow &row : page.rows)
+        for (const StructureNode *n = row.node; n; n = n->parent())
+            if (n->item.Type == 1)
+                return n->item.Name;
+    QString first;
+    tree.walk([&first](const StructureNode &n) {
+        if (first.isEmpty() && n.item.Type == 1)
+            first = n.item.Name;
+    });
+    return first;
+}
+
+} // namespace
+
+ReportBuilder structurePrint(const StructureTree &tree, std::function<QString(const char *)> text,
+                             StructurePrintFooter footer)
+{
+    return [&tree, text, footer](BandLayout &layout) {
         ReportCanvas &c = layout.canvas();
         const QFont font = structurePrintFont();
+        // The footer first: the pages are planned in the room it leaves.
+        const QFont small = footerFont();
+        const QString pageForm = text("qrlPageOf_12");
+        const auto planned = std::make_shared<QList<StructurePrintPage>>();
+        Band foot;
+        foot.height = c.lineHeight(small) * 1.8;
+        foot.paint = [&tree, footer, small, pageForm, planned](const BandPaint &p) {
+            const QRectF r = p.rect;
+            p.canvas.drawLine(r.topLeft(), r.topRight(), 0.2, kChainGrey);
+            QStringList left;
+            if (!footer.document.isEmpty())
+                left << footer.document;
+            if (p.page - 1 < planned->size()) {
+                const QString object = objectOf(tree, planned->at(p.page - 1));
+                if (!object.isEmpty())
+                    left << object;
+            }
+            if (!footer.date.isEmpty())
+                left << footer.date;
+            const QString pageText = pageForm.contains(QLatin1String("%2")) ? pageForm.arg(p.page).arg(p.pageCount)
+                                                                           : QStringLiteral("%1 / %2").arg(p.page).arg(p.pageCount);
+            const double pageWidth = p.canvas.textWidth(pageText, small) + 4;
+            const QStringList fitted = p.canvas.fitLines(left.join(QStringLiteral("  \u00B7  ")), small, r.width() - pageWidth, 1);
+            if (!fitted.isEmpty())
+                p.canvas.drawText(QRectF(r.left(), r.top(), r.width() - pageWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                                  fitted.first(), small, kChainGrey);
+            p.canvas.drawText(r, Qt::AlignRight | Qt::AlignVCenter, pageText, small, kChainGrey);
+        };
+        layout.addPageFooter(foot);
         QFont chainFont = font;
         chainFont.setBold(false);
         chainFont.setItalic(true);
@@ -33,7 +90,8 @@ ReportBuilder structurePrint(const StructureTree &tree, std::function<QString(co
         const StructurePrintUnits u = StructurePrintUnits::fromTextHeight(t);
         const double bandHeight = c.dots(layout.detailHeight(false));
         const double bandWidth = c.dots(layout.width());
-        const auto pages = std::make_shared<QList<StructurePrintPage>>(planStructurePrint(tree, u, bandHeight));
+        *planned = planStructurePrint(tree, u, bandHeight);
+        const auto pages = planned;
         for (qsizetype i = 0; i < pages->size(); ++i) {
             Band page;
             page.height = layout.detailHeight(false);

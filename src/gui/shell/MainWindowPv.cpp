@@ -8,6 +8,7 @@
 #include "results/ResultDecoder.h"
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"
+#include "shell/OpenWrittenFile.h"
 #include "structure/DocumentWindow.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ QString MainWindow::runPvAnalysis()
     }
     informUser(this, QStringLiteral("PV Analyse application does not exist!"));
     if (table.hasResultNode && askUser(this, m_ctx.text("msgPVOpenTable_35"), m_ctx.text("mbcConfirmation_20")))
-        m_openUrl(QUrl::fromLocalFile(workbookCopy));
+        openWrittenFile(this, m_ctx, workbookCopy, m_openUrl);
     return path;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 
 namespace dv {
 
@@ -72,7 +73,12 @@ void MainWindow::printStructure()
     if (!doc)
         return;
     const ReportText text = [this](const char *k) { return m_ctx.text(k); };
-    showReportPreview(this, doc->windowTitle(), PageSetup(), structurePrint(doc->structure().tree, text));
+    StructurePrintFooter footer;
+    footer.document = QFileInfo(doc->documentPath()).fileName();
+    if (footer.document.isEmpty())
+        footer.document = doc->windowTitle();
+    footer.date = reportDateText(headerDialog()->reportDate(), text);
+    showReportPreview(this, doc->windowTitle(), PageSetup(), structurePrint(doc->structure().tree, text, footer));
 }
 
 void MainWindow::exportPdfReport()
@@ -84,8 +90,10 @@ void MainWindow::exportPdfReport()
     handOver.run(doc->resultsTableVisible(), [&] {
         const ReportText text = [this](const char *k) { return m_ctx.text(k); };
         const ResultsPanel *panel = doc->resultsPanel();
-        return reportDescription(panel->table(), panel->texts(),
-                                 pdfDescriptionHeader(text, doc->document(), headerDialog()->reportDate()));
+        PdfDescriptionHeader header = pdfDescriptionHeader(text, doc->document(), headerDialog()->reportDate());
+        if (!headerDialog()->logo().isNull())
+            header.logoPath = headerDialog()->logoPath();
+        return reportDescription(panel->table(), panel->texts(), header);
     });
 }
 

@@ -92,6 +92,34 @@ class TestProReport : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each form of sheet 1 names its own rules: E-CHECK and the German instrument standard on the
+    // ZVEH form only.
+    void sheet1FormTexts_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("ZVEH") << int(ProForm::Zveh)
+                              << QStringList{"E-CHECK", "Verwendete Messgeräte nach DIN VDE 0413 / DIN EN 61557"}
+                              << QStringList{"ÖVE E 8001-6-63"};
+        QTest::newRow("ÖVE") << int(ProForm::Ove)
+                             << QStringList{"ÖVE E 8001-6-63", "Verwendete Messgeräte nach ÖVE/ÖNORM EN 61557"}
+                             << QStringList{"E-CHECK", "DIN VDE 0413"};
+    }
+    void sheet1FormTexts()
+    {
+        QFETCH(int, form);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QString all;
+        for (const SheetElement &e : sheetLayout(SheetKind::General, ProForm(form)).elements)
+            all += e.text + u'\n';
+        for (const QString &t : present)
+            QVERIFY2(all.contains(t), qPrintable(t));
+        for (const QString &t : absent)
+            QVERIFY2(!all.contains(t), qPrintable(t));
+    }
+
     void sheetList_data()
     {
         QTest::addColumn<QList<int>>("circuits");

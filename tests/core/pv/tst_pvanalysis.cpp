@@ -45,12 +45,13 @@ void buildDocument(Document &doc)
     StructureNode *string = tree.addChild(object, item(17, QStringLiteral("S1.2")));
     TStructItemData curve = item(23, QStringLiteral("IU"));
     curve.ProtVer = 3;
-    curve.ResText = {QStringLiteral("X#P101.02.2026 10:00")};
+    curve.ResText = {QStringLiteral("X#PD01.02.2026  10:00:00")};
     curve.FP_Strings = {QString::fromLatin1(kCurveLine)};
     tree.addChild(string, curve);
     TStructItemData loop = item(23, QStringLiteral("Zs"));
     loop.ProtVer = 3;
-    loop.ResText = {QStringLiteral("X#P102.02.2026 11:30")};
+    // No date line: the first display line is a result line.
+    loop.ResText = {QStringLiteral("X#L1#K302: #K323#Cb#AR#K023")};
     loop.FP_Strings = {QString::fromLatin1(kLoopLine)};
     tree.addChild(string, loop);
     doc.instrumentField(DocInstrument::TypeCode) = QStringLiteral("70");
@@ -119,7 +120,8 @@ private slots:
         const QStringList curve = cells(lines[1]);
         const QStringList loop = cells(lines[2]);
         QCOMPARE(curve[0], QStringLiteral("Roof\\S1,2"));
-        QCOMPARE(curve[1], QStringLiteral("01,02,2026 10:00"));
+        QCOMPARE(curve[1], QStringLiteral("01,02,2026  10:00:00"));
+        QCOMPARE(loop[1], QString()); // no display markup in the date column
         auto at = [&](const QString &h) { return int(header.indexOf(h)); };
         const int uoc = at(QStringLiteral("Funct_UI  Uoc_stc [V]"));
         QVERIFY(uoc > 1);
@@ -172,6 +174,33 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void workbookNumbers_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << "40,1" << true << 40.1;
+        QTest::newRow("giga") << "4,4G" << true << 4.4e9;
+        QTest::newRow("nano") << "0,8n" << true << 8e-10;
+        QTest::newRow("kilo") << "2k" << true << 2000.0;
+        QTest::newRow("milli") << "0,35m" << true << 0.00035;
+        QTest::newRow("negative") << "-0,130" << true << -0.13;
+        QTest::newRow("below") << "<0,1" << false << 0.0;
+        QTest::newRow("sub-values") << "10,5?20,5?" << false << 0.0;
+        QTest::newRow("text") << "PANEL-X" << false << 0.0;
+        QTest::newRow("unit word") << "12 Ohm" << false << 0.0;
+    }
+    void workbookNumbers()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        double v = 0;
+        QCOMPARE(analysisCellNumber(cell, &v), number);
+        if (number)
+            QVERIFY2(qAbs(v - value) <= 1e-12 * std::max(1.0, qAbs(value)), qPrintable(QString::number(v, 'g', 17)));
+    }
+
     void workbookHoldsNumbers()
     {
         Document doc;
@@ -191,6 +220,10 @@ private slots:
         QVERIFY(uoc > 1);
         QCOMPARE(back.rows[1][uoc], QStringLiteral("40.1")); // a number again, not "40,1"
         QCOMPARE(back.rows[1][0], QStringLiteral("Roof\\S1,2"));
+        // The date is a date cell: days since 30 December 1899 and the time of day.
+        const double serial = QDate(1899, 12, 30).daysTo(QDate(2026, 2, 1)) + 10.0 / 24;
+        QVERIFY2(qAbs(back.rows[1][1].toDouble() - serial) < 1e-6, qPrintable(back.rows[1][1]));
+        QCOMPARE(back.rows[2].value(1), QString());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".IV_Analyse.xlsx.part"))));
     }
 

@@ -34,6 +34,8 @@ private:
         h.comments = comments;
         h.footer = QString::fromUtf8("© Prüfdienst");
         h.pageCaption = "Page:";
+        h.pageOfCaption = "Page %1 of %2";
+        h.logoPath = "/logos/firm.png";
         return h;
     }
 
@@ -70,6 +72,8 @@ private slots:
             "Comment_value_3: \r\n"
             "Footer_value: \xC2\xA9 Pr\xC3\xBC" "fdienst\r\n"
             "Page_caption: Page:\r\n"
+            "PageOf_caption: Page %1 of %2\r\n"
+            "Logo_value: /logos/firm.png\r\n"
             "===\r\n"
             "No.\tResults\r\n"
             "1 #EBA056\tBlock / Fuse 1\r\n"
