@@ -123,7 +123,7 @@ private:
     const ReadOptions &m_options;
     DocumentVersionTraits m_traits{};
     QString m_currentLine;
-    std::vector<TStructItemData> m_items;
+    std::vector<std::unique_ptr<StructureNode>> m_nodes; // read, not yet placed
 };
 
 ReadResult Reader::run()
@@ -156,7 +156,10 @@ ReadResult Reader::run()
             decoder = made.get();
         }
         while (true) {
-            TStructItemData item;
+            // Each record is read straight into its node: a record is large, and moving it
+            // twice (into a list, then into the tree) cost more than the reading itself.
+            auto node = std::make_unique<StructureNode>();
+            TStructItemData &item = node->item;
             bool terminated = false;
             const bool gotKey = readItemRecord(item, &terminated);
             if (!gotKey)
@@ -169,7 +172,7 @@ ReadResult Reader::run()
                 continue;
             decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
-            m_items.push_back(std::move(item));
+            m_nodes.push_back(std::move(node));
             if (!terminated)
                 break;
         }
@@ -177,7 +180,7 @@ ReadResult Reader::run()
         result = abort.result;
     }
     if (rootMade) {
-        RebuildHierarchy(tree, std::move(m_items), m_options.unknownCaption);
+        RebuildHierarchy(tree, std::move(m_nodes), m_options.unknownCaption);
         tree.root()->expanded = true;
         m_doc.structure.LastItemId = tree.count() - 1;
         markAttachments(m_doc);
@@ -309,7 +312,7 @@ bool Reader::readHeader()
 
 bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
 {
-    item = TStructItemData();
+    // item is a fresh record.
     item.Type = -1;
     item.ProtVer = 0;
     item.StatusSource = 5;
@@ -473,23 +476,26 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
     return r;
 }
 
-void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, const QString &unknownCaption)
+void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<StructureNode>> nodes,
+                      const QString &unknownCaption)
 {
     StructureNode *root = tree.root();
     if (!root)
         return;
-    const int n = int(items.size());
+    const int n = int(nodes.size());
+    // Only the keys are read while the order is worked out; the records move with their nodes.
+    auto items = [&nodes](size_t i) -> const TStructItemData & { return nodes[i]->item; };
     constexpr int kRoot = -1, kUnknown = -2;
 
     QHash<qint32, int> firstById;
     firstById.reserve(n);
     for (int i = 0; i < n; ++i)
-        if (!firstById.contains(items[size_t(i)].ID))
-            firstById.insert(items[size_t(i)].ID, i);
+        if (!firstById.contains(items(size_t(i)).ID))
+            firstById.insert(items(size_t(i)).ID, i);
 
     std::vector<int> parent(size_t(n), kRoot);
     for (int i = 0; i < n; ++i) {
-        const qint32 pid = items[size_t(i)].PID;
+        const qint32 pid = items(size_t(i)).PID;
         if (pid == -1)
             continue;
         const int p = firstById.value(pid, kUnknown);
@@ -533,7 +539,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
             return kids;
         QHash<qint32, int> byBid; // first child in file order with that previous-sibling ID
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            byBid.insert(items[size_t(*it)].BID, int(it.base() - kids.begin() - 1));
+            byBid.insert(items(size_t(*it)).BID, int(it.base() - kids.begin() - 1));
         std::vector<int> out;
         std::vector<char> placed(kids.size(), 0);
         qint32 previous = -1;
@@ -543,7 +549,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
                 break;
             placed[size_t(*it)] = 1;
             out.push_back(kids[size_t(*it)]);
-            previous = items[size_t(kids[size_t(*it)])].ID;
+            previous = items(size_t(kids[size_t(*it)])).ID;
         }
         for (size_t k = 0; k < kids.size(); ++k)
             if (!placed[k])
@@ -562,7 +568,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
         while (!stack.empty()) {
             const auto [i, into] = stack.back();
             stack.pop_back();
-            StructureNode *node = tree.addChild(into, std::move(items[size_t(i)]));
+            StructureNode *node = tree.adoptChild(into, std::move(nodes[size_t(i)]));
             push(children[size_t(i)], node);
         }
     };
