@@ -17,31 +17,32 @@
 namespace dv {
 namespace {
 
-// The file's lines, split at LF with a CR before it removed, decoded on demand.
+// The file's lines, split at LF with a CR before it removed, found and decoded one at a time
+// (a list of every line would cost more memory than the lines' text).
 class LineCursor
 {
 public:
-    explicit LineCursor(const QByteArray &bytes)
-    {
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', start);
-            const bool hasLf = end >= 0;
-            if (!hasLf)
-                end = bytes.size();
-            qsizetype len = end - start;
-            if (hasLf && len > 0 && bytes[end - 1] == '\r')
-                --len;
-            m_lines.append(QByteArrayView(bytes.constData() + start, len));
-            start = end + 1;
-        }
-    }
+    explicit LineCursor(const QByteArray &bytes) : m_bytes(bytes) {}
 
     void setCodePage(CodePage cp) { m_cp = cp; }
-    bool atEnd() const { return m_pos >= m_lines.size(); }
-    QString next() { return decodeCodePage(m_lines[m_pos++].toByteArray(), m_cp); }
-    void rewind() { m_pos = 0; }
-    int lineNumber() const { return int(m_pos); } // of the line last returned
+    bool atEnd() const { return m_offset >= m_bytes.size(); }
+    QString next()
+    {
+        m_previous = m_offset;
+        ++m_lineNumber;
+        qsizetype end = m_bytes.indexOf('\n', m_offset);
+        const bool hasLf = end >= 0;
+        if (!hasLf)
+            end = m_bytes.size();
+        qsizetype len = end - m_offset;
+        if (hasLf && len > 0 && m_bytes[end - 1] == '\r')
+            --len;
+        const QByteArrayView line(m_bytes.constData() + m_offset, len);
+        m_offset = end + 1;
+        return decodeCodePage(line, m_cp);
+    }
+    void rewind() { m_offset = m_previous = m_lineNumber = 0; }
+    int lineNumber() const { return int(m_lineNumber); } // of the line last returned
 
     // Skips lines until one starts with one of the markers; returns which (its index), or -1 at
     // the end of the file. A search never runs past the structure marker: a file that lacks an
@@ -51,7 +52,7 @@ public:
         while (!atEnd()) {
             const QString line = next();
             if (line.startsWith(u"$StructureItems%") && std::data(markers)[0] != std::string_view("$StructureItems%")) {
-                --m_pos;
+                unread();
                 return -2;
             }
             int i = 0;
@@ -65,8 +66,16 @@ public:
     }
 
 private:
-    QList<QByteArrayView> m_lines;
-    qsizetype m_pos = 0;
+    void unread()
+    {
+        m_offset = m_previous;
+        --m_lineNumber;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_offset = 0;
+    qsizetype m_previous = 0; // where the line last returned began
+    qsizetype m_lineNumber = 0;
     CodePage m_cp = CodePage::Cp1252;
 };
 
@@ -462,7 +471,17 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
         r.systemError = f.errorString();
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    // Read at its size: readAll grows its buffer to twice a large file's size on the way.
+    QByteArray bytes;
+    if (const qint64 size = f.size(); size > 0) {
+        bytes.resize(size);
+        const qint64 got = f.read(bytes.data(), size);
+        bytes.resize(qMax<qint64>(got, 0));
+        if (got == size)
+            bytes += f.readAll(); // a file that grew meanwhile
+    } else {
+        bytes = f.readAll(); // special files report no size
+    }
     if (f.error() != QFileDevice::NoError) {
         ReadResult r;
         r.problem = ReadProblem::CannotOpen;

@@ -77,7 +77,8 @@ int phase(const QString &which, const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes(f.size(), Qt::Uninitialized); // as the program reads a document: at its size
+    f.read(bytes.data(), bytes.size());
     double t = cpuMs();
     if (which == u"lines") {
         const QList<QByteArray> lines = bytes.split('\n');
