@@ -17,31 +17,32 @@
 namespace dv {
 namespace {
 
-// The file's lines, split at LF with a CR before it removed, decoded on demand.
+// The file's lines, split at LF with a CR before it removed, found and decoded one at a time
+// (a list of every line would cost more memory than the lines' text).
 class LineCursor
 {
 public:
-    explicit LineCursor(const QByteArray &bytes)
-    {
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', start);
-            const bool hasLf = end >= 0;
-            if (!hasLf)
-                end = bytes.size();
-            qsizetype len = end - start;
-            if (hasLf && len > 0 && bytes[end - 1] == '\r')
-                --len;
-            m_lines.append(QByteArrayView(bytes.constData() + start, len));
-            start = end + 1;
-        }
-    }
+    explicit LineCursor(const QByteArray &bytes) : m_bytes(bytes) {}
 
     void setCodePage(CodePage cp) { m_cp = cp; }
-    bool atEnd() const { return m_pos >= m_lines.size(); }
-    QString next() { return decodeCodePage(m_lines[m_pos++].toByteArray(), m_cp); }
-    void rewind() { m_pos = 0; }
-    int lineNumber() const { return int(m_pos); } // of the line last returned
+    bool atEnd() const { return m_offset >= m_bytes.size(); }
+    QString next()
+    {
+        m_previous = m_offset;
+        ++m_lineNumber;
+        qsizetype end = m_bytes.indexOf('\n', m_offset);
+        const bool hasLf = end >= 0;
+        if (!hasLf)
+            end = m_bytes.size();
+        qsizetype len = end - m_offset;
+        if (hasLf && len > 0 && m_bytes[end - 1] == '\r')
+            --len;
+        const QByteArrayView line(m_bytes.constData() + m_offset, len);
+        m_offset = end + 1;
+        return decodeCodePage(line, m_cp);
+    }
+    void rewind() { m_offset = m_previous = m_lineNumber = 0; }
+    int lineNumber() const { return int(m_lineNumber); } // of the line last returned
 
     // Skips lines until one starts with one of the markers; returns which (its index), or -1 at
     // the end of the file. A search never runs past the structure marker: a file that lacks an
@@ -51,7 +52,7 @@ public:
         while (!atEnd()) {
             const QString line = next();
             if (line.startsWith(u"$StructureItems%") && std::data(markers)[0] != std::string_view("$StructureItems%")) {
-                --m_pos;
+                unread();
                 return -2;
             }
             int i = 0;
@@ -65,8 +66,16 @@ public:
     }
 
 private:
-    QList<QByteArrayView> m_lines;
-    qsizetype m_pos = 0;
+    void unread()
+    {
+        m_offset = m_previous;
+        --m_lineNumber;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_offset = 0;
+    qsizetype m_previous = 0; // where the line last returned began
+    qsizetype m_lineNumber = 0;
     CodePage m_cp = CodePage::Cp1252;
 };
 
@@ -123,7 +132,7 @@ private:
     const ReadOptions &m_options;
     DocumentVersionTraits m_traits{};
     QString m_currentLine;
-    std::vector<TStructItemData> m_items;
+    std::vector<std::unique_ptr<StructureNode>> m_nodes; // read, not yet placed
 };
 
 ReadResult Reader::run()
@@ -156,7 +165,10 @@ ReadResult Reader::run()
             decoder = made.get();
         }
         while (true) {
-            TStructItemData item;
+            // Each record is read straight into its node: a record is large, and moving it
+            // twice (into a list, then into the tree) cost more than the reading itself.
+            auto node = std::make_unique<StructureNode>();
+            TStructItemData &item = node->item;
             bool terminated = false;
             const bool gotKey = readItemRecord(item, &terminated);
             if (!gotKey)
@@ -169,7 +181,7 @@ ReadResult Reader::run()
                 continue;
             decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
-            m_items.push_back(std::move(item));
+            m_nodes.push_back(std::move(node));
             if (!terminated)
                 break;
         }
@@ -177,7 +189,7 @@ ReadResult Reader::run()
         result = abort.result;
     }
     if (rootMade) {
-        RebuildHierarchy(tree, std::move(m_items), m_options.unknownCaption);
+        RebuildHierarchy(tree, std::move(m_nodes), m_options.unknownCaption);
         tree.root()->expanded = true;
         m_doc.structure.LastItemId = tree.count() - 1;
         markAttachments(m_doc);
@@ -309,7 +321,7 @@ bool Reader::readHeader()
 
 bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
 {
-    item = TStructItemData();
+    // item is a fresh record.
     item.Type = -1;
     item.ProtVer = 0;
     item.StatusSource = 5;
@@ -459,7 +471,17 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
         r.systemError = f.errorString();
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    // Read at its size: readAll grows its buffer to twice a large file's size on the way.
+    QByteArray bytes;
+    if (const qint64 size = f.size(); size > 0) {
+        bytes.resize(size);
+        const qint64 got = f.read(bytes.data(), size);
+        bytes.resize(qMax<qint64>(got, 0));
+        if (got == size)
+            bytes += f.readAll(); // a file that grew meanwhile
+    } else {
+        bytes = f.readAll(); // special files report no size
+    }
     if (f.error() != QFileDevice::NoError) {
         ReadResult r;
         r.problem = ReadProblem::CannotOpen;
@@ -473,23 +495,26 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
     return r;
 }
 
-void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, const QString &unknownCaption)
+void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<StructureNode>> nodes,
+                      const QString &unknownCaption)
 {
     StructureNode *root = tree.root();
     if (!root)
         return;
-    const int n = int(items.size());
+    const int n = int(nodes.size());
+    // Only the keys are read while the order is worked out; the records move with their nodes.
+    auto items = [&nodes](size_t i) -> const TStructItemData & { return nodes[i]->item; };
     constexpr int kRoot = -1, kUnknown = -2;
 
     QHash<qint32, int> firstById;
     firstById.reserve(n);
     for (int i = 0; i < n; ++i)
-        if (!firstById.contains(items[size_t(i)].ID))
-            firstById.insert(items[size_t(i)].ID, i);
+        if (!firstById.contains(items(size_t(i)).ID))
+            firstById.insert(items(size_t(i)).ID, i);
 
     std::vector<int> parent(size_t(n), kRoot);
     for (int i = 0; i < n; ++i) {
-        const qint32 pid = items[size_t(i)].PID;
+        const qint32 pid = items(size_t(i)).PID;
         if (pid == -1)
             continue;
         const int p = firstById.value(pid, kUnknown);
@@ -533,7 +558,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
             return kids;
         QHash<qint32, int> byBid; // first child in file order with that previous-sibling ID
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            byBid.insert(items[size_t(*it)].BID, int(it.base() - kids.begin() - 1));
+            byBid.insert(items(size_t(*it)).BID, int(it.base() - kids.begin() - 1));
         std::vector<int> out;
         std::vector<char> placed(kids.size(), 0);
         qint32 previous = -1;
@@ -543,7 +568,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
                 break;
             placed[size_t(*it)] = 1;
             out.push_back(kids[size_t(*it)]);
-            previous = items[size_t(kids[size_t(*it)])].ID;
+            previous = items(size_t(kids[size_t(*it)])).ID;
         }
         for (size_t k = 0; k < kids.size(); ++k)
             if (!placed[k])
@@ -562,7 +587,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, c
         while (!stack.empty()) {
             const auto [i, into] = stack.back();
             stack.pop_back();
-            StructureNode *node = tree.addChild(into, std::move(items[size_t(i)]));
+            StructureNode *node = tree.adoptChild(into, std::move(nodes[size_t(i)]));
             push(children[size_t(i)], node);
         }
     };

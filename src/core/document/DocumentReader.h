@@ -52,6 +52,8 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
 // rest in file order). Items whose parent is missing, or would be inside their own subtree, go
 // under a substitute item captioned unknownCaption, the first child of the root. Linear in the
 // number of items.
-void RebuildHierarchy(StructureTree &tree, std::vector<TStructItemData> items, const QString &unknownCaption);
+// The nodes come detached, each holding its record; the tree takes them over.
+void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<StructureNode>> nodes,
+                      const QString &unknownCaption);
 
 } // namespace dv

@@ -17,7 +17,24 @@ public:
     explicit LineWriter(CodePage cp) : m_cp(cp) {}
     void line(const QString &text)
     {
-        m_out += encodeCodePage(text, m_cp);
+        appendEncoded(m_out, text, m_cp);
+        m_out += "\r\n";
+    }
+    // "Key: value" lines, the key given as it is written; a value keeps to its line (line feeds,
+    // which only texts typed in the program can hold, become blanks).
+    void field(const char *key, QStringView value)
+    {
+        m_out += key;
+        const qsizetype at = m_out.size();
+        appendEncoded(m_out, value, m_cp);
+        if (value.contains(u'\n'))
+            keepToOneLine(at);
+        m_out += "\r\n";
+    }
+    void field(const char *key, qint64 value)
+    {
+        m_out += key;
+        m_out += QByteArray::number(value);
         m_out += "\r\n";
     }
     void empty() { m_out += "\r\n"; }
@@ -25,6 +42,19 @@ public:
     void reserve(qsizetype n) { m_out.reserve(n); }
 
 private:
+    // The bytes from 'from' on as oneLine() makes the text: CR LF and LF each become one blank.
+    void keepToOneLine(qsizetype from)
+    {
+        qsizetype to = from;
+        for (qsizetype i = from; i < m_out.size(); ++i) {
+            const char c = m_out[i];
+            if (c == '\r' && i + 1 < m_out.size() && m_out[i + 1] == '\n')
+                continue;
+            m_out[to++] = c == '\n' ? ' ' : c;
+        }
+        m_out.truncate(to);
+    }
+
     CodePage m_cp;
     QByteArray m_out;
 };
@@ -150,6 +180,7 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
     const StructureTree &tree = doc.structure.tree;
     const qint32 offset = options.idOffset;
     QHash<const StructureNode *, int> position;
+    position.reserve(tree.count());
     int pos = 0;
     tree.walk([&](StructureNode &n) { position.insert(&n, pos++); });
     tree.walk([&](StructureNode &n) {
@@ -159,25 +190,25 @@ QByteArray WriteDocument(const Document &doc, const WriteOptions &options)
         const qint32 id = offset + position.value(&n);
         const StructureNode *parent = n.parent();
         const StructureNode *previous = n.previousSibling();
-        w.line(QStringLiteral("ID: ") + QString::number(id));
-        w.line(QStringLiteral("PID: ") + QString::number(parent->isRoot() ? -1 : offset + position.value(parent)));
-        w.line(QStringLiteral("BID: ") + QString::number(previous ? offset + position.value(previous) : -1));
-        w.line(QStringLiteral("Name: ") + oneLine(item.Name));
-        w.line(QStringLiteral("Type: ") + QString::number(item.Type));
+        w.field("ID: ", id);
+        w.field("PID: ", parent->isRoot() ? -1 : offset + position.value(parent));
+        w.field("BID: ", previous ? offset + position.value(previous) : -1);
+        w.field("Name: ", item.Name);
+        w.field("Type: ", item.Type);
         if (item.ProtVer > 1)
-            w.line(QStringLiteral("ProtVer: ") + QString::number(item.ProtVer));
+            w.field("ProtVer: ", item.ProtVer);
         for (const QString &line : displayLinesToWrite(item))
-            w.line(QStringLiteral("ResText: ") + oneLine(line));
+            w.field("ResText: ", line);
         // Every raw line is kept, also records this program does not decode (a file written
         // elsewhere may hold them).
         if (isMeasurementType(item.Type))
             for (const QString &raw : item.FP_Strings)
-                w.line(QStringLiteral("FP_String: ") + oneLine(raw));
+                w.field("FP_String: ", raw);
         if (traits.graphString && !item.GraphString.isEmpty())
-            w.line(QStringLiteral("GraphString: ") + oneLine(item.GraphString));
+            w.field("GraphString: ", item.GraphString);
         if (germanKeys)
             germanReport(w, item);
-        w.line(QStringLiteral("----------") + QString::number(id));
+        w.field("----------", id);
     });
     return w.take();
 }

@@ -47,13 +47,13 @@ public:
 
 void DecodeItemGraphs(TStructItemData &item)
 {
-    item.GraphData.Data.clear();
-    item.GraphData_Solar.Data.clear();
+    item.GraphData.clear();
+    item.GraphData_Solar.clear();
     if (item.FP_Strings.isEmpty())
         return;
     TGraphData series = ParseGraphString(item);
     if (!series.Points.isEmpty())
-        item.GraphData.Data = QVariant::fromValue(series);
+        item.GraphData.setData(QVariant::fromValue(series));
 
     // The last function-66 result of the item holds its curve.
     NoTexts texts;
@@ -65,13 +65,13 @@ void DecodeItemGraphs(TStructItemData &item)
         node.protVer = item.ProtVer;
         DecodeResultLine(doc, raw, item.ProtVer, &node);
         if (!node.solar.Points.isEmpty())
-            item.GraphData_Solar.Data = QVariant::fromValue(StoredPvCurve{node.solar});
+            item.GraphData_Solar.setData(QVariant::fromValue(StoredPvCurve{node.solar}));
     }
 }
 
 const TGraphData *timeGraphOf(const TStructItemData &item)
 {
-    const QVariant &v = item.GraphData.Data;
+    const QVariant &v = item.GraphData.data();
     if (v.metaType() != QMetaType::fromType<TGraphData>())
         return nullptr;
     const TGraphData *g = static_cast<const TGraphData *>(v.constData());
@@ -80,7 +80,7 @@ const TGraphData *timeGraphOf(const TStructItemData &item)
 
 const TGraphData_Solar *pvCurveOf(const TStructItemData &item)
 {
-    const QVariant &v = item.GraphData_Solar.Data;
+    const QVariant &v = item.GraphData_Solar.data();
     if (v.metaType() != QMetaType::fromType<StoredPvCurve>())
         return nullptr;
     const TGraphData_Solar *g = &static_cast<const StoredPvCurve *>(v.constData())->curve;

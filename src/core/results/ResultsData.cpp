@@ -188,8 +188,10 @@ int TResultsData::code() const
 void TResultsData::clear()
 {
     functionCode.clear();
-    for (TFunct &f : sub)
-        f.clear();
+    for (size_t i = 0; i < sub.size(); ++i)
+        if (m_touched.test(i))
+            sub[i].clear();
+    m_touched.reset();
 }
 
 bool PvPointNumber(const TResultValue &v, double *out)

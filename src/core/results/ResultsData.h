@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace dv {
@@ -102,11 +103,20 @@ struct TResultsData
     QString functionCode; // field 1: the function code text of the decoded line
     std::array<TFunct, kSubRecordCount> sub;
 
-    TFunct &operator[](SubRecord id) { return sub[static_cast<int>(id)]; }
+    // Changing access marks the sub-record, so that clear() only visits what a line filled (a
+    // line fills one or two of the 53; clearing them all was most of a line's decoding time).
+    TFunct &operator[](SubRecord id)
+    {
+        m_touched.set(static_cast<size_t>(id));
+        return sub[static_cast<int>(id)];
+    }
     const TFunct &operator[](SubRecord id) const { return sub[static_cast<int>(id)]; }
     int code() const; // the function code as a number, -1 when none
 
     void clear(); // ClearCurrentResult
+
+private:
+    std::bitset<kSubRecordCount> m_touched;
 };
 
 // The sub-record a function code decodes into; false for an unknown code.

@@ -4,65 +4,68 @@ namespace dv {
 
 QString TProtocolData_DE::editText(int k) const
 {
-    return k >= 1 && k <= m_edits.size() ? m_edits[k - 1] : QString();
+    const QStringList &edits = m_entries.get().edits;
+    return k >= 1 && k <= edits.size() ? edits[k - 1] : QString();
 }
 
 void TProtocolData_DE::setEditText(int k, const QString &text)
 {
     if (k < 1 || k > kEditTextCount)
         return;
-    if (m_edits.size() < k) {
+    if (m_entries.get().edits.size() < k) {
         if (text.isEmpty())
             return;
-        m_edits.resize(kEditTextCount);
+        m_entries.edit().edits.resize(kEditTextCount);
     }
-    m_edits[k - 1] = text;
+    m_entries.edit().edits[k - 1] = text;
 }
 
 quint8 TProtocolData_DE::checkFlag(int k) const
 {
-    return k >= 1 && k <= m_checks.size() ? quint8(m_checks[k - 1]) : 0;
+    const QByteArray &checks = m_entries.get().checks;
+    return k >= 1 && k <= checks.size() ? quint8(checks[k - 1]) : 0;
 }
 
 void TProtocolData_DE::setCheckFlag(int k, quint8 value)
 {
     if (k < 1 || k > kCheckFlagCount)
         return;
-    if (m_checks.size() < k) {
+    if (m_entries.get().checks.size() < k) {
         if (!value)
             return;
-        m_checks.resize(kCheckFlagCount, '\0');
+        m_entries.edit().checks.resize(kCheckFlagCount, '\0');
     }
-    m_checks[k - 1] = char(value);
+    m_entries.edit().checks[k - 1] = char(value);
 }
 
 QString TProtocolData_DE::deviceCell(int row, int column) const
 {
-    if (row < 0 || row >= m_device.size() || column < 0 || column >= m_device[row].size())
+    const QList<QStringList> &device = m_entries.get().device;
+    if (row < 0 || row >= device.size() || column < 0 || column >= device[row].size())
         return QString();
-    return m_device[row][column];
+    return device[row][column];
 }
 
 void TProtocolData_DE::setDeviceCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= kDeviceRows || column < 0 || column >= kDeviceColumns)
         return;
-    if (m_device.size() <= row || m_device[row].size() <= column) {
+    const QList<QStringList> &device = m_entries.get().device;
+    if (device.size() <= row || device[row].size() <= column) {
         if (text.isEmpty())
             return;
-        m_device.resize(kDeviceRows);
-        m_device[row].resize(kDeviceColumns);
+        QList<QStringList> &grid = m_entries.edit().device;
+        grid.resize(kDeviceRows);
+        grid[row].resize(kDeviceColumns);
     }
-    m_device[row][column] = text;
+    m_entries.edit().device[row][column] = text;
 }
 
 void TProtocolData_DE::clearEntries()
 {
     Created = false;
     Rows.clear();
-    m_edits.clear();
-    m_checks.clear();
-    m_device.clear();
+    m_entries.reset();
 }
 
 bool operator==(const TProtocolData_DE &a, const TProtocolData_DE &b)
@@ -106,31 +109,55 @@ bool MeasureMask::isEmpty() const
     return true;
 }
 
+const QString &ItemSettingValues::operator[](ItemSetting s) const
+{
+    static const QString kNone;
+    const auto i = qsizetype(s);
+    return i < m_values.size() ? m_values[i] : kNone;
+}
+
+QString &ItemSettingValues::operator[](ItemSetting s)
+{
+    if (m_values.size() < kItemSettingCount)
+        m_values.resize(kItemSettingCount);
+    return m_values[qsizetype(s)];
+}
+
+bool operator==(const ItemSettingValues &a, const ItemSettingValues &b)
+{
+    for (int i = 0; i < kItemSettingCount; ++i)
+        if (a[ItemSetting(i)] != b[ItemSetting(i)])
+            return false;
+    return true;
+}
+
+void TOpaqueProtocolData::setCreated(bool created)
+{
+    m_data.edit().Created = created;
+    if (m_data.get() == Data())
+        m_data.reset();
+}
+
+void TOpaqueProtocolData::setPayload(const QByteArray &payload)
+{
+    m_data.edit().Payload = payload;
+    if (m_data.get() == Data())
+        m_data.reset();
+}
+
 QString &TStructItemData::setting(ItemSetting s)
 {
-    switch (s) {
-    case ItemSetting::Phase: return Phase;
-    case ItemSetting::CrossSection: return CrossSection;
-    case ItemSetting::WiringType: return WiringType;
-    case ItemSetting::InsulationType: return InsulationType;
-    case ItemSetting::CircuitBreaker: return CircuitBreaker;
-    case ItemSetting::TripOutTime: return TripOutTime;
-    case ItemSetting::RcdType: return RcdType;
-    case ItemSetting::NominalCurrent: return NominalCurrent;
-    case ItemSetting::DiffCurrent: break;
-    }
-    return DiffCurrent;
+    return Settings[s];
 }
 
 const QString &TStructItemData::setting(ItemSetting s) const
 {
-    return const_cast<TStructItemData *>(this)->setting(s);
+    return Settings[s];
 }
 
 void TStructItemData::clearSettings()
 {
-    for (int i = 0; i < kItemSettingCount; ++i)
-        setting(ItemSetting(i)).clear();
+    Settings.clear();
 }
 
 void TStructItemData::clearReportData()

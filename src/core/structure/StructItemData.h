@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "HeapValue.h"
+
 #include <array>
 
 namespace dv {
@@ -46,28 +48,59 @@ struct TProtocolData_DE
     QString deviceCell(int row, int column) const;
     void setDeviceCell(int row, int column, const QString &text);
 
-    void clearDeviceArr() { m_device.clear(); }
-    void clearEditTexts() { m_edits.clear(); }
-    void clearCheckFlags() { m_checks.clear(); }
+    void clearDeviceArr()
+    {
+        if (m_entries.isSet())
+            m_entries.edit().device.clear();
+    }
+    void clearEditTexts()
+    {
+        if (m_entries.isSet())
+            m_entries.edit().edits.clear();
+    }
+    void clearCheckFlags()
+    {
+        if (m_entries.isSet())
+            m_entries.edit().checks.clear();
+    }
     // Texts, flags, rows and the created mark; what a new item must not inherit.
     void clearEntries();
 
     friend bool operator==(const TProtocolData_DE &a, const TProtocolData_DE &b);
 
 private:
-    QStringList m_edits;
-    QByteArray m_checks;
-    QList<QStringList> m_device;
+    // Filled only up to the last value set (see the setters); on the heap only once one is.
+    struct Entries
+    {
+        QStringList edits;
+        QByteArray checks;
+        QList<QStringList> device;
+        friend bool operator==(const Entries &, const Entries &) = default;
+    };
+    HeapValue<Entries> m_entries;
 };
 
 // Report data of forms this edition does not show. Carried along and copied with the record so
-// that nothing is lost; never interpreted here.
-struct TOpaqueProtocolData
+// that nothing is lost; never interpreted here. Nearly every item has none, so the data lives
+// on the heap only once something is set: an empty block is one null pointer.
+class TOpaqueProtocolData
 {
-    bool Created = false;
-    QByteArray Payload;
+public:
+    bool created() const { return m_data.get().Created; }
+    QByteArray payload() const { return m_data.get().Payload; }
+    void setCreated(bool created);
+    void setPayload(const QByteArray &payload);
 
     friend bool operator==(const TOpaqueProtocolData &, const TOpaqueProtocolData &) = default;
+
+private:
+    struct Data
+    {
+        bool Created = false;
+        QByteArray Payload;
+        friend bool operator==(const Data &, const Data &) = default;
+    };
+    HeapValue<Data> m_data;
 };
 
 using TProtocolData = TOpaqueProtocolData;
@@ -83,10 +116,16 @@ using TProtocolData_RS = TOpaqueProtocolData;
 // Curve data of a measurement item (the time series or the PV curve), rebuilt from its results by
 // the graph code (src/core/graphs) and never stored in a document; the structure only carries and
 // copies it.
-struct GraphDataSlot
+class GraphDataSlot
 {
-    QVariant Data;
+public:
+    const QVariant &data() const { return m_data.get(); }
+    void setData(const QVariant &data) { m_data.edit() = data; }
+    void clear() { m_data.reset(); }
     friend bool operator==(const GraphDataSlot &, const GraphDataSlot &) = default;
+
+private:
+    HeapValue<QVariant> m_data;
 };
 
 // 40 bits of required measurements: bit i is byte i / 8, bit i % 8, least significant first.
@@ -116,6 +155,21 @@ enum class ItemSetting {
 };
 inline constexpr int kItemSettingCount = 9;
 
+// The nine settings of an item. Most items (Objects, result nodes) have none, so the texts are
+// held only once one is given; a missing setting reads as empty.
+class ItemSettingValues
+{
+public:
+    const QString &operator[](ItemSetting s) const;
+    QString &operator[](ItemSetting s); // makes room for all nine on first use
+    void clear() { m_values.clear(); }
+
+    friend bool operator==(const ItemSettingValues &a, const ItemSettingValues &b);
+
+private:
+    QStringList m_values; // empty, or one text per setting in the order of ItemSetting
+};
+
 struct TStructItemData
 {
     qint32 ID = -1;
@@ -123,16 +177,8 @@ struct TStructItemData
     qint32 BID = -1;
     qint32 Type = 0;
     QString Name;
-    QString Phase;
     QString Number = QStringLiteral("1");
-    QString CrossSection;
-    QString WiringType;
-    QString InsulationType;
-    QString CircuitBreaker;
-    QString TripOutTime;
-    QString RcdType;
-    QString NominalCurrent;
-    QString DiffCurrent;
+    ItemSettingValues Settings; // Phase, CrossSection, WiringType ... DiffCurrent: see setting()
     QString Comment;
     dv::MeasureMask MeasureMask;
     QStringList ResText; // display lines

@@ -102,6 +102,22 @@ StructureNode *StructureTree::addChild(StructureNode *parent, TStructItemData &&
     return raw;
 }
 
+StructureNode *StructureTree::adoptChild(StructureNode *parent, std::unique_ptr<StructureNode> node)
+{
+    if (!parent || !node || node->m_parent)
+        return nullptr;
+    const int row = parent->childCount();
+    if (m_listener)
+        m_listener->aboutToInsert(parent, row);
+    node->m_parent = parent;
+    node->m_row = row;
+    StructureNode *raw = node.get();
+    parent->m_children.push_back(std::move(node));
+    if (m_listener)
+        m_listener->inserted(raw);
+    return raw;
+}
+
 void StructureTree::removeSubtree(StructureNode *node)
 {
     if (!node)

@@ -78,6 +78,9 @@ public:
     // Inserts a node at row (-1 or past the end: last child). nullptr when parent is nullptr.
     StructureNode *addChild(StructureNode *parent, const TStructItemData &item, int row = -1);
     StructureNode *addChild(StructureNode *parent, TStructItemData &&item, int row = -1);
+    // Appends a node made outside the tree (e.g. by the reader, which builds each record in its
+    // node so that no record is copied) as the last child of parent. Returns it.
+    StructureNode *adoptChild(StructureNode *parent, std::unique_ptr<StructureNode> node);
     // Deletes the node with everything below it; deleting the root empties the tree.
     void removeSubtree(StructureNode *node);
     // Moves the node with its subtree under newParent at row (-1: last), keeping the records.

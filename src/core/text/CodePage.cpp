@@ -24,7 +24,7 @@ CodePage codePageFromNumber(int number)
     }
 }
 
-QString decodeCodePage(const QByteArray &bytes, CodePage cp)
+QString decodeCodePage(QByteArrayView bytes, CodePage cp)
 {
     const char16_t *upper = tableFor(cp);
     QString out;
@@ -37,26 +37,33 @@ QString decodeCodePage(const QByteArray &bytes, CodePage cp)
     return out;
 }
 
-QByteArray encodeCodePage(const QString &text, CodePage cp)
+void appendEncoded(QByteArray &out, QStringView text, CodePage cp)
 {
     const char16_t *upper = tableFor(cp);
-    QByteArray out;
-    out.reserve(text.size());
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *dst = out.data() + at;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            out.append(char(u));
-            continue;
-        }
         char found = '?';
-        for (int i = 0; i < 128; ++i) {
-            if (upper[i] == u) {
-                found = char(0x80 + i);
-                break;
+        if (u < 0x80) {
+            found = char(u);
+        } else {
+            for (int i = 0; i < 128; ++i) {
+                if (upper[i] == u) {
+                    found = char(0x80 + i);
+                    break;
+                }
             }
         }
-        out.append(found);
+        *dst++ = found;
     }
+}
+
+QByteArray encodeCodePage(QStringView text, CodePage cp)
+{
+    QByteArray out;
+    appendEncoded(out, text, cp);
     return out;
 }
 

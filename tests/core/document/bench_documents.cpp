@@ -2,6 +2,8 @@
 // Prints figures; it is no pass/fail test. Each phase runs in a child process of its own so that
 // its peak memory is its own.
 //   bench_documents [items]        (default 100000 items and 200000 raw result lines)
+//   bench_documents generate N FILE  writes the generated document of N items (for profiling a
+//                                  phase: perf record -g bench_documents --phase read FILE)
 //   bench_documents flat           a flat document of 100,000 and of 200,000 items side by side,
 //                                  and INI sections of as many keys: twice the items should take
 //                                  about twice the time (a ratio near 2; near 4 would be quadratic)
@@ -11,7 +13,6 @@
 #include "text/IniFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,32 +65,34 @@ long peakKiB()
     return u.ru_maxrss;
 }
 
+// CPU time of this process in ms: the machine is shared, and waiting for a core is not work.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 int phase(const QString &which, const QString &path)
 {
-    QElapsedTimer t;
-    t.start();
     QFile f(path);
     f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    qint64 ms = 0;
+    QByteArray bytes(f.size(), Qt::Uninitialized); // as the program reads a document: at its size
+    f.read(bytes.data(), bytes.size());
+    double t = cpuMs();
     if (which == u"lines") {
-        t.restart();
         const QList<QByteArray> lines = bytes.split('\n');
-        ms = t.elapsed();
-        std::printf("%lld %ld %lld\n", ms, peakKiB(), qint64(lines.size()));
+        std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(lines.size()));
     } else if (which == u"read") {
-        t.restart();
         Document doc;
         ReadDocument(bytes, doc);
-        ms = t.elapsed();
-        std::printf("%lld %ld %d\n", ms, peakKiB(), doc.structure.tree.count());
+        std::printf("%.1f %ld %d\n", cpuMs() - t, peakKiB(), doc.structure.tree.count());
     } else {
         Document doc;
         ReadDocument(bytes, doc);
-        t.restart();
+        t = cpuMs();
         const QByteArray out = WriteDocument(doc);
-        ms = t.elapsed();
-        std::printf("%lld %ld %lld\n", ms, peakKiB(), qint64(out.size()));
+        std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(out.size()));
     }
     return 0;
 }
@@ -112,14 +115,6 @@ QByteArray generateIni(int keys)
     for (int k = 0; k < keys; ++k)
         out += "Fuse " + QByteArray::number(k) + "=\r\n";
     return out;
-}
-
-// CPU time of this process in ms: the machine is shared, and waiting for a core is not work.
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 int flat()
@@ -174,11 +169,22 @@ int main(int argc, char **argv)
         return phase(args[2], args[3]);
     if (args.size() == 2 && args[1] == u"flat")
         return flat();
+    if (args.size() == 4 && args[1] == u"generate") {
+        // A document to profile a phase with, e.g. perf record bench_documents --phase read FILE.
+        QFile f(args[3]);
+        return f.open(QIODevice::WriteOnly) && f.write(generate(args[2].toInt())) > 0 ? 0 : 1;
+    }
 
     const int largest = args.size() > 1 ? args[1].toInt() : 100000;
     QTemporaryDir dir;
-    std::printf("%9s %9s %10s | %8s %9s | %8s %9s %6s %6s | %8s %9s %6s\n", "items", "raw lines", "file KiB",
-                "lines ms", "KiB", "read ms", "peak KiB", "x time", "x mem", "write ms", "peak KiB", "x time");
+    std::printf("CPU time of each phase; peak memory of its process (the file's bytes included)\n");
+    std::printf("%9s %9s %10s | %8s | %8s %9s %6s %7s | %8s %6s\n", "items", "raw lines", "file KiB", "lines ms",
+                "read ms", "peak KiB", "x time", "x file", "write ms", "x time");
+    struct Row
+    {
+        double lines, read, readKiB, write;
+    };
+    QList<Row> rows;
     for (int items : {largest / 4, largest / 2, largest}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
         const QByteArray doc = generate(items);
@@ -196,10 +202,18 @@ int main(int argc, char **argv)
         const auto lines = run("lines");
         const auto read = run("read");
         const auto write = run("write");
-        std::printf("%9d %9d %10lld | %8.0f %9.0f | %8.0f %9.0f %6.1f %6.1f | %8.0f %9.0f %6.1f\n", items, 2 * items, qint64(doc.size() / 1024),
-                    lines.first, lines.second, read.first, read.second, read.first / qMax(1.0, lines.first),
-                    read.second / qMax(1.0, lines.second), write.first, write.second, write.first / qMax(1.0, lines.first));
+        const double fileKiB = double(doc.size()) / 1024;
+        std::printf("%9d %9d %10.0f | %8.0f | %8.0f %9.0f %6.1f %7.1f | %8.0f %6.1f\n", items, 2 * items, fileKiB,
+                    lines.first, read.first, read.second, read.first / qMax(1.0, lines.first), read.second / fileKiB,
+                    write.first, write.first / qMax(1.0, lines.first));
+        rows.append({lines.first, read.first, read.second, write.first});
         std::fflush(stdout);
     }
+    // Twice the items should cost about twice as much: a ratio near 2 is linear, near 4 quadratic.
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        std::printf("2N / N (%d -> %d items): lines %.2f, read %.2f, read memory %.2f, write %.2f\n",
+                    largest >> (3 - i), largest >> (2 - i), rows[i].lines / qMax(1.0, rows[i - 1].lines),
+                    rows[i].read / qMax(1.0, rows[i - 1].read), rows[i].readKiB / qMax(1.0, rows[i - 1].readKiB),
+                    rows[i].write / qMax(1.0, rows[i - 1].write));
     return 0;
 }

@@ -253,8 +253,8 @@ private slots:
         src.comment = QString("kitchen");
         src.number = QString("3");
         StructureNode *block = AddStructureItem(doc, T::Block, object, src, "root").node;
-        QCOMPARE(block->item.Phase, QString("L1"));
-        QCOMPARE(block->item.CircuitBreaker, QString("B16"));
+        QCOMPARE(block->item.setting(ItemSetting::Phase), QString("L1"));
+        QCOMPARE(block->item.setting(ItemSetting::CircuitBreaker), QString("B16"));
         QCOMPARE(block->item.Comment, QString("kitchen"));
         QCOMPARE(block->item.Number, QString("3"));
         QVERIFY(block->item.MeasureMask.isEmpty());
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(block->expanded); // parent below the root opens
         // A new Object never inherits settings.
         StructureNode *object2 = AddStructureItem(doc, T::Object, object, src, "root").node;
-        QVERIFY(object2->item.Phase.isEmpty());
+        QVERIFY(object2->item.setting(ItemSetting::Phase).isEmpty());
         QVERIFY(object2->item.Comment.isEmpty());
         // A type without a names box keeps the previous name.
         src.currentNames.remove(T::Fuse);
@@ -279,12 +279,12 @@ private slots:
         AddStructureItem(doc, T::Object, nullptr, src, "root");
         doc.ItemTemplate.ProtData_DE.Created = true;
         doc.ItemTemplate.ProtData_DE.setEditText(5, "x");
-        doc.ItemTemplate.ProtData_PV.Created = true;
+        doc.ItemTemplate.ProtData_PV.setCreated(true);
         doc.ItemTemplate.ShowIndex = 7;
         StructureNode *n = AddStructureItem(doc, T::Object, nullptr, src, "root").node;
         QVERIFY(!n->item.ProtData_DE.Created);
         QVERIFY(n->item.ProtData_DE.editText(5).isEmpty());
-        QVERIFY(!n->item.ProtData_PV.Created);
+        QVERIFY(!n->item.ProtData_PV.created());
         QCOMPARE(n->item.ShowIndex, 0);
     }
 
