@@ -137,6 +137,8 @@ private slots:
         dlg.show();
         // When the result box shows, the "searching" line is gone and the dialog kept its width,
         // also while the search ran.
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QApplication::processEvents(); // laid out
         const int width = dlg.width();
         WidthWatch watch(width);
         dlg.installEventFilter(&watch);

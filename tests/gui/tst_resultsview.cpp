@@ -201,7 +201,8 @@ private slots:
                     popup->close();
                 }
             });
-            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, inRow);
+            // Through the window, as the system delivers it, so the context menu event is made.
+            QTest::mouseClick(grid->window()->windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(grid->window(), inRow));
             QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 1000);
             QCOMPARE(shown, QStringLiteral("pmTable"));
             QVERIFY(grid->hasFocus());

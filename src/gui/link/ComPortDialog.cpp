@@ -200,6 +200,10 @@ void ComPortDialog::showEvent(QShowEvent *event)
     syncFromChoice();
     showCheckedModel();
     QDialog::showEvent(event);
+    // One width from the first showing on: what a search puts into the dialog (the rebuilt port
+    // list, the tried port and rate, the trace) never widens it.
+    if (minimumWidth() != maximumWidth())
+        setFixedWidth(std::max(width(), sizeHint().width()));
 }
 
 void ComPortDialog::accept()
