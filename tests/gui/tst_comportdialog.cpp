@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QProgressBar>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,19 @@ struct Rig
                               checked << qMakePair(k, v);
                               checkedKey = k;
                           });
+    }
+};
+
+// The widest a window became.
+struct WidthWatch : QObject
+{
+    int widest;
+    explicit WidthWatch(int w) : widest(w) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            widest = std::max(widest, static_cast<QResizeEvent *>(e)->size().width());
+        return false;
     }
 };
 
@@ -121,8 +135,13 @@ private slots:
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
         dlg.show();
-        // When the result box shows, the "searching" line is gone and the dialog kept its width.
+        // When the result box shows, the "searching" line is gone and the dialog kept its width,
+        // also while the search ran.
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QApplication::processEvents(); // laid out
         const int width = dlg.width();
+        WidthWatch watch(width);
+        dlg.installEventFilter(&watch);
         bool searchingShown = true;
         int widthAtResult = 0;
         setMessageHandler([&](const MessageRequest &r) {
@@ -134,12 +153,14 @@ private slots:
         QVERIFY(dlg.autoFind());
         QVERIFY(!searchingShown);
         QCOMPARE(widthAtResult, width);
+        QCOMPARE(watch.widest, width);
         QCOMPARE(dlg.selectedPort(), sim.path());
         QCOMPARE(dlg.selectedBaudIndex(), 3); // 38400
-        QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B"));
+        // The found model in the model menu's words, as the dialog shows it when it opens again.
+        QCOMPARE(dlg.modelText(), QStringLiteral("NV 300B"));
         dlg.hide();
         dlg.show();
-        QCOMPARE(dlg.modelText(), QStringLiteral("DORVANE NV 300 / 300 B")); // the same words when opened again
+        QCOMPARE(dlg.modelText(), QStringLiteral("NV 300B"));
         QCOMPARE(rig.checked.last(), qMakePair(QStringLiteral("NV300B"), 1));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().contains(sim.path()));

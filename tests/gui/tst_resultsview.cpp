@@ -27,6 +27,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 using namespace dv;
 
@@ -181,6 +182,33 @@ private slots:
         QCOMPARE(t.rowCount(), 3);
         // The fuse's insulation test failed: its header says so.
         QVERIFY(t.GatherRowLines(1, d->resultsPanel()->texts()).at(2).endsWith(m_ctx->text("text20_B")));
+    }
+
+    // The table's menu comes with the first right-click, also while the tree has the focus, and
+    // with every one after.
+    void firstRightClickShowsTheMenu()
+    {
+        DocumentWindow *d = open();
+        ResultsGrid *grid = d->resultsPanel()->grid();
+        d->tree()->setFocus();
+        QApplication::processEvents();
+        const QPoint inRow(grid->columnWidth(0) + 40, grid->rowHeight(0) + grid->rowHeight(1) / 2);
+        for (int click = 1; click <= 3; ++click) {
+            QString shown;
+            QTimer::singleShot(50, this, [&shown] {
+                if (QWidget *popup = QApplication::activePopupWidget()) {
+                    shown = popup->objectName();
+                    popup->close();
+                }
+            });
+            // Through the window, as the system delivers it, so the context menu event is made.
+            QTest::mouseClick(grid->window()->windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(grid->window(), inRow));
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 1000);
+            QCOMPARE(shown, QStringLiteral("pmTable"));
+            QVERIFY(grid->hasFocus());
+            d->tree()->setFocus(); // back to the tree, as when the user goes on editing there
+            QApplication::processEvents();
+        }
     }
 
     void copyThroughTheEditMenu()

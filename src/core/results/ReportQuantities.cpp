@@ -3,6 +3,7 @@
 #include "structure/ItemType.h"
 #include "structure/StructureTree.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace dv {
@@ -471,6 +472,32 @@ bool MeasurementFailed(ResultDocument &doc, const StructureNode &item)
         }
     }
     return false;
+}
+
+QString reportQuantityOfField(const TResultsData &result, bool isText, int n)
+{
+    const int code = result.code();
+    const int wanted = isText ? -n : n;
+    for (const QuantityRow &row : kQuantities) {
+        if (std::find(row.codes.begin(), row.codes.end(), code) == row.codes.end())
+            continue;
+        const TFunct &rec = result[row.record];
+        const int sub = rec.state[size_t(row.subByte)];
+        if (row.guardText > 0 && !fuseTypePresent(rec, row.guardText))
+            continue;
+        for (const Case &c : row.cases) {
+            if (c.subFrom != kAnySub && (sub < c.subFrom || sub > c.subTo))
+                continue;
+            if (c.textIndex > 0 && rec.T(c.textIndex) != QLatin1String(c.textEquals))
+                continue;
+            const bool offered = std::find(c.values.begin(), c.values.end(), wanted) != c.values.end()
+                                 || std::find(c.fallback.begin(), c.fallback.end(), wanted) != c.fallback.end();
+            if (offered)
+                return QString::fromLatin1(row.name);
+            break; // the first case that applies is the one the report takes
+        }
+    }
+    return {};
 }
 
 QStringList reportQuantityNames()

@@ -55,6 +55,10 @@ QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringL
 // status roll-up having run.
 bool MeasurementFailed(ResultDocument &doc, const StructureNode &item);
 
+// The quantity a decoded result offers in its field Vn (or Tn for a text), by the table: the
+// first row whose function, sub-function and conditions take that field; empty when none does.
+QString reportQuantityOfField(const TResultsData &result, bool isText, int n);
+
 // The names the table knows, in table order.
 QStringList reportQuantityNames();
 

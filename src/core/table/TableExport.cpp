@@ -1,5 +1,6 @@
 #include "TableExport.h"
 
+#include "results/ReportQuantities.h"
 #include "results/ResultDecoder.h"
 #include "structure/StructureTree.h"
 #include "table/ClipBrdText.h"
@@ -73,8 +74,10 @@ QString titleStatus(const QStringList &rowLines, const ResultTexts &texts)
     return {};
 }
 
-// The label the table shows in front of a value ("R" for "R: 0.3MΩ"): the word before ": " right
-// before the value's text in the node's lines; empty when the value is shown without one.
+// The label the table shows in front of a value, whole ("R" for "R: 0.3MΩ", "Limit value" for
+// "Limit value: 1MΩ"): the words before ": " right before the value's text, back to the start of
+// the line, a gap of two blanks or the end of the value before; empty when the value is shown
+// without one.
 QString labelOf(const QStringList &lines, const QString &shown)
 {
     if (shown.isEmpty())
@@ -86,10 +89,17 @@ QString labelOf(const QStringList &lines, const QString &shown)
                 continue; // part of a longer number
             if (at < 3 || line.at(at - 1) != u' ' || line.at(at - 2) != u':')
                 continue;
-            qsizetype start = at - 2;
-            while (start > 0 && !line.at(start - 1).isSpace())
-                --start;
-            const QString label = line.mid(start, at - 2 - start);
+            QString label = line.left(at - 2);
+            const qsizetype gap = label.lastIndexOf(QLatin1String("  "));
+            if (gap >= 0)
+                label = label.mid(gap + 2);
+            // "Um: 500V Limit: 1MΩ": the label starts behind the value of the pair before.
+            const qsizetype colon = label.lastIndexOf(QLatin1String(": "));
+            if (colon >= 0) {
+                const qsizetype valueEnd = label.indexOf(u' ', colon + 2);
+                label = valueEnd >= 0 ? label.mid(valueEnd + 1) : QString();
+            }
+            label = label.trimmed();
             if (!label.isEmpty())
                 return label;
         }
@@ -137,10 +147,13 @@ QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, con
                 const bool isText = f.isText[i - 1];
                 const QString value = PlainText(QLatin1Char('X') + v.value, texts);
                 const QString unit = isText ? QString() : PlainText(QLatin1Char('X') + v.unit, texts);
-                const QString name = labelOf(shownLines, value + unit);
-                if (!name.isEmpty())
-                    field[QStringLiteral("name")] = name;
-                field[QStringLiteral("field")] = QString((isText ? QStringLiteral("T") : QStringLiteral("V")) + QString::number(i));
+                const QString fieldName = (isText ? QStringLiteral("T") : QStringLiteral("V")) + QString::number(i);
+                // Unlabelled values are named by the report quantity they give, else by the field.
+                QString name = labelOf(shownLines, value + unit);
+                if (name.isEmpty())
+                    name = reportQuantityOfField(doc.current, isText, i);
+                field[QStringLiteral("name")] = name.isEmpty() ? fieldName : name;
+                field[QStringLiteral("field")] = fieldName;
                 field[QStringLiteral("value")] = isText ? QJsonValue(value) : numberOrText(value);
                 if (!isText)
                     field[QStringLiteral("unit")] = unit;

@@ -42,6 +42,10 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
     m_ports->setEditable(true);
     m_ports->setInsertPolicy(QComboBox::NoInsert);
     m_ports->setToolTip(ctx.text("labComPortHint_30"));
+    // The list is rebuilt from the system's ports when a search starts; its width does not follow
+    // the entries, so the dialog keeps one size.
+    m_ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ports->setMinimumContentsLength(18);
     m_ports->setMinimumWidth(220);
     portLayout->addWidget(m_ports);
     connect(m_ports, &PortComboBox::aboutToDropDown, this, [this] { enumeratePorts(); });
@@ -183,12 +187,9 @@ void ComPortDialog::syncToChoice()
 
 void ComPortDialog::showCheckedModel()
 {
+    // The model menu's caption, in every language and also after a search checked the model.
     const QString key = m_link.checkedModelKey();
-    // The words the last search used for the model it found, as long as that model is checked.
-    if (!m_foundLabel.isEmpty() && key == m_foundKey)
-        m_model->setText(m_foundLabel);
-    else
-        m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
+    m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
 }
 
 void ComPortDialog::showEvent(QShowEvent *event)
@@ -199,6 +200,10 @@ void ComPortDialog::showEvent(QShowEvent *event)
     syncFromChoice();
     showCheckedModel();
     QDialog::showEvent(event);
+    // One width from the first showing on: what a search puts into the dialog (the rebuilt port
+    // list, the tried port and rate, the trace) never widens it.
+    if (minimumWidth() != maximumWidth())
+        setFixedWidth(std::max(width(), sizeHint().width()));
 }
 
 void ComPortDialog::accept()
@@ -282,11 +287,6 @@ bool ComPortDialog::autoFind()
     obs.traceSink = nullptr;
     obs.beforeMessage = nullptr;
     syncFromChoice();
-    if (result.found() && !result.label.isEmpty()) {
-        m_foundKey = result.modelKey;
-        m_foundLabel = result.label;
-    }
-    // The checked model, in the same words the dialog uses when it opens again.
     showCheckedModel();
     setSearching(false);
     return result.found();

@@ -73,7 +73,6 @@ private:
     QPlainTextEdit *m_memo = nullptr;
     AutoFinder *m_finder = nullptr;
     bool m_syncing = false;
-    QString m_foundKey, m_foundLabel; // the model the last search found, in its words
 };
 
 } // namespace dv

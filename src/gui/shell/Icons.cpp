@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
 
 // The pictures are compiled into the window library; a static library's resources must be
 // registered by hand.
@@ -32,6 +35,80 @@ const QHash<int, const char *> &imageFiles()
     };
     return files;
 }
+// A picture drawn from its SVG file whose disabled form is plainly off: grey and faint, at every
+// size and scale, instead of the style's slightly lighter version, which is hard to tell from
+// the enabled one.
+class FadedWhenDisabled : public QIconEngine
+{
+public:
+    explicit FadedWhenDisabled(const QString &path) : m_path(path), m_svg(path) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // size is in device pixels here, as QIcon asks for it.
+        QPixmap pm = m_svg.pixmap(size, 1.0, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        if (mode == QIcon::Disabled)
+            pm = faded(pm);
+        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * dpr, mode, state, dpr));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_svg.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_svg.availableSizes(mode, state);
+    }
+
+    // QIcon asks for pictures at a scale through this hook.
+    void virtual_hook(int id, void *data) override
+    {
+        if (id == QIconEngine::ScaledPixmapHook) {
+            auto &arg = *static_cast<QIconEngine::ScaledPixmapArgument *>(data);
+            arg.pixmap = scaledPixmap(arg.size, arg.mode, arg.state, arg.scale);
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+    QString key() const override { return QStringLiteral("dv-faded-disabled"); }
+    QIconEngine *clone() const override { return new FadedWhenDisabled(m_path); }
+    bool isNull() override { return m_svg.isNull(); }
+
+    // Grey from the picture's lightness, at a third of its opacity.
+    static QPixmap faded(const QPixmap &source)
+    {
+        QImage im = source.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < im.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(im.scanLine(y));
+            for (int x = 0; x < im.width(); ++x) {
+                const QRgb p = line[x];
+                const int grey = 96 + qGray(p) * 3 / 8; // the dark ink becomes a mid grey
+                line[x] = qRgba(grey, grey, grey, qAlpha(p) * 2 / 5);
+            }
+        }
+        return QPixmap::fromImage(im);
+    }
+
+private:
+    QString m_path;
+    QIcon m_svg;
+};
+
 } // namespace
 
 QIcon icon(const QString &name)
@@ -41,7 +118,7 @@ QIcon icon(const QString &name)
     auto it = cache.find(name);
     if (it == cache.end()) {
         const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
-        it = cache.insert(name, QFile::exists(path) ? QIcon(path) : QIcon());
+        it = cache.insert(name, QFile::exists(path) ? QIcon(new FadedWhenDisabled(path)) : QIcon());
     }
     return *it;
 }

@@ -64,7 +64,7 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     second->addItem(6);
     second->selectNode(object);
     second->addItem(3);
-    second->selectNode(object->child(0)->child(1));
+    second->selectNode(object->child(0)->child(2)); // the RCD, on the selection bar
     QApplication::processEvents();
     n += grabTo(&window, dir + QStringLiteral("/main-window-documents.png"));
     n += second->grab().save(dir + QStringLiteral("/document-window.png"));

@@ -296,19 +296,48 @@ private slots:
         QVERIFY(ExportJson(t, Texts(), pretty).contains("\n    \""));
     }
 
-    // A value is named by the label the table shows in front of it.
-    void jsonValuesCarryTheirLabels()
+    // A value is named by the label the table shows in front of it, whole; without one by the
+    // report quantity it gives, else by its field.
+    void jsonValuesAreNamed_data()
     {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        const QString rcd = "F;109;;0;-;12.5m;1;";
+        QTest::newRow("short label") << rcd << QStringList{"X#PR#L2Ia: 12.5mA  Z: 12.5"} << "V1" << "Ia";
+        QTest::newRow("words") << rcd << QStringList{"X#PR#L3Trip current: 12.5mA"} << "V1" << "Trip current";
+        QTest::newRow("words after a pair") << rcd << QStringList{"X#PR#L2Z: 0.3#S258  Trip current: 12.5mA"} << "V1"
+                                            << "Trip current";
+        QTest::newRow("after a pair, one blank") << rcd << QStringList{"X#PR#L2Um: 500V Ia: 12.5mA"} << "V1" << "Ia";
+        QTest::newRow("no label, no quantity") << rcd << QStringList{"X#PR#L212.5mA"} << "V1" << "V1";
+        QTest::newRow("no label, quantity") << "F;105;0;0;3;*F;;;-;0.3;120;0.4;90;" << QStringList{} << "V3" << "Z-LOOP_Z";
+    }
+
+    void jsonValuesAreNamed()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
         Doc d;
-        d.r2->item.FP_Strings = {"F;109;;0;-;12.5m;1;"};
-        d.r2->item.ResText = {"X#PR#L1Loop#Cb#AR#K023", "X#PR#L2Ia: 12.5mA  Z: 12.5"};
+        d.r2->item.FP_Strings = {raw};
+        d.r2->item.ResText = QStringList{"X#PR#L1Loop#Cb#AR#K023"} + shown;
         ResultsTable t;
         t.AssignRows(d.tree, d.fuse);
         t.CountRows();
         const QJsonObject root = QJsonDocument::fromJson(ExportJson(t, Texts(), {})).object();
-        const QJsonObject v1 = root.value("item").toObject().value("children").toArray().at(0).toObject()
-                                   .value("results").toArray().at(0).toObject().value("values").toArray().at(0).toObject();
-        QCOMPARE(v1.value("name").toString(), QString("Ia"));
+        const QJsonArray values = root.value("item").toObject().value("children").toArray().at(0).toObject()
+                                      .value("results").toArray().at(0).toObject().value("values").toArray();
+        QStringList seen;
+        for (const QJsonValue &v : values) {
+            seen << v.toObject().value("field").toString() + "=" + v.toObject().value("name").toString();
+            if (v.toObject().value("field").toString() == field) {
+                QCOMPARE(v.toObject().value("name").toString(), name);
+                return;
+            }
+        }
+        QFAIL(qPrintable("no " + field + " among " + seen.join(", ")));
     }
 
     void findByPath()
