@@ -1,6 +1,7 @@
 #include "LinkConsole.h"
 
 #include "link/ModelTable.h"
+#include "link/PortDiagnosis.h"
 #include "link/PortChoice.h"
 #include "shell/EditionProfile.h"
 
@@ -26,7 +27,7 @@ void ConsoleObserver::trace(const QString &line)
 
 QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
 {
-    return m.key.isEmpty() ? m.text : texts.text(m.key.constData()) + m.suffix;
+    return m.key.isEmpty() ? m.text : PortDiagnosis::fill(texts.text(m.key.constData()), m.args) + m.suffix;
 }
 
 QString ConsoleObserver::lastMessage(const LinkTexts &texts) const

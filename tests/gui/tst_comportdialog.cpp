@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "link/InstrumentLink.h"
+#include "link/PortDiagnosis.h"
 #include "link/ComPortDialog.h"
 #include "link/TransferWindow.h"
 #include "link/GuiLinkObserver.h"
@@ -189,8 +190,9 @@ private slots:
         QVERIFY(!isOk(rig.link.session().identifyByLines()));
         QVERIFY(!rig.link.line().isOpen());
         QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
-        // The pulled plug says so once, then the port that is gone cannot be opened.
-        QCOMPARE(m_messages, (QStringList{rig.ctx->text("msgPortLost_35"), rig.ctx->text("msgNotAvailPort_35")}));
+        // The pulled plug says so once, then that the port is gone.
+        QCOMPARE(m_messages, (QStringList{rig.ctx->text("msgPortLost_35"),
+                                          PortDiagnosis::fill(rig.ctx->text("msgPortVanished_60"), {sim.path()})}));
     }
 
     void environmentOffersDeviceAndWritesHexLog()
