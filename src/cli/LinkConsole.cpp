@@ -1,7 +1,7 @@
 #include "LinkConsole.h"
 
 #include "link/ModelTable.h"
-#include "link/PortDiagnosis.h"
+#include "i18n/TextLookup.h"
 #include "link/PortChoice.h"
 #include "shell/EditionProfile.h"
 
@@ -27,7 +27,10 @@ void ConsoleObserver::trace(const QString &line)
 
 QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
 {
-    return m.key.isEmpty() ? m.text : PortDiagnosis::fill(texts.text(m.key.constData()), m.args) + m.suffix;
+    // The link's own text, unless the language file lacked the key: then the tool's built-in one.
+    if (m.key.isEmpty() || !(m.text.isEmpty() || m.text == m.suffix || m.text.startsWith(QLatin1StringView(TextLookup::kMissing))))
+        return m.text;
+    return texts.text(m.key.constData()) + m.suffix;
 }
 
 QString ConsoleObserver::lastMessage(const LinkTexts &texts) const

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -122,19 +124,27 @@ private slots:
             QSKIP("needs root to run the tool as another user");
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             QSKIP("setpriv is not installed");
-        // The pseudo-terminal belongs to root and the group tty (rw--w----): nobody cannot open it.
+        // The pseudo-terminal belongs to root and its group (rw--w----, the group usually tty):
+        // nobody cannot open it.
         SilentPort port;
         if (port.path().isEmpty())
             QSKIP("no pseudo-terminal");
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(port.path()).constData(), &st) == 0);
+        const group *g = ::getgrgid(st.st_gid);
+        QVERIFY(g);
+        const QString groupName = QString::fromLocal8Bit(g->gr_name);
         const Run r = asNobody({"doctor", "--port", port.path(), "--model", "NV310"});
         QCOMPARE(r.status, 2);
         const QString message = "The serial port " + port.path()
-            + " cannot be opened: permission denied. The device belongs to the group \"tty\", and the user nobody is not a member.";
+            + " cannot be opened: permission denied. The device belongs to the group \"" + groupName
+            + "\", and the user nobody is not a member.";
         QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out + r.err));
-        QVERIFY2(r.out.contains("\n        sudo usermod -aG tty nobody\n    and log in again: the new group applies only after a new login.\n"),
+        QVERIFY2(r.out.contains("\n        sudo usermod -aG " + groupName
+                                + " nobody\n    and log in again: the new group applies only after a new login.\n"),
                  qPrintable(r.out));
         QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
-        QVERIFY2(verdictOf(r).contains(" sudo usermod -aG tty nobody and log in again"), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).contains(" sudo usermod -aG " + groupName + " nobody and log in again"), qPrintable(r.out));
     }
 
     void portHeldByAnotherProgram()

@@ -4,7 +4,6 @@
 // and a diagnostic trace. The windows supply one; the command-line tool and the tests their own.
 // Every method has a harmless default.
 #include <QString>
-#include <QStringList>
 
 namespace dv {
 
@@ -20,7 +19,6 @@ struct LinkMessage
     QByteArray key; // language key of the main text, empty for fixed texts
     QString text;   // the complete text shown
     QString suffix; // what follows the key's text ("   Error #2C"); part of text already
-    QStringList args; // what goes in for %1, %2, ... of the key's text; put in text already
 };
 
 class LinkObserver

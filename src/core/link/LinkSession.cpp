@@ -88,12 +88,9 @@ LinkStatus LinkSession::portUnavailable()
 {
     const PortDiagnosis d = m_line.openFailure();
     m_line.close();
-    if (!m_observer->cancelled()) {
-        LinkMessage m{LinkMessage::Information, QByteArray(d.key()), d.text([this](const char *k) { return text(k); }),
-                      d.suffix()};
-        m.args = d.args();
-        m_observer->message(m);
-    }
+    if (!m_observer->cancelled())
+        m_observer->message({LinkMessage::Information, QByteArray(d.key()), d.text([this](const char *k) { return text(k); }),
+                             d.suffix()});
     return LinkStatus::PortUnavailable;
 }
 

@@ -23,20 +23,15 @@ const char *PortDiagnosis::key() const
 
 QStringList PortDiagnosis::args() const
 {
-    switch (reason) {
-    case PermissionDenied:
-        return {port, group, user};
-    case Busy:
-        return holder.isEmpty() ? QStringList{port} : QStringList{port, holder, QString::number(holderPid)};
-    case Openable:
-    case Vanished:
-        return {port};
-    case NoAdapter:
-        return {};
-    case Unknown:
-        break;
-    }
-    return {};
+    QStringList out;
+    if (reason == NoAdapter || reason == Unknown)
+        return out;
+    out << port;
+    if (reason == PermissionDenied)
+        out << group << user;
+    else if (reason == Busy && !holder.isEmpty())
+        out << holder << QString::number(holderPid);
+    return out;
 }
 
 QString PortDiagnosis::fill(QString text, const QStringList &args)
