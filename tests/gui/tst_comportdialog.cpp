@@ -154,6 +154,31 @@ private slots:
         QCOMPARE(rig.ctx->settings().readString(QStringLiteral("COMPort")), sim.path());
     }
 
+    void checkReportsEachPortAndAVerdict()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        Rig rig;
+        const QString gone = QStringLiteral("/dev/does-not-exist-dorvane");
+        rig.link.addDevice(gone);
+        rig.link.addDevice(sim.path());
+        ComPortDialog dlg(rig.link);
+        dlg.show();
+        dlg.findChildren<QRadioButton *>().at(3)->click(); // 38400
+        const QString verdict = dlg.check();
+        QCOMPARE(verdict, QStringLiteral("DORVANE NV 300 / 300 B found on %1 at 38400 baud").arg(sim.path()));
+        const QString report = dlg.traceText();
+        QVERIFY2(report.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(report));
+        QVERIFY2(report.contains("Port " + gone + "\n  Opens: no\n    "
+                                 + PortDiagnosis::fill(rig.ctx->text("msgPortVanished_60"), {gone}).section(u'\n', 0, 0)),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("SUCCESS_1B")), qPrintable(report)); // the search's trace
+        QVERIFY(report.endsWith("Verdict: " + verdict));
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCheck"))->isEnabled());
+        QCOMPARE(dlg.selectedPort(), sim.path());
+    }
+
     void cancelAFStopsWithoutErrorBox()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--silent")});
