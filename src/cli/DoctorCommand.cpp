@@ -21,13 +21,7 @@ int doctor(const QStringList &args, const LinkTexts &texts, QTextStream &out, QT
     if (doc.anyPort()) {
         // The search's trace goes to stdout as it happens.
         Link link(texts, o.model, &out);
-        PortChoice choice;
-        choice.rebuild(QtSerialLine::systemPortNames());
-        for (const QString &p : o.ports)
-            choice.addDevice(p);
-        if (!o.ports.isEmpty())
-            choice.selectName(o.ports.first());
-        choice.setBaudIndex(qMax(0, o.baudIndex));
+        PortChoice choice = searchChoice(o);
         link.session.setCurrentBaud(choice.apply(link.line));
         InterruptAsCancel interrupt;
         AutoFinder finder(link.session, choice, [] { return QtSerialLine::systemPortNames(); });

@@ -154,6 +154,18 @@ void Link::usePort(const QString &port, int baudIndex)
     session.setCurrentBaud(baud);
 }
 
+PortChoice searchChoice(const Options &o)
+{
+    PortChoice choice;
+    choice.rebuild(QtSerialLine::systemPortNames());
+    for (const QString &p : o.ports)
+        choice.addDevice(p);
+    if (!o.ports.isEmpty())
+        choice.selectName(o.ports.first());
+    choice.setBaudIndex(qMax(0, o.baudIndex));
+    return choice;
+}
+
 // The message for a failed step that showed none itself (identification after the wake-up).
 QString failureText(LinkStatus status, const ConsoleObserver &observer, const LinkTexts &texts)
 {

@@ -47,18 +47,8 @@ private:
 // a device count: root opens every device.
 Run asNobody(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral("setpriv"), QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(DV_CLI)} + args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return dvtest::runProgram(QStringLiteral("setpriv"),
+                              QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(DV_CLI)} + args);
 }
 
 QString verdictOf(const Run &r)
