@@ -167,7 +167,8 @@ private slots:
         dlg.show();
         dlg.findChildren<QRadioButton *>().at(3)->click(); // 38400
         const QString verdict = dlg.check();
-        QCOMPARE(verdict, QStringLiteral("DORVANE NV 300 / 300 B found on %1 at 38400 baud").arg(sim.path()));
+        QCOMPARE(verdict, PortDiagnosis::fill(rig.ctx->text("msgDoctorFound_60"),
+                                              {QStringLiteral("DORVANE NV 300 / 300 B"), sim.path(), QStringLiteral("38400")}));
         const QString report = dlg.traceText();
         QVERIFY2(report.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(report));
         QVERIFY2(report.contains("Port " + gone + "\n  Opens: no\n    "
