@@ -160,6 +160,7 @@ private slots:
         if (sim.path().isEmpty())
             QSKIP("dorvane-sim is not built");
         Rig rig;
+        rig.link.session().setTimeScale(1.0); // the whole search, also on a busy machine
         const QString gone = QStringLiteral("/dev/does-not-exist-dorvane");
         rig.link.addDevice(gone);
         rig.link.addDevice(sim.path());
