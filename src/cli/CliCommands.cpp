@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliOutput.h"
+#include "DoctorCommand.h"
 #include "ExportCommands.h"
 #include "GraphCommands.h"
 #include "PvCommands.h"
@@ -48,6 +49,7 @@ const char *kUsage =
     "  ports                the serial ports of the system, as the port list shows them\n"
     "  identify --port P [--baud B] [--model KEY|AutoFind]   identify the instrument on a port\n"
     "  autofind [--model KEY|AutoFind] [--baud B] [--port P]... [--verbose]   search for the instrument\n"
+    "  doctor [--port P]... [--model KEY|AutoFind] [--baud B]   check the ports and search, with a verdict\n"
     "  report light|structure|description FILE ... -o OUT   the printed reports and the PDF description\n"
     "  report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf   the German PRO report\n"
     "  graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]   draw an item's graph\n"
@@ -117,6 +119,12 @@ const QHash<QString, QString> kCommandHelp = {
                  "given with --port are searched besides the system's. Prints \"Port: \", \"Baud: \",\n"
                  "\"Family: \", \"Model key: \" and \"Model: \" lines; --verbose prints the search trace\n"
                  "to stderr. Status 0 found, 2 not found.\n"},
+    {"doctor", "Usage: dorvane-cli doctor [--port P]... [--model KEY|AutoFind] [--baud B]\n"
+               "The connection doctor. Prints each port the system lists and each port given with\n"
+               "--port: its description, USB vendor and product and serial number, whether it opens\n"
+               "and, when not, why (no permission, in use by another program, unplugged). Then runs\n"
+               "Auto Find with its trace and ends with a line \"Verdict: \" saying where the instrument\n"
+               "was found or the most likely reason it was not. Status 0 found, 2 not found.\n"},
     {"graph", "Usage: dorvane-cli graph FILE --item PATH -o OUT.png|svg|pdf [--size WxH] [--scale N]\n"
               "Draws the item's time graph (insulation, diagnostic or step-voltage series) or its PV\n"
               "I-U and P-U charts as the program's graph window does, into a PNG, SVG or PDF file.\n"
@@ -159,6 +167,8 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgPackageDamaged_35", "The package \"%1\" is not a readable zip archive (%2)."},
     {"msgPackageExtract_35", "A file of the package \"%1\" could not be written (%2)."},
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
+    {"msgDoctorFound_60", "%1 found on %2 at %3 baud"},
+    {"msgDoctorSilent_60", "No instrument answered on any port at any baud rate."},
     {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
     {"msgOtherInstrument_50", "Another instrument answered than the model chosen. It reports itself as:"},
     {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
@@ -644,6 +654,8 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
         return identify(args, linkTexts, out, err);
     if (command == u"autofind")
         return autofind(args, linkTexts, out, err);
+    if (command == u"doctor")
+        return doctor(args, linkTexts, out, err);
     if (command == u"download")
         return download(args, linkTexts, out, err);
     if (command == u"upload")

@@ -113,16 +113,10 @@ int autofind(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
     if (!parseOptions(QStringLiteral("autofind"), args, AllowVerbose, o, err))
         return 1;
     Link link(texts, o.model, o.verbose ? &err : nullptr);
-    PortChoice choice;
     // The search starts on the first port given, else on the first port of the list.
-    choice.rebuild(QtSerialLine::systemPortNames());
-    for (const QString &p : o.ports)
-        choice.addDevice(p);
-    if (!o.ports.isEmpty())
-        choice.selectName(o.ports.first());
+    PortChoice choice = searchChoice(o);
     if (choice.entries().isEmpty())
         return complain(err, "autofind", "the system lists no serial port; give a device with --port"), 2;
-    choice.setBaudIndex(qMax(0, o.baudIndex));
     link.session.setCurrentBaud(choice.apply(link.line));
 
     AutoFinder finder(link.session, choice, [] { return QtSerialLine::systemPortNames(); });

@@ -1,6 +1,7 @@
 #include "LinkConsole.h"
 
 #include "link/ModelTable.h"
+#include "i18n/TextLookup.h"
 #include "link/PortChoice.h"
 #include "shell/EditionProfile.h"
 
@@ -26,7 +27,10 @@ void ConsoleObserver::trace(const QString &line)
 
 QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
 {
-    return m.key.isEmpty() ? m.text : texts.text(m.key.constData()) + m.suffix;
+    // The link's own text, unless the language file lacked the key: then the tool's built-in one.
+    if (m.key.isEmpty() || !(m.text.isEmpty() || m.text == m.suffix || m.text.startsWith(QLatin1StringView(TextLookup::kMissing))))
+        return m.text;
+    return texts.text(m.key.constData()) + m.suffix;
 }
 
 QString ConsoleObserver::lastMessage(const LinkTexts &texts) const
@@ -148,6 +152,18 @@ void Link::usePort(const QString &port, int baudIndex)
     const int baud = PortChoice::kBaudRates[qMax(0, baudIndex)];
     line.setBaudRate(baud);
     session.setCurrentBaud(baud);
+}
+
+PortChoice searchChoice(const Options &o)
+{
+    PortChoice choice;
+    choice.rebuild(QtSerialLine::systemPortNames());
+    for (const QString &p : o.ports)
+        choice.addDevice(p);
+    if (!o.ports.isEmpty())
+        choice.selectName(o.ports.first());
+    choice.setBaudIndex(qMax(0, o.baudIndex));
+    return choice;
 }
 
 // The message for a failed step that showed none itself (identification after the wake-up).

@@ -6,6 +6,7 @@
 
 #include "link/LinkObserver.h"
 #include "link/LinkSession.h"
+#include "link/PortChoice.h"
 #include "serial/QtSerialLine.h"
 
 #include <QList>
@@ -86,6 +87,10 @@ struct Link
     // Sets the port and the baud rate (the first rate of the list when none was given).
     void usePort(const QString &port, int baudIndex);
 };
+
+// The ports a search goes through: the system's and the given ones, starting on the first port
+// given at the baud rate given (else the first of each).
+PortChoice searchChoice(const Options &o);
 
 // The message for a failed step: the last message the link showed, else one by the status.
 QString failureText(LinkStatus status, const ConsoleObserver &observer, const LinkTexts &texts);

@@ -12,10 +12,11 @@ struct CliRun
     QString err;
 };
 
-inline CliRun runCli(const QStringList &args)
+// Runs a program (dorvane-cli, or a wrapper that runs it) and keeps what it printed.
+inline CliRun runProgram(const QString &program, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(DV_CLI), args);
+    p.start(program, args);
     CliRun r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -26,6 +27,11 @@ inline CliRun runCli(const QStringList &args)
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline CliRun runCli(const QStringList &args)
+{
+    return runProgram(QStringLiteral(DV_CLI), args);
 }
 
 } // namespace dvtest

@@ -144,7 +144,9 @@ private slots:
     {
         const Run r = cli({"identify", "--port", "/nonexistent/ttyX", "--model", "NV310"});
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.startsWith("dorvane-cli: /nonexistent/ttyX: The serial port cannot be opened."), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith("dorvane-cli: /nonexistent/ttyX: The serial port /nonexistent/ttyX no longer exists: "
+                                  "the cable or USB adapter was unplugged."),
+                 qPrintable(r.err));
     }
 
     void autofindFindsTheSimulator()

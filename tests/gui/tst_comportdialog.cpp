@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "link/InstrumentLink.h"
+#include "link/PortDiagnosis.h"
 #include "link/ComPortDialog.h"
 #include "link/TransferWindow.h"
 #include "link/GuiLinkObserver.h"
@@ -174,6 +175,33 @@ private slots:
         QCOMPARE(rig.ctx->settings().readString(QStringLiteral("COMPort")), sim.path());
     }
 
+    void checkReportsEachPortAndAVerdict()
+    {
+        Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        Rig rig;
+        rig.link.session().setTimeScale(1.0); // the whole search, also on a busy machine
+        const QString gone = QStringLiteral("/dev/does-not-exist-dorvane");
+        rig.link.addDevice(gone);
+        rig.link.addDevice(sim.path());
+        ComPortDialog dlg(rig.link);
+        dlg.show();
+        dlg.findChildren<QRadioButton *>().at(3)->click(); // 38400
+        const QString verdict = dlg.check();
+        QCOMPARE(verdict, PortDiagnosis::fill(rig.ctx->text("msgDoctorFound_60"),
+                                              {QStringLiteral("DORVANE NV 300 / 300 B"), sim.path(), QStringLiteral("38400")}));
+        const QString report = dlg.traceText();
+        QVERIFY2(report.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(report));
+        QVERIFY2(report.contains("Port " + gone + "\n  Opens: no\n    "
+                                 + PortDiagnosis::fill(rig.ctx->text("msgPortVanished_60"), {gone}).section(u'\n', 0, 0)),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("SUCCESS_1B")), qPrintable(report)); // the search's trace
+        QVERIFY(report.endsWith("Verdict: " + verdict));
+        QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCheck"))->isEnabled());
+        QCOMPARE(dlg.selectedPort(), sim.path());
+    }
+
     void cancelAFStopsWithoutErrorBox()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--silent")});
@@ -210,8 +238,9 @@ private slots:
         QVERIFY(!isOk(rig.link.session().identifyByLines()));
         QVERIFY(!rig.link.line().isOpen());
         QCOMPARE(rig.link.session().connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
-        // The pulled plug says so once, then the port that is gone cannot be opened.
-        QCOMPARE(m_messages, (QStringList{rig.ctx->text("msgPortLost_35"), rig.ctx->text("msgNotAvailPort_35")}));
+        // The pulled plug says so once, then that the port is gone.
+        QCOMPARE(m_messages, (QStringList{rig.ctx->text("msgPortLost_35"),
+                                          PortDiagnosis::fill(rig.ctx->text("msgPortVanished_60"), {sim.path()})}));
     }
 
     void environmentOffersDeviceAndWritesHexLog()

@@ -63,7 +63,8 @@ private slots:
         dvtest::LinkRig rig(dvtest::example("NV310"));
         rig.line.setPortName(QStringLiteral("/dev/does-not-exist-dorvane"));
         QCOMPARE(rig.session.connectInstrument(LinkFamily::A), LinkStatus::PortUnavailable);
-        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgNotAvailPort_35"});
+        // The device file is gone: the message says so and names the port.
+        QCOMPARE(rig.observer.messageKeys(), QStringList{"msgPortVanished_60"});
     }
 
     void garbledAcknowledgeIsProbedAgain()

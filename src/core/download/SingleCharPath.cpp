@@ -131,9 +131,7 @@ DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &key)
     out.modelKey = key;
     out.path = DownloadPath::SingleChar;
     if (!s.openIfClosed()) {
-        s.line().close();
-        s.inform("msgNotAvailPort_35");
-        out.status = LinkStatus::PortUnavailable;
+        out.status = s.portUnavailable();
         return out;
     }
     out.status = s.connectInstrument(LinkFamily::C);

@@ -32,6 +32,7 @@ public:
     void purgeReceive() override;
     void purgeAll() override;
     QString errorString() const override { return m_inner.errorString(); }
+    PortDiagnosis openFailure() const override { return m_inner.openFailure(); }
 
     static QString hexLine(char direction, const QByteArray &bytes);
 

@@ -24,11 +24,8 @@ void clearShownFields(InstrumentData &d)
 
 LinkStatus receiveSingleChar(LinkSession &s)
 {
-    if (!s.openIfClosed()) {
-        s.line().close();
-        s.inform("msgNotAvailPort_35");
-        return LinkStatus::PortUnavailable;
-    }
+    if (!s.openIfClosed())
+        return s.portUnavailable();
     LinkStatus st = s.connectInstrument(LinkFamily::C);
     if (!isOk(st))
         return st;

@@ -188,11 +188,8 @@ LinkStatus LinkSession::autoIdentify(QString &key)
 {
     key.clear();
     m_lostReported = false;
-    if (!openIfClosed()) {
-        m_line.close();
-        inform("msgNotAvailPort_35");
-        return LinkStatus::PortUnavailable;
-    }
+    if (!openIfClosed())
+        return portUnavailable();
     m_observer->setBusyCursor(true);
     m_observer->setGaugeVisible(false);
     m_observer->showTransfer(text("AutoIdentify_50"), false, true);

@@ -84,6 +84,16 @@ void LinkSession::inform(const char *key, const QString &suffix)
     m_observer->message({LinkMessage::Information, QByteArray(key), text(key) + suffix, suffix});
 }
 
+LinkStatus LinkSession::portUnavailable()
+{
+    const PortDiagnosis d = m_line.openFailure();
+    m_line.close();
+    if (!m_observer->cancelled())
+        m_observer->message({LinkMessage::Information, QByteArray(d.key()), d.text([this](const char *k) { return text(k); }),
+                             d.suffix()});
+    return LinkStatus::PortUnavailable;
+}
+
 void LinkSession::informOtherInstrument(LinkStatus identified)
 {
     if (identified == LinkStatus::PortLost)
@@ -141,11 +151,8 @@ LinkStatus LinkSession::connectInstrument(LinkFamily family)
     m_ack = false;
     m_lastReply.clear();
     m_lostReported = false;
-    if (!openIfClosed()) {
-        m_line.close();
-        inform("msgNotAvailPort_35");
-        return LinkStatus::PortUnavailable;
-    }
+    if (!openIfClosed())
+        return portUnavailable();
     m_observer->setGauge(0);
     m_observer->setGaugeVisible(false);
     m_observer->showTransfer(text("ConnectInstr_35"), false, true);

@@ -106,6 +106,8 @@ public:
 
     // Shows a message of the link (unless Cancel is set).
     void inform(const char *key, const QString &suffix = {});
+    // The port could not be opened: closes the line and says why. Returns PortUnavailable.
+    LinkStatus portUnavailable();
     // After identifying the instrument on the line for a transfer it cannot do (another model
     // than the chosen one, a kind that does not take the transfer): says which instrument
     // answered; when none did (identified is not Ok), that the instrument does not answer.

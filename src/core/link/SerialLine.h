@@ -4,6 +4,8 @@
 //
 // Line settings are fixed by the implementation: 8 data bits, no parity, 1 stop bit, DTR asserted
 // while open, RTS off, no handshake. Reads never block for long: they return what is waiting.
+#include "PortDiagnosis.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -49,6 +51,14 @@ public:
     virtual void purgeAll() = 0;
 
     virtual QString errorString() const = 0;
+    // After open() failed: why, as far as the implementation can tell.
+    virtual PortDiagnosis openFailure() const
+    {
+        PortDiagnosis d;
+        d.port = portName();
+        d.systemError = errorString();
+        return d;
+    }
 };
 
 } // namespace dv

@@ -1,4 +1,5 @@
 #include "QtSerialLine.h"
+#include "PortCheck.h"
 
 #include <QSerialPortInfo>
 
@@ -46,6 +47,7 @@ bool QtSerialLine::open()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (m_name.isEmpty() || !m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();
+        m_failure = PortCheck::diagnose(m_name, m_port.error(), m_error);
         m_port.clearError();
         return false;
     }

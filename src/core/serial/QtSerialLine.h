@@ -34,6 +34,7 @@ public:
     void purgeReceive() override;
     void purgeAll() override;
     QString errorString() const override { return m_error; }
+    PortDiagnosis openFailure() const override { return m_failure; }
 
     // Whether the line was closed because the device vanished or the peer hung up.
     bool lost() const { return m_lost; }
@@ -52,6 +53,7 @@ private:
     QString m_name;
     int m_baud = 4800;
     QString m_error;
+    PortDiagnosis m_failure;
     bool m_lost = false;
     int m_pollWait = 2;
 };

@@ -4,7 +4,9 @@
 #include "InstrumentLink.h"
 #include "link/AutoFinder.h"
 #include "link/ModelTable.h"
+#include "serial/ConnectionDoctor.h"
 #include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -92,6 +94,8 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
     auto *buttons = new QHBoxLayout;
     m_autoFind = new QPushButton(ctx.text("btnAutoFind_12"), this);
     m_autoFind->setObjectName(QStringLiteral("btnAutoFind"));
+    m_check = new QPushButton(ctx.text("btnCheck_12"), this);
+    m_check->setObjectName(QStringLiteral("btnCheck"));
     m_details = new QPushButton(ctx.text("btnDetails_12"), this);
     m_details->setObjectName(QStringLiteral("btnDetails"));
     m_details->setCheckable(true);
@@ -104,6 +108,7 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
     m_cancelAF->setObjectName(QStringLiteral("btnCancelAF"));
     m_cancelAF->hide();
     buttons->addWidget(m_autoFind);
+    buttons->addWidget(m_check);
     buttons->addWidget(m_details);
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
@@ -123,6 +128,7 @@ ComPortDialog::ComPortDialog(InstrumentLink &link, QWidget *parent) : QDialog(pa
     connect(m_ok, &QPushButton::clicked, this, &ComPortDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &ComPortDialog::reject);
     connect(m_autoFind, &QPushButton::clicked, this, [this] { autoFind(); });
+    connect(m_check, &QPushButton::clicked, this, [this] { check(); });
     connect(m_cancelAF, &QPushButton::clicked, this, [this] {
         if (m_finder)
             m_finder->requestCancel();
@@ -251,6 +257,7 @@ void ComPortDialog::setSearching(bool on)
     m_baudGroup->setEnabled(!on);
     m_ok->setEnabled(!on);
     m_autoFind->setEnabled(!on);
+    m_check->setEnabled(!on);
     m_cancel->setVisible(!on);
     m_cancelAF->setVisible(on);
 }
@@ -267,11 +274,43 @@ bool ComPortDialog::autoFind()
 {
     if (m_finder || m_link.session().transferRunning())
         return false;
+    m_memo->clear();
+    return search().found();
+}
+
+QString ComPortDialog::check()
+{
+    if (m_finder || m_link.session().transferRunning())
+        return {};
+    takeTypedDevice();
+    syncToChoice();
+    AppContext &ctx = m_link.context();
+    ConnectionDoctor doctor([&ctx](const char *key) { return ctx.text(key); });
+    QStringList given = m_link.ports().addedDevices();
+    if (!selectedPort().isEmpty())
+        given.prepend(selectedPort());
+    given.removeDuplicates();
+    m_memo->clear();
+    m_memo->appendPlainText(doctor.checkPorts(given, m_link.ports().baud()).join(u'\n'));
+    m_details->setChecked(true);
+    AutoFinder::Result result;
+    if (doctor.anyPort()) {
+        m_memo->appendPlainText(QStringLiteral("Auto Find:"));
+        result = search();
+    }
+    const QString verdict = doctor.verdict(result);
+    m_memo->appendPlainText(QStringLiteral("Verdict: ") + verdict);
+    if (!doctor.anyPort())
+        informUser(this, verdict);
+    return verdict;
+}
+
+AutoFinder::Result ComPortDialog::search()
+{
     TransferGuard guard(m_link.session());
     takeTypedDevice();
     syncToChoice();
     setSearching(true);
-    m_memo->clear();
     GuiLinkObserver &obs = m_link.observer();
     obs.traceSink = [this](const QString &line) {
         m_memo->appendPlainText(line);
@@ -289,7 +328,7 @@ bool ComPortDialog::autoFind()
     syncFromChoice();
     showCheckedModel();
     setSearching(false);
-    return result.found();
+    return result;
 }
 
 } // namespace dv

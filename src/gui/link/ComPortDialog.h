@@ -1,9 +1,12 @@
 #pragma once
-// Config, Serial Port: the port and baud rate of the instrument link, and "Auto Find", which
-// searches ports, baud rates and link families for the instrument. OK stores the choice; Cancel
+// Config, Serial Port: the port and baud rate of the instrument link, "Auto Find", which
+// searches ports, baud rates and link families for the instrument, and "Check", the connection
+// doctor (each port and why it does not open, the search, a verdict). OK stores the choice; Cancel
 // stores nothing (the line keeps what the last search set on it).
 #include <QComboBox>
 #include <QDialog>
+
+#include "link/AutoFinder.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -13,7 +16,6 @@ class QPushButton;
 
 namespace dv {
 
-class AutoFinder;
 class InstrumentLink;
 
 // The port list rebuilds itself each time it drops down.
@@ -36,6 +38,9 @@ public:
 
     // Runs the search as the Auto Find button does; true when an instrument was found.
     bool autoFind();
+    // The Check button: the port report, the search and a verdict, in the details below;
+    // returns the verdict.
+    QString check();
     bool searching() const { return m_finder != nullptr; }
     // What the port list and the baud group show.
     QString selectedPort() const;
@@ -57,6 +62,7 @@ private:
     // The progress line: which port, baud rate and link family the search tries now.
     void showSearchStep(const QString &traceLine);
     void takeTypedDevice();
+    AutoFinder::Result search();
 
     InstrumentLink &m_link;
     PortComboBox *m_ports = nullptr;
@@ -69,6 +75,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_cancelAF = nullptr;
     QPushButton *m_autoFind = nullptr;
+    QPushButton *m_check = nullptr;
     QPushButton *m_details = nullptr;
     QPlainTextEdit *m_memo = nullptr;
     AutoFinder *m_finder = nullptr;

@@ -1,0 +1,178 @@
+// dorvane-cli doctor against the instrument simulator (dorvane-sim) and against ports that
+// cannot be used: each reason a port does not open gets its own message and verdict, found by
+// the real serial code on real pseudo-terminals.
+#include "CliRun.h"
+#include "SimulatorProcess.h"
+#include "TestSupport.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+using Run = dvtest::CliRun;
+using dvtest::Simulator;
+
+// A pseudo-terminal with nothing behind it: a port that opens and never answers.
+class SilentPort
+{
+public:
+    SilentPort()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_path = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~SilentPort()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    SilentPort(const SilentPort &) = delete;
+    SilentPort &operator=(const SilentPort &) = delete;
+    QString path() const { return m_path; }
+
+private:
+    int m_master = -1;
+    QString m_path;
+};
+
+// Runs the tool as the unprivileged user "nobody" (without groups), so that the permissions of
+// a device count: root opens every device.
+Run asNobody(const QStringList &args)
+{
+    return dvtest::runProgram(QStringLiteral("setpriv"),
+                              QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(DV_CLI)} + args);
+}
+
+QString verdictOf(const Run &r)
+{
+    const qsizetype at = r.out.lastIndexOf(QLatin1String("Verdict: "));
+    return at < 0 ? QString() : r.out.mid(at).trimmed();
+}
+
+} // namespace
+
+class TestCliDoctor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsTheSimulator()
+    {
+        Simulator sim({"--model", "NV310"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const Run r = dvtest::runCli({"doctor", "--port", sim.path(), "--baud", "115200"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith("Port " + sim.path() + "\n") || r.out.contains("\nPort " + sim.path() + "\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Auto Find (AutoFind):\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("MRD #13\n   SER\n"), qPrintable(r.out)); // the search's trace
+        QCOMPARE(verdictOf(r), "Verdict: DORVANE NV 310 found on " + sim.path() + " at 115200 baud");
+    }
+
+    void vanishedPort()
+    {
+        QString path;
+        {
+            Simulator sim({"--model", "NV310"});
+            if (sim.path().isEmpty())
+                QSKIP("dorvane-sim is not built");
+            path = sim.path();
+        } // the simulator ends: its pseudo-terminal goes, as a pulled plug takes the device file
+        QVERIFY(!QFileInfo::exists(path));
+        const Run r = dvtest::runCli({"doctor", "--port", path, "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        const QString message = "The serial port " + path + " no longer exists: the cable or USB adapter was unplugged.";
+        QVERIFY2(r.out.contains("Port " + path + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
+    }
+
+    void silentInstrument()
+    {
+        SilentPort port;
+        if (port.path().isEmpty())
+            QSKIP("no pseudo-terminal");
+        const Run r = dvtest::runCli({"doctor", "--port", port.path(), "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: yes\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("MRD #13\n"), qPrintable(r.out)); // probed, never answered
+        QVERIFY2(!r.out.contains("   SER"), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).startsWith("Verdict: No instrument answered on any port at any baud rate."), qPrintable(r.out));
+    }
+
+    void portWithoutPermission()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the tool as another user");
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("setpriv is not installed");
+        // The pseudo-terminal belongs to root and its group (rw--w----, the group usually tty):
+        // nobody cannot open it.
+        SilentPort port;
+        if (port.path().isEmpty())
+            QSKIP("no pseudo-terminal");
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(port.path()).constData(), &st) == 0);
+        const group *g = ::getgrgid(st.st_gid);
+        QVERIFY(g);
+        const QString groupName = QString::fromLocal8Bit(g->gr_name);
+        const Run r = asNobody({"doctor", "--port", port.path(), "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        const QString message = "The serial port " + port.path()
+            + " cannot be opened: permission denied. The device belongs to the group \"" + groupName
+            + "\", and the user nobody is not a member.";
+        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains("\n        sudo usermod -aG " + groupName
+                                + " nobody\n    and log in again: the new group applies only after a new login.\n"),
+                 qPrintable(r.out));
+        QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).contains(" sudo usermod -aG " + groupName + " nobody and log in again"), qPrintable(r.out));
+    }
+
+    void portHeldByAnotherProgram()
+    {
+        SilentPort port;
+        if (port.path().isEmpty())
+            QSKIP("no pseudo-terminal");
+        // Another dorvane-cli waits on the port for an instrument that does not answer.
+        QProcess holder;
+        holder.start(QStringLiteral(DV_CLI), {"identify", "--port", port.path(), "--model", "NV310"});
+        QVERIFY(holder.waitForStarted());
+        const qint64 pid = holder.processId();
+        const QString fd0 = QStringLiteral("/proc/%1/fd").arg(pid);
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const QDir fds(fd0);
+            for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
+                if (QFile::symLinkTarget(fds.filePath(fd)) == port.path())
+                    return true;
+            return false;
+        }(), 5000);
+        const Run r = dvtest::runCli({"doctor", "--port", port.path(), "--model", "NV310"});
+        const QString message = QStringLiteral("The serial port %1 is in use by another program: dorvane-cli (process ID %2).")
+                                    .arg(port.path())
+                                    .arg(pid);
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
+    }
+
+    void usage()
+    {
+        const Run r = dvtest::runCli({"doctor", "--frobnicate"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("doctor: unknown argument --frobnicate"), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliDoctor)
+#include "tst_clidoctor.moc"
