@@ -42,8 +42,9 @@ public:
     // Reads up to n waiting bytes; returns how many were read.
     virtual int readBytes(char *buffer, int n) = 0;
 
-    // Blocks until new bytes arrive or ms have passed (never longer), so that a waiting loop
-    // sleeps on the line instead of spinning. Returns at once when bytes already wait.
+    // Blocks until bytes arrive beyond those already waiting, or ms have passed (never longer), so
+    // that a loop waiting for a whole header or block sleeps on the line instead of spinning while
+    // a part of it waits in the queue.
     virtual void waitForData(int ms) { (void)ms; }
 
     virtual void purgeReceive() = 0;

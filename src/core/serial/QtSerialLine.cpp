@@ -154,7 +154,8 @@ int QtSerialLine::readBytes(char *buffer, int n)
 
 void QtSerialLine::waitForData(int ms)
 {
-    if (!m_port.isOpen() || m_port.bytesAvailable() > 0 || ms <= 0)
+    // waitForReadyRead returns on new bytes only, whatever already sits in the queue.
+    if (!m_port.isOpen() || ms <= 0)
         return;
     poll(ms);
 }
