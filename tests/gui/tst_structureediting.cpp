@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -304,6 +305,51 @@ private slots:
         QVERIFY(!m_main->openDocument(dir.filePath(QStringLiteral("missing.TSR"))));
         QCOMPARE(m_main->documents().size(), windows);
         QCOMPARE(m_messages->texts.last(), m_ctx->text("msgFileNotExist_35"));
+    }
+
+    // Another program changed the file since it was opened: saving asks before it replaces that
+    // version; No keeps both the file and the window's changes. Another program saving it right
+    // now: the save waits, then says who holds it.
+    void saveAsksBeforeReplacingAnotherProgramsChange()
+    {
+        DocumentWindow *d = plant();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plant.TSR"));
+        m_main->presetFileDialogAnswer(path);
+        QVERIFY(m_main->saveDocument(d));
+        const QByteArray theirs = dvtest::readAll(path) + "\r\n";
+        QVERIFY(dvtest::writeFile(path + QStringLiteral(".new"), theirs));
+        QVERIFY(QFile::remove(path) && QFile::rename(path + QStringLiteral(".new"), path));
+
+        d->setModified(true);
+        const QString question = m_ctx->text("msgDocChangedOnDisk_35").arg(QDir::toNativeSeparators(path));
+        m_messages->answers = {QMessageBox::No};
+        QVERIFY(!m_main->saveDocument(d));
+        QCOMPARE(m_messages->texts.last(), question);
+        QCOMPARE(dvtest::readAll(path), theirs);
+        QVERIFY(d->isModified());
+
+        m_messages->answers = {QMessageBox::Yes};
+        QVERIFY(m_main->saveDocument(d));
+        QCOMPARE(m_messages->texts.last(), question);
+        QVERIFY(dvtest::readAll(path) != theirs);
+        QVERIFY(!d->isModified());
+
+        // Saved again without a change elsewhere: no question.
+        const int shown = m_messages->texts.size();
+        d->setModified(true);
+        QVERIFY(m_main->saveDocument(d));
+        QCOMPARE(m_messages->texts.size(), shown);
+
+        QLockFile held(dir.filePath(QStringLiteral(".plant.TSR.lock")));
+        QVERIFY(held.tryLock(0)); // a live holder: the save waits for it, then gives up
+        d->setModified(true);
+        const QByteArray before = dvtest::readAll(path);
+        QVERIFY(!m_main->saveDocument(d));
+        QVERIFY2(m_messages->texts.last().startsWith(m_ctx->text("msgDocInUse_35").section(u'%', 0, 0)),
+                 qPrintable(m_messages->texts.last()));
+        QCOMPARE(dvtest::readAll(path), before);
+        QVERIFY(d->isModified());
     }
 
     void attachmentsFollowRenameAndDelete()

@@ -4,6 +4,7 @@
 // code page without loss, and encoded with the same code page when written, so a document read
 // and saved again keeps every byte of its names, results and report texts.
 #include "structure/StructureDocument.h"
+#include "text/FileStamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,7 @@ struct Document
 
     QString path;        // empty for a new document
     bool hasFile = false; // set after an open or the first save
+    FileStamp diskStamp;  // the file as this document last read or wrote it
     bool modified = false;
     bool newFunctionFound = false; // a result used a function the decoder does not know
 

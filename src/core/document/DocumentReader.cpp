@@ -464,6 +464,8 @@ ReadResult ReadDocument(const QByteArray &bytes, Document &doc, const ReadOption
 
 ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOptions &options)
 {
+    // Taken before the read: a file replaced meanwhile looks changed at the next save.
+    const FileStamp stamp = FileStamp::of(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         ReadResult r;
@@ -490,6 +492,7 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
     }
     doc.path = path;
     doc.hasFile = true;
+    doc.diskStamp = stamp;
     ReadResult r = ReadDocument(bytes, doc, options);
     doc.modified = false;
     return r;

@@ -19,6 +19,7 @@
 #include "AtomicFiles.h"
 #include "Attachments.h"
 #include "DocumentWriter.h"
+#include "text/WriterLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,18 @@ void finishSave(Document &doc, const QString &path, int count)
     doc.path = path;
     doc.hasFile = true;
     doc.modified = false;
+    doc.diskStamp = FileStamp::of(path);
+}
+
+// Whether the file at path is no longer the one this document last read or wrote there. A file
+// that is gone now loses nothing when written again.
+bool changedSinceRead(const Document &doc, const QString &path)
+{
+    if (!doc.hasFile || !doc.diskStamp.exists
+        || QDir::cleanPath(QFileInfo(doc.path).absoluteFilePath()) != QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+        return false;
+    const FileStamp now = FileStamp::of(path);
+    return now.exists && now != doc.diskStamp;
 }
 
 } // namespace
@@ -147,6 +160,19 @@ SaveResult saveDocument(Document &doc, const QString &path, const WriteOptions &
         result.systemError = QStringLiteral("interrupted");
         return result;
     };
+    const WriterLock lock(path);
+    if (lock.heldElsewhere()) {
+        result.inUse = true;
+        result.holder = lock.holder();
+        result.systemError = result.holder.isEmpty() ? QStringLiteral("another program is saving it")
+                                                     : QStringLiteral("%1 is saving it").arg(result.holder);
+        return result;
+    }
+    if (!options.replaceChangedFile && changedSinceRead(doc, path)) {
+        result.changedOnDisk = true;
+        result.systemError = QStringLiteral("another program changed it since it was read");
+        return result;
+    }
     if (QFileInfo(path).dir().exists())
         finishInterruptedSave(doc, path);
 

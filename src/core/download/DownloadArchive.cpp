@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace dv {
 
@@ -56,10 +57,20 @@ SavedFile ArchiveDownload(const QString &folder, const QByteArray &bytes, const 
     if (!QDir().mkpath(folder))
         return {{}, QStringLiteral("cannot create the folder %1").arg(folder)};
     const QString name = ArchiveFileName(when, modelKey, serialNumber);
-    QString path = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n)
-        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral(" (%1).TSR").arg(n));
-    return writeNew(path, bytes);
+    // Complete under a temporary name first, then given its name by a rename that never replaces
+    // a file: two programs archiving in the same second each keep their own copy.
+    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".archiving-XXXXXX")));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        return {{}, temp.errorString()};
+    temp.close();
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = QDir(folder).filePath(n == 1 ? name : name.chopped(4) + QStringLiteral(" (%1).TSR").arg(n));
+        if (!QFileInfo::exists(path) && QFile::rename(temp.fileName(), path)) {
+            temp.setAutoRemove(false);
+            return {path, {}};
+        }
+    }
+    return {{}, QStringLiteral("no free name for %1 in %2").arg(name, folder)};
 }
 
 SavedFile WriteExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes)

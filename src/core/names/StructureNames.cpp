@@ -4,6 +4,7 @@
 #include "structure/ItemType.h"
 #include "text/CodePage.h"
 #include "text/IniFile.h"
+#include "text/WriterLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,8 +125,21 @@ bool StructureNames::writeFile(const IniFile &ini)
     return false;
 }
 
+QStringList StructureNames::mergeNameList(const QStringList &base, const QStringList &mine, const QStringList &theirs)
+{
+    QStringList merged;
+    for (const QString &name : mine)
+        if (!(base.contains(name) && !theirs.contains(name)))
+            merged.append(name);
+    for (const QString &name : theirs)
+        if (!base.contains(name) && !merged.contains(name))
+            merged.append(name);
+    return merged;
+}
+
 void StructureNames::ensureDefaultNames()
 {
+    const WriterLock lock(filePath());
     IniFile ini = readFile();
     bool changed = !QFileInfo::exists(filePath());
     for (int type : nameTypes()) {
@@ -159,6 +173,7 @@ void StructureNames::loadNameLists()
     m_lists.clear();
     for (int type : nameTypes())
         m_lists.insert(type, decodedKeys(ini, sectionOf(type)));
+    m_loaded = m_lists;
 }
 
 void StructureNames::loadCurrentNames()
@@ -169,11 +184,28 @@ void StructureNames::loadCurrentNames()
 
 void StructureNames::saveNameLists()
 {
+    const WriterLock lock(filePath());
+    if (lock.heldElsewhere()) {
+        m_writeError = QDir::toNativeSeparators(filePath());
+        return;
+    }
     IniFile ini = readFile();
-    for (int type : nameTypes())
-        if (hasBox(type))
-            writeList(ini, sectionOf(type), m_lists.value(type));
-    writeFile(ini);
+    QHash<int, QStringList> written = m_loaded;
+    for (int type : nameTypes()) {
+        if (!hasBox(type))
+            continue;
+        QStringList list = m_lists.value(type);
+        if (const auto base = m_loaded.constFind(type); base != m_loaded.constEnd())
+            list = mergeNameList(*base, list, decodedKeys(ini, sectionOf(type)));
+        writeList(ini, sectionOf(type), list);
+        written.insert(type, decodedKeys(ini, sectionOf(type)));
+    }
+    if (writeFile(ini)) {
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            if (hasBox(it.key()))
+                m_lists.insert(it.key(), it.value());
+        m_loaded = written;
+    }
 }
 
 void StructureNames::saveCurrentNames()

@@ -49,6 +49,8 @@ public:
 
     // Writes the list of every type this edition has a box for; the other sections stay as they
     // are, byte for byte. Names that cannot be stored (isStorableName) and repeats are left out.
+    // Another program may have changed the file since it was loaded: its additions and removals
+    // are kept (see mergeNameList), and the lists in memory become what was written.
     void saveNameLists();
     // Writes the 17 current names; types without a box write an empty text.
     void saveCurrentNames();
@@ -69,6 +71,10 @@ public:
     // current name and all current names are stored. True then.
     bool adoptTypedName(int type, const QString &name);
 
+    // One list changed here from base to mine while another program changed it from base to
+    // theirs: mine in its order, without the names they removed, followed by the names they added.
+    static QStringList mergeNameList(const QStringList &base, const QStringList &mine, const QStringList &theirs);
+
     // Where the lists are kept.
     QString filePath() const;
     // Empty after a successful write of the file; otherwise what went wrong (for a message).
@@ -81,6 +87,7 @@ private:
 
     AppContext &m_ctx;
     QHash<int, QStringList> m_lists;
+    QHash<int, QStringList> m_loaded; // the lists as the file held them when last read or written
     QHash<int, QString> m_current;
     QString m_writeError;
 };

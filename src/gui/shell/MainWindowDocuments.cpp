@@ -217,14 +217,23 @@ bool MainWindow::saveDocumentAs(DocumentWindow *doc)
 
 bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
 {
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writeDocumentFile(m_ctx, path, doc->document(), &error);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
+    const auto write = [&](bool replaceChanged) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const SaveResult r = writeDocumentFile(m_ctx, path, doc->document(), replaceChanged);
+        QApplication::restoreOverrideCursor();
+        return r;
+    };
+    const QString shown = QDir::toNativeSeparators(path);
+    SaveResult r = write(false);
+    if (r.changedOnDisk && askUser(this, m_ctx.text("msgDocChangedOnDisk_35").arg(shown), m_ctx.text("mbcWarning_20")))
+        r = write(true);
+    if (!r.ok) {
         // The document keeps its old name and stays modified, so nothing is lost.
-        informUser(this, error.isEmpty() ? m_ctx.text("msgWriteError_35")
-                                         : m_ctx.text("msgWriteError_35") + u'\n' + error);
+        if (r.inUse)
+            informUser(this, m_ctx.text("msgDocInUse_35").arg(shown, r.holder.isEmpty() ? QStringLiteral("?") : r.holder));
+        else if (!r.changedOnDisk) // a No to the question needs no further box
+            informUser(this, r.systemError.isEmpty() ? m_ctx.text("msgWriteError_35")
+                                                     : m_ctx.text("msgWriteError_35") + u'\n' + r.systemError);
         return false;
     }
     doc->setModified(false);

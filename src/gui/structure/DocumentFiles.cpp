@@ -28,12 +28,11 @@ DocumentReadResult readDocumentFile(AppContext &ctx, const QString &path, Docume
     return out;
 }
 
-bool writeDocumentFile(AppContext &, const QString &path, Document &doc, QString *error)
+SaveResult writeDocumentFile(AppContext &, const QString &path, Document &doc, bool replaceChangedFile)
 {
-    const SaveResult r = saveDocument(doc, path);
-    if (!r.ok && error)
-        *error = r.systemError;
-    return r.ok;
+    WriteOptions options;
+    options.replaceChangedFile = replaceChangedFile;
+    return saveDocument(doc, path, options);
 }
 
 } // namespace dv

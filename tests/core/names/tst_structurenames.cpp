@@ -312,6 +312,31 @@ private slots:
         names.ensureDefaultNames();
         QVERIFY(!names.lastWriteError().isEmpty());
     }
+
+    // Another program changed the file since the lists were read: both sides' changes survive.
+    void mergeKeepsBothSidesChanges_data()
+    {
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("mine");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QStringList>("merged");
+        const QStringList abc{"A", "B", "C"};
+        QTest::newRow("nobody else changed it") << abc << QStringList{"C", "A", "X"} << abc << QStringList{"C", "A", "X"};
+        QTest::newRow("they added") << abc << QStringList{"A", "B", "C", "X"} << QStringList{"A", "B", "C", "Y"}
+                                    << QStringList{"A", "B", "C", "X", "Y"};
+        QTest::newRow("they removed") << abc << QStringList{"C", "B", "A"} << QStringList{"A", "C"} << QStringList{"C", "A"};
+        QTest::newRow("both added the same") << abc << QStringList{"A", "B", "C", "X"} << QStringList{"X", "A", "B", "C"}
+                                             << QStringList{"A", "B", "C", "X"};
+        QTest::newRow("I removed, they kept") << abc << QStringList{"A"} << abc << QStringList{"A"};
+    }
+    void mergeKeepsBothSidesChanges()
+    {
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, mine);
+        QFETCH(QStringList, theirs);
+        QFETCH(QStringList, merged);
+        QCOMPARE(StructureNames::mergeNameList(base, mine, theirs), merged);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStructureNames)
