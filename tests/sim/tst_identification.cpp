@@ -105,7 +105,10 @@ private slots:
         QCOMPARE(rig.session.framedRequest("MWH", "SWH", LinkFamily::B, length), LinkStatus::ProtocolError);
         QCOMPARE(rig.observer.messages.size(), 1);
         QCOMPARE(rig.observer.messages.first().text, QStringLiteral("msgCommunFail_35   Error #2C"));
-        QVERIFY(rig.host()->commands().count(QStringLiteral("MWH")) >= 2); // retried
+        // Asked again once a tick (0.864 s) within the 2.592 s window, not as fast as the damaged
+        // answers come back.
+        const int asked = rig.host()->commands().count(QStringLiteral("MWH"));
+        QVERIFY2(asked >= 2 && asked <= 4, qPrintable(QString::number(asked)));
     }
 
     void autoIdentification_data()

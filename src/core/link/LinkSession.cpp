@@ -386,8 +386,10 @@ HeaderRule headerRuleFor(const QByteArray &command)
 
 } // namespace
 
-// Waits one tick for a reply header. Ok with the length; ProtocolError when a header with
-// another tag came; Timeout when too few bytes came.
+// Waits one tick for a reply header. Ok with the length; Timeout when no header with the expected
+// tag came (sawWrongTag tells that one with another tag did). A damaged header does not end the
+// tick: what follows it is discarded until the tick is over, so a line that garbles every answer
+// is asked once a tick, not as fast as the answers come back.
 LinkStatus LinkSession::waitForHeader(const QByteArray &command, const QByteArray &tag, int &length, bool &sawWrongTag)
 {
     const HeaderRule rule = headerRuleFor(command);
@@ -410,7 +412,8 @@ LinkStatus LinkSession::waitForHeader(const QByteArray &command, const QByteArra
         if (header.left(tagSize) != tag.left(tagSize)) {
             sawWrongTag = true;
             m_lastReply = header;
-            return LinkStatus::ProtocolError;
+            m_line.purgeReceive();
+            continue;
         }
         switch (rule.shape) {
         case HeaderShape::Count6: length = byte(4) * 256 + byte(5); break;
@@ -438,10 +441,12 @@ LinkStatus LinkSession::framedRequest(const QByteArray &command, const QByteArra
         ++writes;
         if (m_observer->cancelled())
             return LinkStatus::Cancelled;
-        const LinkStatus s = waitForHeader(command, tag, length, sawWrongTag);
+        bool wrongTag = false;
+        const LinkStatus s = waitForHeader(command, tag, length, wrongTag);
+        sawWrongTag = sawWrongTag || wrongTag;
         // Firmware without a hardware query stays silent: after the second try that is the
         // answer, an empty hardware version.
-        if (s == LinkStatus::Timeout && command == "MHW" && writes >= 2) {
+        if (s == LinkStatus::Timeout && command == "MHW" && writes >= 2 && !wrongTag) {
             length = 0;
             return LinkStatus::Ok;
         }
