@@ -169,7 +169,10 @@ public:
 
         for (qsizetype i = 1; i < m_d->tableRows.size(); ++i) {
             const QStringList &row = m_d->tableRows[i];
-            const auto [number, colour] = splitColourSuffix(row.value(0));
+            // Named copies, not structured bindings: the band's painter captures them.
+            const auto split = splitColourSuffix(row.value(0));
+            const QString number = split.first;
+            const QString colour = split.second;
             const bool heading = !colour.isEmpty();
             QString text = row.value(1);
             // A heading's status word stands after six blanks; it goes to the right edge.
