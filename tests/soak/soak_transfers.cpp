@@ -25,20 +25,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <unistd.h>
 
 using namespace dv;
 
 namespace {
-
-qint64 cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 qint64 residentKiB()
 {
@@ -178,7 +170,7 @@ int main(int argc, char **argv)
 
         QElapsedTimer wall;
         wall.start();
-        const qint64 cpuStart = cpuMs();
+        const qint64 cpuStart = dvtest::processCpuMs();
         bool expected = false;
         if (download) {
             DownloadContext ctx{session, text, nullptr};
@@ -201,7 +193,7 @@ int main(int argc, char **argv)
         }
         line.close();
         const qint64 elapsed = wall.elapsed();
-        const qint64 cpu = cpuMs() - cpuStart;
+        const qint64 cpu = dvtest::processCpuMs() - cpuStart;
         cpuTotal += cpu;
         wallTotal += elapsed;
         inTime += elapsed <= kWindowMs ? 1 : 0;

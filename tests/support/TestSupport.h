@@ -10,6 +10,8 @@ QString testData(const QString &relative);
 QString builtFile(const QString &name); // a file of the built program folder
 QByteArray readAll(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// CPU time this process has used so far, in milliseconds (a spinning wait shows here).
+qint64 processCpuMs();
 
 // A temporary program folder with copies of the built main INI and language files, so a test can
 // change or remove them without touching the build.

@@ -11,20 +11,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <ctime>
 
 using namespace dv;
-
-namespace {
-
-qint64 cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-} // namespace
 
 class TestLinkWaits : public QObject
 {
@@ -48,12 +36,12 @@ private slots:
 
         QElapsedTimer wall;
         wall.start();
-        const qint64 cpuStart = cpuMs();
+        const qint64 cpuStart = dvtest::processCpuMs();
         LinkStatus status = session.connectInstrument(LinkFamily::B);
         QVERIFY(isOk(status));
         status = session.identifyFramed(true);
         session.closeLink(LinkFamily::B);
-        const qint64 cpu = cpuMs() - cpuStart;
+        const qint64 cpu = dvtest::processCpuMs() - cpuStart;
         const qint64 elapsed = wall.elapsed();
 
         QVERIFY(!isOk(status));
