@@ -3,6 +3,7 @@
 #include "structure/StructItemData.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 
 namespace dv {
@@ -183,7 +184,8 @@ double ParseScaledValue(const QString &text)
         if (at < 0)
             continue;
         double v = 0;
-        return ReadPlainNumber(text.left(at), &v) ? v * m.factor : 0;
+        // A number that overflows with its multiplier does not read either.
+        return ReadPlainNumber(text.left(at), &v) && std::isfinite(v * m.factor) ? v * m.factor : 0;
     }
     double v = 0;
     return ReadPlainNumber(text, &v) ? v : 0;
@@ -200,7 +202,8 @@ double ParseMinSec(const QString &text)
     double m = 0, s = 0;
     ReadPlainNumber(minutes, &m);
     ReadPlainNumber(seconds, &s);
-    return m * 60 + s;
+    const double total = m * 60 + s;
+    return std::isfinite(total) ? total : 0;
 }
 
 QString FormatHMS(qint64 seconds)
@@ -214,6 +217,14 @@ QString FormatHMS(qint64 seconds)
 }
 
 double RoundEven(double v) { return std::nearbyint(v); }
+
+qint64 WholeSeconds(double seconds)
+{
+    constexpr double kCentury = 100.0 * 366 * 86400;
+    if (std::isnan(seconds))
+        return 0;
+    return qint64(RoundEven(std::clamp(seconds, -kCentury, kCentury)));
+}
 
 TGraphData ParseGraphString(const QString &graphString, bool lineFormat)
 {

@@ -51,6 +51,9 @@ QString FormatHMS(qint64 seconds);
 bool ReadPlainNumber(const QString &text, double *out);
 // The nearest whole number, a half going to the even neighbour.
 double RoundEven(double v);
+// A time as whole seconds for its label: rounded with RoundEven and held within a century either
+// way, so that a damaged sample's time cannot overflow the conversion (not a number: 0).
+qint64 WholeSeconds(double seconds);
 
 // The time series of a graph string. The line-protocol format (';'-separated, the first raw
 // result line beginning "F;202;2;", "F;204;2;" or "F;206;2;") when lineFormat is set, else the

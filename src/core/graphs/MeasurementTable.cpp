@@ -76,7 +76,7 @@ MeasurementTable FillMeasurementTable(const TGraphData &g, const ResultTexts &te
             row << none << none << none;
         } else {
             const TGraphPoint &p = g.Points[k];
-            row << pad + FormatHMS(qint64(RoundEven(p.T))) << tableResistanceText(g, t.scale, p)
+            row << pad + FormatHMS(WholeSeconds(p.T)) << tableResistanceText(g, t.scale, p)
                 << tableVoltageText(p.U);
         }
         t.rows.append(row);

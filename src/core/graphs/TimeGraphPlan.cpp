@@ -171,13 +171,13 @@ TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange)
                 pt.red = true;
                 over = false;
             } else {
-                pt.label = FormatHMS(qint64(RoundEven(p.T)));
+                pt.label = FormatHMS(WholeSeconds(p.T));
             }
         } else {
             pt.v = std::min(OverLimit(g, p.T), g.RMax) * scale;
             pt.red = true;
             pt.over = true;
-            pt.label = FormatHMS(qint64(RoundEven(p.T)));
+            pt.label = FormatHMS(WholeSeconds(p.T));
             over = true;
         }
         plan.resistance.append(pt);
@@ -205,13 +205,16 @@ QList<double> timeTicks(double tmin, double tmax, int maxTicks)
     if (!(tmax > tmin) || maxTicks < 2)
         return ticks;
     static const double kSteps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 14400, 28800, 86400};
-    double step = kSteps[std::size(kSteps) - 1];
+    const double span = tmax - tmin;
+    // Beyond the table: whole days, as many as keep the count.
+    double step = 86400 * std::ceil(span / (86400.0 * (maxTicks - 1)));
     for (double s : kSteps)
-        if ((tmax - tmin) / s <= maxTicks - 1) {
+        if (span / s <= maxTicks - 1) {
             step = s;
             break;
         }
-    for (double t = std::ceil(tmin / step) * step; t <= tmax + 1e-9 && ticks.size() < 1000; t += step)
+    // Times so large that a step no longer changes them get no ticks rather than repeats.
+    for (double t = std::ceil(tmin / step) * step; t <= tmax + 1e-9 && ticks.size() < maxTicks && t + step > t; t += step)
         ticks.append(t);
     return ticks;
 }

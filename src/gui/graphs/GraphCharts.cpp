@@ -95,7 +95,7 @@ void setTimeLabels(QCategoryAxis *time, double min, double max)
         time->remove(label);
     time->setStartValue(min);
     for (double t : timeTicks(min, max))
-        time->append(FormatHMS(qint64(RoundEven(t))), t);
+        time->append(FormatHMS(WholeSeconds(t)), t);
 }
 
 // A base for a logarithmic axis from min to max that puts at least three labels on it: ten when

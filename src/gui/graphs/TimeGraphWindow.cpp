@@ -102,7 +102,7 @@ void TimeGraphWindow::showValuesAt(double t)
         if (std::abs(pts[i].t - t) < std::abs(pts[best].t - t))
             best = i;
     const TimePlotPoint &p = pts[best];
-    m_status[0]->setText(QStringLiteral(" T: ") + FormatHMS(qint64(RoundEven(p.t))));
+    m_status[0]->setText(QStringLiteral(" T: ") + FormatHMS(WholeSeconds(p.t)));
     double v = p.v;
     QString prefix = m_chart.plan.scale.UnitPrefix;
     normalisePrefix(v, prefix);

@@ -210,6 +210,10 @@ private slots:
         QCOMPARE(timeTicks(0, 600), (QList<double>{0, 120, 240, 360, 480, 600}));
         QCOMPARE(timeTicks(0, 60), (QList<double>{0, 10, 20, 30, 40, 50, 60}));
         QCOMPARE(timeTicks(5, 5), QList<double>{});
+        // Longer than the table's largest step allows: whole days, still at most eight labels.
+        QCOMPARE(timeTicks(0, 30 * 86400), (QList<double>{0, 5 * 86400, 10 * 86400, 15 * 86400, 20 * 86400, 25 * 86400, 30 * 86400}));
+        // Times so large that a step does not change them: no ticks, not the same one again.
+        QVERIFY(timeTicks(1e20, 1e20 + 100).size() <= 1);
     }
 
     void tableInstants()
