@@ -2,6 +2,8 @@
 
 #include "text/CodePage.h"
 
+#include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -11,6 +13,14 @@
 #include <zip.h>
 
 #include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace dv {
 namespace {
@@ -93,6 +103,89 @@ WorkbookRows readXls(const QString &path, int maxRows, int maxColumns)
     trimRows(out.rows);
     return out;
 }
+
+#if defined(Q_OS_UNIX)
+// FreeXL reads past its buffers on some damaged ".xls" files and can take the whole program down
+// with it, open documents and all. So on Unix it reads in a child process: the rows come back
+// through a pipe, and a reader that crashes or hangs is a damaged file.
+WorkbookRows readXlsApart(const QString &path, int maxRows, int maxColumns)
+{
+    constexpr int kLimitMs = 20000;
+    WorkbookRows out;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return readXls(path, maxRows, maxColumns);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return readXls(path, maxRows, maxColumns);
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        const WorkbookRows rows = readXls(path, maxRows, maxColumns);
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << rows.rows << rows.error;
+        const char *at = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fds[1], at, size_t(left));
+            if (n <= 0)
+                ::_exit(1);
+            at += n;
+            left -= n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    for (;;) {
+        const qint64 left = kLimitMs - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        char buffer[65536];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out.error = QStringLiteral("a damaged Excel 97-2003 workbook: the reader stopped on it");
+        return out;
+    }
+    QDataStream stream(bytes);
+    stream >> out.rows >> out.error;
+    if (stream.status() != QDataStream::Ok) {
+        out = {};
+        out.error = QStringLiteral("a damaged Excel 97-2003 workbook: the reader stopped on it");
+    }
+    return out;
+}
+#else
+WorkbookRows readXlsApart(const QString &path, int maxRows, int maxColumns) { return readXls(path, maxRows, maxColumns); }
+#endif
 
 // ---- zip parts -------------------------------------------------------------------------------
 
@@ -445,7 +538,7 @@ WorkbookRows readWorkbookRows(const QString &path, int maxRows, int maxColumns)
         return readOds(path, maxRows, maxColumns);
     if (suffix == u"csv" || suffix == u"txt")
         return readCsv(path, maxRows, maxColumns);
-    return readXls(path, maxRows, maxColumns);
+    return readXlsApart(path, maxRows, maxColumns);
 }
 
 } // namespace dv
