@@ -7,7 +7,8 @@
 //   bench_documents flat           a flat document of 100,000 and of 200,000 items side by side,
 //                                  and INI sections of as many keys: twice the items should take
 //                                  about twice the time (a ratio near 2; near 4 would be quadratic)
-// "peak KiB" of the write phase includes the document read before it.
+// "peak KiB" of the write phase includes the document read before it. The read phase reads the
+// file as the program does (readDocumentFile); "lines" splits the file's bytes read beforehand.
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "text/IniFile.h"
@@ -75,21 +76,23 @@ double cpuMs()
 
 int phase(const QString &which, const QString &path)
 {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bytes(f.size(), Qt::Uninitialized); // as the program reads a document: at its size
-    f.read(bytes.data(), bytes.size());
     double t = cpuMs();
     if (which == u"lines") {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QByteArray bytes(f.size(), Qt::Uninitialized);
+        f.read(bytes.data(), bytes.size());
+        t = cpuMs();
         const QList<QByteArray> lines = bytes.split('\n');
         std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(lines.size()));
     } else if (which == u"read") {
+        // As the program opens a document: from its file, a chunk at a time.
         Document doc;
-        ReadDocument(bytes, doc);
+        readDocumentFile(path, doc);
         std::printf("%.1f %ld %d\n", cpuMs() - t, peakKiB(), doc.structure.tree.count());
     } else {
         Document doc;
-        ReadDocument(bytes, doc);
+        readDocumentFile(path, doc);
         t = cpuMs();
         const QByteArray out = WriteDocument(doc);
         std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(out.size()));
