@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -210,6 +211,7 @@ ReadResult Reader::run()
                 continue;
             decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
+            item.FP_Strings.squeeze(); // no room kept for lines that will not come
             m_nodes.push_back(std::move(node));
             if (!terminated)
                 break;
@@ -569,18 +571,35 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
             state[size_t(p)] = 2;
     }
 
-    // Children of every item (and of the root and the substitute) in file order.
-    std::vector<std::vector<int>> children{size_t(n)};
+    // Children of every item (and of the root and the substitute) in file order; an item's
+    // children are one run in a single list (no list per item: a document has many items).
+    std::vector<int> firstChild(size_t(n) + 1, 0);
+    std::vector<int> childList(static_cast<size_t>(n));
     std::vector<int> rootChildren, unknownChildren;
-    for (int i = 0; i < n; ++i) {
-        const int p = parent[size_t(i)];
-        (p == kRoot ? rootChildren : p == kUnknown ? unknownChildren : children[size_t(p)]).push_back(i);
+    for (int i = 0; i < n; ++i)
+        if (const int p = parent[size_t(i)]; p >= 0)
+            ++firstChild[size_t(p) + 1];
+    for (size_t i = 0; i < size_t(n); ++i)
+        firstChild[i + 1] += firstChild[i];
+    {
+        std::vector<int> filled(firstChild.begin(), firstChild.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const int p = parent[size_t(i)];
+            if (p >= 0)
+                childList[size_t(filled[size_t(p)]++)] = i;
+            else
+                (p == kRoot ? rootChildren : unknownChildren).push_back(i);
+        }
     }
+    auto children = [&](int i) {
+        return std::span<const int>(childList.data() + firstChild[size_t(i)],
+                                    size_t(firstChild[size_t(i) + 1] - firstChild[size_t(i)]));
+    };
 
     // Sibling order by the previous-sibling chain.
-    auto ordered = [&items](const std::vector<int> &kids) {
+    auto ordered = [&items](std::span<const int> kids) {
         if (kids.size() < 2)
-            return kids;
+            return std::vector<int>(kids.begin(), kids.end());
         QHash<qint32, int> byBid; // first child in file order with that previous-sibling ID
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             byBid.insert(items(size_t(*it)).BID, int(it.base() - kids.begin() - 1));
@@ -603,7 +622,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
 
     // Build depth first without recursion.
     std::vector<std::pair<int, StructureNode *>> stack;
-    auto push = [&](const std::vector<int> &kids, StructureNode *into) {
+    auto push = [&](std::span<const int> kids, StructureNode *into) {
         const std::vector<int> order = ordered(kids);
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             stack.emplace_back(*it, into);
@@ -613,7 +632,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
             const auto [i, into] = stack.back();
             stack.pop_back();
             StructureNode *node = tree.adoptChild(into, std::move(nodes[size_t(i)]));
-            push(children[size_t(i)], node);
+            push(children(i), node);
         }
     };
     if (!unknownChildren.empty()) {

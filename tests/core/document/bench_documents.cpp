@@ -9,6 +9,7 @@
 //                                  about twice the time (a ratio near 2; near 4 would be quadratic)
 // "peak KiB" of the write phase includes the document read before it. The read phase reads the
 // file as the program does (readDocumentFile); "lines" splits the file's bytes read beforehand.
+#include "GeneratedDocument.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "text/IniFile.h"
@@ -25,39 +26,6 @@
 using namespace dv;
 
 namespace {
-
-// Objects with blocks, fuses below them, and a measurement node with four raw lines per fuse:
-// as many raw result lines as twice the items.
-QByteArray generate(int items)
-{
-    QByteArray out = "Version: 7\r\nCodePage: 1252\r\n\r\n\r\n\r\n\r\n$InstrumentData%\r\n------\r\n\r\n"
-                     "$HeaderOperator%\r\n------\r\n\r\n$HeaderInstrData%\r\n------\r\n\r\n$EndTableData%\r\n------\r\n\r\n"
-                     "$ReportComments%\r\n------\r\n\r\n$StructureItems%\r\n";
-    int id = 0, object = -1, block = -1, fuse = -1;
-    while (id < items) {
-        ++id;
-        int parent = -1, type = 1;
-        if (id % 1000 == 1) {
-            object = id;
-        } else if (id % 50 == 2) {
-            block = id;
-            parent = object, type = 2;
-        } else if (id % 2 == 1) {
-            fuse = id;
-            parent = block, type = 5;
-        } else {
-            parent = fuse, type = 23;
-        }
-        out += "ID: " + QByteArray::number(id) + "\r\nPID: " + QByteArray::number(parent) + "\r\nBID: -1\r\nName: Item "
-               + QByteArray::number(id) + "\r\nType: " + QByteArray::number(type) + "\r\n";
-        if (type == 23)
-            out += "ResText: X#PNSocket\r\nFP_String: F;101;1;0;0.12;ohm;0.50;ohm;!3F2A\r\n"
-                   "FP_String: F;102;0;1;230;V;50.0;Hz;!1B7C\r\nFP_String: F;103;0;1;0.31;ohm;746;A;!0C11\r\n"
-                   "FP_String: F;104;2;1;30;mA;18.2;ms;!77D0\r\n";
-        out += "----------" + QByteArray::number(id) + "\r\n";
-    }
-    return out;
-}
 
 long peakKiB()
 {
@@ -175,12 +143,12 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == u"generate") {
         // A document to profile a phase with, e.g. perf record bench_documents --phase read FILE.
         QFile f(args[3]);
-        return f.open(QIODevice::WriteOnly) && f.write(generate(args[2].toInt())) > 0 ? 0 : 1;
+        return f.open(QIODevice::WriteOnly) && f.write(generatedDocument(args[2].toInt())) > 0 ? 0 : 1;
     }
 
     const int largest = args.size() > 1 ? args[1].toInt() : 100000;
     QTemporaryDir dir;
-    std::printf("CPU time of each phase; peak memory of its process (the file's bytes included)\n");
+    std::printf("CPU time of each phase; peak memory of its process (lines: the file's bytes included)\n");
     std::printf("%9s %9s %10s | %8s | %8s %9s %6s %7s | %8s %6s\n", "items", "raw lines", "file KiB", "lines ms",
                 "read ms", "peak KiB", "x time", "x file", "write ms", "x time");
     struct Row
@@ -190,7 +158,7 @@ int main(int argc, char **argv)
     QList<Row> rows;
     for (int items : {largest / 4, largest / 2, largest}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
-        const QByteArray doc = generate(items);
+        const QByteArray doc = generatedDocument(items);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(doc);
