@@ -1,6 +1,10 @@
 #pragma once
-// The generated large document of the document benchmarks.
+// The generated large document of the document benchmarks, and running one of a benchmark's
+// phases in a process of its own.
 #include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QProcess>
 #include <QString> // the operators + of QByteArray where QStringBuilder is used
 
 // Objects with blocks, fuses below them, and a measurement node with four raw lines per fuse:
@@ -33,5 +37,24 @@ inline QByteArray generatedDocument(int items)
                    "FP_String: F;104;2;1;30;mA;18.2;ms;!77D0\r\n";
         out += QByteArray("----------") + QByteArray::number(id) + "\r\n";
     }
+    return out;
+}
+
+// Writes the generated document of that many items to path; returns its size in bytes.
+inline qint64 writeGeneratedDocument(const QString &path, int items)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) ? f.write(generatedDocument(items)) : 0;
+}
+
+// Runs "program --phase which path" and returns the numbers it printed.
+inline QList<double> runPhase(const QString &program, const char *which, const QString &path)
+{
+    QProcess p;
+    p.start(program, {QStringLiteral("--phase"), QString::fromLatin1(which), path});
+    p.waitForFinished(-1);
+    QList<double> out;
+    for (const QByteArray &v : p.readAllStandardOutput().trimmed().split(' '))
+        out << v.toDouble();
     return out;
 }

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -158,22 +157,15 @@ int main(int argc, char **argv)
     QList<Row> rows;
     for (int items : {largest / 4, largest / 2, largest}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
-        const QByteArray doc = generatedDocument(items);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(doc);
-        f.close();
+        const qint64 size = writeGeneratedDocument(path, items);
         auto run = [&](const char *which) {
-            QProcess p;
-            p.start(app.applicationFilePath(), {"--phase", which, path});
-            p.waitForFinished(-1);
-            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-            return std::make_pair(v.value(0).toDouble(), v.value(1).toDouble());
+            const QList<double> v = runPhase(app.applicationFilePath(), which, path);
+            return std::make_pair(v.value(0), v.value(1));
         };
         const auto lines = run("lines");
         const auto read = run("read");
         const auto write = run("write");
-        const double fileKiB = double(doc.size()) / 1024;
+        const double fileKiB = double(size) / 1024;
         std::printf("%9d %9d %10.0f | %8.0f | %8.0f %9.0f %6.1f %7.1f | %8.0f %6.1f\n", items, 2 * items, fileKiB,
                     lines.first, read.first, read.second, read.first / qMax(1.0, lines.first), read.second / fileKiB,
                     write.first, write.first / qMax(1.0, lines.first));

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -118,20 +117,13 @@ int main(int argc, char **argv)
     QList<std::array<Figures, 3>> rows;
     for (int items : {largest / 2, largest}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
-        const QByteArray bytes = generatedDocument(items);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
+        const qint64 size = writeGeneratedDocument(path, items);
         auto run = [&](const char *which) {
-            QProcess p;
-            p.start(app.applicationFilePath(), {"--phase", which, path});
-            p.waitForFinished(-1);
-            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-            return Figures{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble(), v.value(3).toDouble()};
+            const QList<double> v = runPhase(app.applicationFilePath(), which, path);
+            return Figures{v.value(0), v.value(1), v.value(2), v.value(3)};
         };
         const std::array<Figures, 3> row{run("core"), run("decoded"), run("window")};
-        const double fileKiB = double(bytes.size()) / 1024;
+        const double fileKiB = double(size) / 1024;
         const Figures &w = row[2];
         // "doc x": what opening the document added to the program's memory, against the file.
         std::printf("%8d %9.0f | %8.0f %8.0f %9.0f | %9.2f %9.2f %7.0f %7.1f %7.1f\n", items, fileKiB, row[0].ms,
