@@ -6,7 +6,7 @@
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/ResultDecoder.h"
-#include "table/CachedTexts.h"
+#include "results/CachedTexts.h"
 #include "table/ResultsTable.h"
 #include "table/StatusRollUp.h"
 #include "table/TableExport.h"

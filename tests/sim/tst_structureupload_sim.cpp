@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(rcd->code, 23);
         QVERIFY(memory.findByNumbers({2, 0, 0, 0}));
         // The document's items know their location numbers now.
-        QCOMPARE(tree.root()->child(0)->child(0)->child(2)->item.Location3, QStringLiteral("2"));
+        QCOMPARE(tree.root()->child(0)->child(0)->child(2)->item.Locations[3], QStringLiteral("2"));
     }
 
     void fourLevelInstrument()

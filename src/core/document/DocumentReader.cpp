@@ -6,42 +6,56 @@
 #include "ResultLines.h"
 #include "structure/ItemType.h"
 #include "text/CodePage.h"
+#include "text/NextLine.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace dv {
 namespace {
 
-// The file's lines, split at LF with a CR before it removed, found and decoded one at a time
-// (a list of every line would cost more memory than the lines' text).
+// The file's lines (split by nextLine), found and decoded one at a time: a list of every line
+// would cost more memory than the lines' text. Reads either bytes in memory or a device, a chunk
+// at a time, so that a file's bytes and the document made from them are not held at once.
 class LineCursor
 {
 public:
-    explicit LineCursor(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit LineCursor(const QByteArray &bytes) : m_view(bytes) {}
+    explicit LineCursor(QIODevice *device) : m_device(device) {}
 
     void setCodePage(CodePage cp) { m_cp = cp; }
-    bool atEnd() const { return m_offset >= m_bytes.size(); }
+    bool atEnd()
+    {
+        if (m_pending || m_offset < m_view.size())
+            return false;
+        return !refill();
+    }
     QString next()
     {
-        m_previous = m_offset;
         ++m_lineNumber;
-        qsizetype end = m_bytes.indexOf('\n', m_offset);
-        const bool hasLf = end >= 0;
-        if (!hasLf)
-            end = m_bytes.size();
-        qsizetype len = end - m_offset;
-        if (hasLf && len > 0 && m_bytes[end - 1] == '\r')
-            --len;
-        const QByteArrayView line(m_bytes.constData() + m_offset, len);
-        m_offset = end + 1;
-        return decodeCodePage(line, m_cp);
+        if (m_pending)
+            return *std::exchange(m_pending, std::nullopt);
+        LineSpan span = nextLine(m_view, m_offset);
+        // A line that runs to the end of the chunk may go on in the next one.
+        while (span.next > m_view.size() && refill())
+            span = nextLine(m_view, m_offset);
+        m_offset = span.next;
+        return decodeCodePage(span.line, m_cp);
     }
-    void rewind() { m_offset = m_previous = m_lineNumber = 0; }
+    // Back to the first line; possible until keepOnlyFromHere() is called.
+    void rewind()
+    {
+        m_offset = m_lineNumber = 0;
+        m_pending.reset();
+    }
+    // The lines before the current one will not be read again: a device's chunks may go.
+    void keepOnlyFromHere() { m_mayRewind = false; }
     int lineNumber() const { return int(m_lineNumber); } // of the line last returned
 
     // Skips lines until one starts with one of the markers; returns which (its index), or -1 at
@@ -50,9 +64,10 @@ public:
     int skipUntil(std::initializer_list<const char *> markers)
     {
         while (!atEnd()) {
-            const QString line = next();
+            QString line = next();
             if (line.startsWith(u"$StructureItems%") && std::data(markers)[0] != std::string_view("$StructureItems%")) {
-                unread();
+                m_pending = std::move(line);
+                --m_lineNumber;
                 return -2;
             }
             int i = 0;
@@ -66,16 +81,31 @@ public:
     }
 
 private:
-    void unread()
+    // Appends the device's next chunk after the unread rest; false when nothing more came.
+    bool refill()
     {
-        m_offset = m_previous;
-        --m_lineNumber;
+        if (!m_device || m_device->atEnd())
+            return false;
+        if (!m_mayRewind && m_offset > 0) {
+            m_buffer.remove(0, m_offset);
+            m_offset = 0;
+        }
+        constexpr qsizetype kChunk = 1 << 20;
+        const qsizetype had = m_buffer.size();
+        m_buffer.resize(had + kChunk);
+        const qint64 got = m_device->read(m_buffer.data() + had, kChunk);
+        m_buffer.resize(had + qMax<qint64>(got, 0));
+        m_view = m_buffer;
+        return got > 0;
     }
 
-    const QByteArray &m_bytes;
+    QIODevice *m_device = nullptr;
+    QByteArray m_buffer; // a device's chunks not yet read through
+    QByteArrayView m_view; // the bytes in memory, or m_buffer
     qsizetype m_offset = 0;
-    qsizetype m_previous = 0; // where the line last returned began
     qsizetype m_lineNumber = 0;
+    std::optional<QString> m_pending; // a line given back by skipUntil
+    bool m_mayRewind = true;
     CodePage m_cp = CodePage::Cp1252;
 };
 
@@ -108,8 +138,8 @@ std::optional<QString> keyValue(const QString &line, QLatin1StringView key)
 class Reader
 {
 public:
-    Reader(const QByteArray &bytes, Document &doc, const ReadOptions &options)
-        : m_lines(bytes), m_doc(doc), m_options(options)
+    Reader(LineCursor lines, Document &doc, const ReadOptions &options)
+        : m_lines(std::move(lines)), m_doc(doc), m_options(options)
     {
     }
 
@@ -181,6 +211,7 @@ ReadResult Reader::run()
                 continue;
             decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
+            item.FP_Strings.squeeze(); // no room kept for lines that will not come
             m_nodes.push_back(std::move(node));
             if (!terminated)
                 break;
@@ -214,6 +245,7 @@ bool Reader::readHeader()
     }
     if (!versionLine)
         m_lines.rewind();
+    m_lines.keepOnlyFromHere();
     m_traits = documentVersionTraits(d.version);
 
     // The code-page line; consumed whatever it holds.
@@ -458,7 +490,7 @@ void Reader::readGermanKey(TStructItemData &item, const QString &line)
 
 ReadResult ReadDocument(const QByteArray &bytes, Document &doc, const ReadOptions &options)
 {
-    Reader reader(bytes, doc, options);
+    Reader reader(LineCursor(bytes), doc, options);
     return reader.run();
 }
 
@@ -473,27 +505,22 @@ ReadResult readDocumentFile(const QString &path, Document &doc, const ReadOption
         r.systemError = f.errorString();
         return r;
     }
-    // Read at its size: readAll grows its buffer to twice a large file's size on the way.
-    QByteArray bytes;
-    if (const qint64 size = f.size(); size > 0) {
-        bytes.resize(size);
-        const qint64 got = f.read(bytes.data(), size);
-        bytes.resize(qMax<qint64>(got, 0));
-        if (got == size)
-            bytes += f.readAll(); // a file that grew meanwhile
-    } else {
-        bytes = f.readAll(); // special files report no size
-    }
+    // Read a chunk at a time: the file's bytes are not kept beside the document made of them.
+    doc.path = path;
+    doc.hasFile = true;
+    Reader reader(LineCursor(&f), doc, options);
+    ReadResult r = reader.run();
     if (f.error() != QFileDevice::NoError) {
-        ReadResult r;
+        // Unreadable part way through: nothing of it is taken for the document.
+        doc.structure.tree.clear();
+        doc.path.clear();
+        doc.hasFile = false;
+        r = ReadResult{};
         r.problem = ReadProblem::CannotOpen;
         r.systemError = f.errorString();
         return r;
     }
-    doc.path = path;
-    doc.hasFile = true;
     doc.diskStamp = stamp;
-    ReadResult r = ReadDocument(bytes, doc, options);
     doc.modified = false;
     return r;
 }
@@ -547,18 +574,35 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
             state[size_t(p)] = 2;
     }
 
-    // Children of every item (and of the root and the substitute) in file order.
-    std::vector<std::vector<int>> children{size_t(n)};
+    // Children of every item (and of the root and the substitute) in file order; an item's
+    // children are one run in a single list (no list per item: a document has many items).
+    std::vector<int> firstChild(size_t(n) + 1, 0);
+    std::vector<int> childList(static_cast<size_t>(n));
     std::vector<int> rootChildren, unknownChildren;
-    for (int i = 0; i < n; ++i) {
-        const int p = parent[size_t(i)];
-        (p == kRoot ? rootChildren : p == kUnknown ? unknownChildren : children[size_t(p)]).push_back(i);
+    for (int i = 0; i < n; ++i)
+        if (const int p = parent[size_t(i)]; p >= 0)
+            ++firstChild[size_t(p) + 1];
+    for (size_t i = 0; i < size_t(n); ++i)
+        firstChild[i + 1] += firstChild[i];
+    {
+        std::vector<int> filled(firstChild.begin(), firstChild.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const int p = parent[size_t(i)];
+            if (p >= 0)
+                childList[size_t(filled[size_t(p)]++)] = i;
+            else
+                (p == kRoot ? rootChildren : unknownChildren).push_back(i);
+        }
     }
+    auto children = [&](int i) {
+        return std::span<const int>(childList.data() + firstChild[size_t(i)],
+                                    size_t(firstChild[size_t(i) + 1] - firstChild[size_t(i)]));
+    };
 
     // Sibling order by the previous-sibling chain.
-    auto ordered = [&items](const std::vector<int> &kids) {
+    auto ordered = [&items](std::span<const int> kids) {
         if (kids.size() < 2)
-            return kids;
+            return std::vector<int>(kids.begin(), kids.end());
         QHash<qint32, int> byBid; // first child in file order with that previous-sibling ID
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             byBid.insert(items(size_t(*it)).BID, int(it.base() - kids.begin() - 1));
@@ -581,7 +625,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
 
     // Build depth first without recursion.
     std::vector<std::pair<int, StructureNode *>> stack;
-    auto push = [&](const std::vector<int> &kids, StructureNode *into) {
+    auto push = [&](std::span<const int> kids, StructureNode *into) {
         const std::vector<int> order = ordered(kids);
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             stack.emplace_back(*it, into);
@@ -591,7 +635,7 @@ void RebuildHierarchy(StructureTree &tree, std::vector<std::unique_ptr<Structure
             const auto [i, into] = stack.back();
             stack.pop_back();
             StructureNode *node = tree.adoptChild(into, std::move(nodes[size_t(i)]));
-            push(children[size_t(i)], node);
+            push(children(i), node);
         }
     };
     if (!unknownChildren.empty()) {

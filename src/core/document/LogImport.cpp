@@ -1,6 +1,7 @@
 #include "LogImport.h"
 
 #include "text/CodePage.h"
+#include "text/NextLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,10 @@ namespace {
 QStringList splitLines(const QByteArray &bytes)
 {
     QStringList lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const bool hasLf = end >= 0;
-        if (!hasLf)
-            end = bytes.size();
-        qsizetype len = end - start;
-        if (hasLf && len > 0 && bytes[end - 1] == '\r')
-            --len;
-        lines << fromCp1252(bytes.mid(start, len));
-        start = end + 1;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const LineSpan span = nextLine(bytes, start);
+        lines << decodeCodePage(span.line, CodePage::Cp1252);
+        start = span.next;
     }
     return lines;
 }

@@ -64,6 +64,12 @@ QStringList LayoutToWidth(const QString &text, const TextWidth &width)
     const int room = std::max(1, width.available());
     QStringList out;
     for (const QString &para : text.split(u'\n')) {
+        // Most texts fit whole; a text's width is never less than that of its beginning, so the
+        // words laid one by one would all go on this one line.
+        if (width.width(para) <= room) {
+            out.append(para);
+            continue;
+        }
         QString current;
         bool started = false;
         for (QString word : para.split(u' ')) {

@@ -4,6 +4,7 @@
 // choice (a font in the program, fixed columns in the command-line tool) and the document's
 // firmware variant.
 #include "document/ResultLines.h"
+#include "results/CachedTexts.h"
 #include "results/DisplayLines.h"
 #include "results/ResultDecoder.h"
 
@@ -15,7 +16,7 @@ class RenderingDecoder : public ResultLineDecoder
 {
 public:
     RenderingDecoder(const TextLookup &lookup, std::unique_ptr<TextWidth> width, const QString &firmwareVariant)
-        : m_texts(lookup), m_width(std::move(width)), m_renderer(m_texts, *m_width, firmwareVariant)
+        : m_texts(lookup), m_cached(m_texts), m_width(std::move(width)), m_renderer(m_cached, *m_width, firmwareVariant)
     {
     }
     QStringList displayLines(const QString &rawLine, int protVer, bool *unknownFunction) override
@@ -25,6 +26,9 @@ public:
 
 private:
     LookupResultTexts m_texts;
+    // A decoder serves one document's read: each text is looked up once (a lookup checks
+    // whether the language file changed, far more than a table row costs).
+    CachedTexts m_cached;
     std::unique_ptr<TextWidth> m_width;
     ResultLineRenderer m_renderer;
 };

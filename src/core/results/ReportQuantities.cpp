@@ -403,7 +403,7 @@ struct Scan
 
 struct NodeLines
 {
-    const QStringList *lines;
+    QStringList lines;
     int protVer;
 };
 
@@ -414,7 +414,7 @@ QuantityValue scanNodes(ResultDocument &doc, const QList<NodeLines> &nodes, cons
         return {};
     Scan scan{*row, rule, doc.texts, {}};
     for (const NodeLines &n : nodes) {
-        for (const QString &line : *n.lines) {
+        for (const QString &line : n.lines) {
             if (!line.startsWith(u'F'))
                 continue;
             DecodeResultLine(doc, line, n.protVer, nullptr);
@@ -434,7 +434,7 @@ QuantityValue ExtractQuantity(ResultDocument &doc, const StructureNode &item, co
     for (int i = 0; i < item.childCount(); ++i) {
         const StructureNode *c = item.child(i);
         if (c->item.Type == ItemType::Measurement)
-            nodes.append({&c->item.FP_Strings, c->item.ProtVer});
+            nodes.append({c->item.FP_Strings.toList(), c->item.ProtVer});
     }
     return scanNodes(doc, nodes, name, rule);
 }
@@ -444,7 +444,7 @@ QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringL
 {
     QList<NodeLines> nodes;
     for (const QStringList &l : resultNodes)
-        nodes.append({&l, protVer});
+        nodes.append({l, protVer});
     return scanNodes(doc, nodes, name, rule);
 }
 

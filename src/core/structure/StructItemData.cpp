@@ -111,24 +111,29 @@ bool MeasureMask::isEmpty() const
 
 const QString &ItemSettingValues::operator[](ItemSetting s) const
 {
-    static const QString kNone;
-    const auto i = qsizetype(s);
-    return i < m_values.size() ? m_values[i] : kNone;
+    return m_values.get()[size_t(s)];
 }
 
 QString &ItemSettingValues::operator[](ItemSetting s)
 {
-    if (m_values.size() < kItemSettingCount)
-        m_values.resize(kItemSettingCount);
-    return m_values[qsizetype(s)];
+    return m_values.edit()[size_t(s)];
 }
 
 bool operator==(const ItemSettingValues &a, const ItemSettingValues &b)
 {
-    for (int i = 0; i < kItemSettingCount; ++i)
-        if (a[ItemSetting(i)] != b[ItemSetting(i)])
-            return false;
-    return true;
+    return a.m_values == b.m_values;
+}
+
+QString ItemLocations::operator[](int k) const
+{
+    return k >= 1 && k <= 4 ? m_values.get().texts[size_t(k - 1)] : QString();
+}
+
+void ItemLocations::set(int k, const QString &text)
+{
+    if (k < 1 || k > 4 || (!m_values.isSet() && text == m_values.get().texts[size_t(k - 1)]))
+        return;
+    m_values.edit().texts[size_t(k - 1)] = text;
 }
 
 void TOpaqueProtocolData::setCreated(bool created)
@@ -160,13 +165,20 @@ void TStructItemData::clearSettings()
     Settings.clear();
 }
 
+const TOpaqueProtocolData &TStructItemData::reportForm(ReportForm form) const
+{
+    return m_reportForms.get()[size_t(form)];
+}
+
+TOpaqueProtocolData &TStructItemData::reportForm(ReportForm form)
+{
+    return m_reportForms.edit()[size_t(form)];
+}
+
 void TStructItemData::clearReportData()
 {
     ProtData_DE.clearEntries();
-    for (TOpaqueProtocolData *block : {&ProtData, &ProtData_AN, &ProtData_NCIC, &ProtData_REBT,
-                                       &ProtData_SINA, &ProtData_HD384, &ProtData_KEHE,
-                                       &ProtData_PV, &ProtData_RS})
-        *block = TOpaqueProtocolData();
+    m_reportForms.reset();
 }
 
 } // namespace dv

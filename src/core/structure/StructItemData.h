@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "HeapValue.h"
+#include "RawResultLines.h"
 
 #include <array>
 
@@ -162,14 +163,38 @@ class ItemSettingValues
 public:
     const QString &operator[](ItemSetting s) const;
     QString &operator[](ItemSetting s); // makes room for all nine on first use
-    void clear() { m_values.clear(); }
+    void clear() { m_values.reset(); }
 
     friend bool operator==(const ItemSettingValues &a, const ItemSettingValues &b);
 
 private:
-    QStringList m_values; // empty, or one text per setting in the order of ItemSetting
+    HeapValue<std::array<QString, kItemSettingCount>> m_values; // unset: every setting empty
 };
 
+// The report forms this edition does not show, each an opaque block (see TOpaqueProtocolData).
+enum class ReportForm { Protocol, AN, NCIC, REBT, SINA, HD384, KEHE, PV, RS };
+inline constexpr int kReportFormCount = 9;
+
+// The four location numbers the structure upload gives an item ("0" until then). Held only
+// once one differs from "0".
+class ItemLocations
+{
+public:
+    QString operator[](int k) const; // k = 1..4
+    void set(int k, const QString &text);
+    friend bool operator==(const ItemLocations &, const ItemLocations &) = default;
+
+private:
+    struct Values
+    {
+        std::array<QString, 4> texts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        friend bool operator==(const Values &, const Values &) = default;
+    };
+    HeapValue<Values> m_values;
+};
+
+// Members are ordered so that the small ones share the padding between the large ones: a
+// document holds as many records as it has items.
 struct TStructItemData
 {
     qint32 ID = -1;
@@ -180,36 +205,29 @@ struct TStructItemData
     QString Number = QStringLiteral("1");
     ItemSettingValues Settings; // Phase, CrossSection, WiringType ... DiffCurrent: see setting()
     QString Comment;
-    dv::MeasureMask MeasureMask;
     QStringList ResText; // display lines
-    QString Location1 = QStringLiteral("0");
-    QString Location2 = QStringLiteral("0");
-    QString Location3 = QStringLiteral("0");
-    QString Location4 = QStringLiteral("0");
+    ItemLocations Locations; // Location1 .. Location4
     qint32 FirstRow = 0;
     qint32 ShowIndex = 0;
     qint32 ResultCount = 0;
+    qint32 ProtVer = 0;
     quint8 FirstInGroup = 0;
     quint8 FirstInSubgroup = 0;
     quint8 Status = 0;
     quint8 StatusSource = 0;
     quint8 ShowStatus = 0;
     quint8 GroupMarked = 0;
-    QStringList FP_Strings; // raw result lines
-    TProtocolData ProtData;
-    TProtocolData_AN ProtData_AN;
-    TProtocolData_NCIC ProtData_NCIC;
+    dv::MeasureMask MeasureMask;
+    RawResultLines FP_Strings; // raw result lines
     TProtocolData_DE ProtData_DE;
-    TProtocolData_REBT ProtData_REBT;
-    TProtocolData_SINA ProtData_SINA;
-    TProtocolData_HD384 ProtData_HD384;
-    TProtocolData_KEHE ProtData_KEHE;
-    TProtocolData_PV ProtData_PV;
-    TProtocolData_RS ProtData_RS;
     QString GraphString;
     GraphDataSlot GraphData;       // TGraphData of a time series
     GraphDataSlot GraphData_Solar; // TGraphData_Solar of a PV curve
-    qint32 ProtVer = 0;
+
+    // ProtData, ProtData_AN, ProtData_NCIC ... ProtData_RS: one block each, all nine held only
+    // once one is set.
+    const TOpaqueProtocolData &reportForm(ReportForm form) const;
+    TOpaqueProtocolData &reportForm(ReportForm form);
 
     QString &setting(ItemSetting s);
     const QString &setting(ItemSetting s) const;
@@ -218,6 +236,9 @@ struct TStructItemData
     void clearReportData();
 
     friend bool operator==(const TStructItemData &, const TStructItemData &) = default;
+
+private:
+    HeapValue<std::array<TOpaqueProtocolData, kReportFormCount>> m_reportForms;
 };
 
 } // namespace dv

@@ -22,7 +22,7 @@ public:
 
     TStructItemData item;
     bool expanded = false;
-    int stateImage = -1; // attachment mark (76 has attachments, 77 none), -1 none
+    qint16 stateImage = -1; // attachment mark (76 has attachments, 77 none), -1 none
 
     StructureNode *parent() const { return m_parent; }
     int childCount() const { return int(m_children.size()); }
@@ -40,10 +40,12 @@ private:
     // Gives the children from the given row on their positions again after an insert or removal.
     void renumberChildren(size_t from);
 
-    StructureNode *m_parent = nullptr;
     // Kept current by every change of the sibling list, so that finding a node's row (the
     // writer's previous siblings, the view model's parents) does not search its siblings.
+    // (Declared first: it shares eight bytes with the two fields above; a document has a node
+    // per item.)
     int m_row = 0;
+    StructureNode *m_parent = nullptr;
     std::vector<std::unique_ptr<StructureNode>> m_children;
 };
 

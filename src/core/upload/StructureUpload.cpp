@@ -432,10 +432,10 @@ QList<UploadItem> NumberUploadItems(StructureTree &tree)
             if (item.level <= 4)
                 item.location[size_t(item.level - 1)] = n;
             TStructItemData &d = node->item;
-            d.Location1 = QString::number(item.location[0]);
-            d.Location2 = QString::number(item.location[1]);
-            d.Location3 = QString::number(item.location[2]);
-            d.Location4 = QString::number(item.location[3]);
+            d.Locations.set(1, QString::number(item.location[0]));
+            d.Locations.set(2, QString::number(item.location[1]));
+            d.Locations.set(3, QString::number(item.location[2]));
+            d.Locations.set(4, QString::number(item.location[3]));
         }
         index.insert(node, int(items.size()));
         items << item;

@@ -4,7 +4,7 @@
 // copies the selected cells through the Edit menu's buffer, and re-wraps inspection texts to its
 // width. The level and "SUB Items" are shared by all windows through the settings.
 #include "results/ResultDecoder.h"
-#include "table/CachedTexts.h"
+#include "results/CachedTexts.h"
 #include "table/ResultsTable.h"
 #include "table/TableExport.h"
 

@@ -7,14 +7,15 @@
 //   bench_documents flat           a flat document of 100,000 and of 200,000 items side by side,
 //                                  and INI sections of as many keys: twice the items should take
 //                                  about twice the time (a ratio near 2; near 4 would be quadratic)
-// "peak KiB" of the write phase includes the document read before it.
+// "peak KiB" of the write phase includes the document read before it. The read phase reads the
+// file as the program does (readDocumentFile); "lines" splits the file's bytes read beforehand.
+#include "GeneratedDocument.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "text/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,39 +25,6 @@
 using namespace dv;
 
 namespace {
-
-// Objects with blocks, fuses below them, and a measurement node with four raw lines per fuse:
-// as many raw result lines as twice the items.
-QByteArray generate(int items)
-{
-    QByteArray out = "Version: 7\r\nCodePage: 1252\r\n\r\n\r\n\r\n\r\n$InstrumentData%\r\n------\r\n\r\n"
-                     "$HeaderOperator%\r\n------\r\n\r\n$HeaderInstrData%\r\n------\r\n\r\n$EndTableData%\r\n------\r\n\r\n"
-                     "$ReportComments%\r\n------\r\n\r\n$StructureItems%\r\n";
-    int id = 0, object = -1, block = -1, fuse = -1;
-    while (id < items) {
-        ++id;
-        int parent = -1, type = 1;
-        if (id % 1000 == 1) {
-            object = id;
-        } else if (id % 50 == 2) {
-            block = id;
-            parent = object, type = 2;
-        } else if (id % 2 == 1) {
-            fuse = id;
-            parent = block, type = 5;
-        } else {
-            parent = fuse, type = 23;
-        }
-        out += "ID: " + QByteArray::number(id) + "\r\nPID: " + QByteArray::number(parent) + "\r\nBID: -1\r\nName: Item "
-               + QByteArray::number(id) + "\r\nType: " + QByteArray::number(type) + "\r\n";
-        if (type == 23)
-            out += "ResText: X#PNSocket\r\nFP_String: F;101;1;0;0.12;ohm;0.50;ohm;!3F2A\r\n"
-                   "FP_String: F;102;0;1;230;V;50.0;Hz;!1B7C\r\nFP_String: F;103;0;1;0.31;ohm;746;A;!0C11\r\n"
-                   "FP_String: F;104;2;1;30;mA;18.2;ms;!77D0\r\n";
-        out += "----------" + QByteArray::number(id) + "\r\n";
-    }
-    return out;
-}
 
 long peakKiB()
 {
@@ -75,21 +43,23 @@ double cpuMs()
 
 int phase(const QString &which, const QString &path)
 {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bytes(f.size(), Qt::Uninitialized); // as the program reads a document: at its size
-    f.read(bytes.data(), bytes.size());
     double t = cpuMs();
     if (which == u"lines") {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QByteArray bytes(f.size(), Qt::Uninitialized);
+        f.read(bytes.data(), bytes.size());
+        t = cpuMs();
         const QList<QByteArray> lines = bytes.split('\n');
         std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(lines.size()));
     } else if (which == u"read") {
+        // As the program opens a document: from its file, a chunk at a time.
         Document doc;
-        ReadDocument(bytes, doc);
+        readDocumentFile(path, doc);
         std::printf("%.1f %ld %d\n", cpuMs() - t, peakKiB(), doc.structure.tree.count());
     } else {
         Document doc;
-        ReadDocument(bytes, doc);
+        readDocumentFile(path, doc);
         t = cpuMs();
         const QByteArray out = WriteDocument(doc);
         std::printf("%.1f %ld %lld\n", cpuMs() - t, peakKiB(), qint64(out.size()));
@@ -172,12 +142,12 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == u"generate") {
         // A document to profile a phase with, e.g. perf record bench_documents --phase read FILE.
         QFile f(args[3]);
-        return f.open(QIODevice::WriteOnly) && f.write(generate(args[2].toInt())) > 0 ? 0 : 1;
+        return f.open(QIODevice::WriteOnly) && f.write(generatedDocument(args[2].toInt())) > 0 ? 0 : 1;
     }
 
     const int largest = args.size() > 1 ? args[1].toInt() : 100000;
     QTemporaryDir dir;
-    std::printf("CPU time of each phase; peak memory of its process (the file's bytes included)\n");
+    std::printf("CPU time of each phase; peak memory of its process (lines: the file's bytes included)\n");
     std::printf("%9s %9s %10s | %8s | %8s %9s %6s %7s | %8s %6s\n", "items", "raw lines", "file KiB", "lines ms",
                 "read ms", "peak KiB", "x time", "x file", "write ms", "x time");
     struct Row
@@ -187,22 +157,15 @@ int main(int argc, char **argv)
     QList<Row> rows;
     for (int items : {largest / 4, largest / 2, largest}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.TSR").arg(items));
-        const QByteArray doc = generate(items);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(doc);
-        f.close();
+        const qint64 size = writeGeneratedDocument(path, items);
         auto run = [&](const char *which) {
-            QProcess p;
-            p.start(app.applicationFilePath(), {"--phase", which, path});
-            p.waitForFinished(-1);
-            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-            return std::make_pair(v.value(0).toDouble(), v.value(1).toDouble());
+            const QList<double> v = runPhase(app.applicationFilePath(), which, path);
+            return std::make_pair(v.value(0), v.value(1));
         };
         const auto lines = run("lines");
         const auto read = run("read");
         const auto write = run("write");
-        const double fileKiB = double(doc.size()) / 1024;
+        const double fileKiB = double(size) / 1024;
         std::printf("%9d %9d %10.0f | %8.0f | %8.0f %9.0f %6.1f %7.1f | %8.0f %6.1f\n", items, 2 * items, fileKiB,
                     lines.first, read.first, read.second, read.first / qMax(1.0, lines.first), read.second / fileKiB,
                     write.first, write.first / qMax(1.0, lines.first));

@@ -449,6 +449,47 @@ private slots:
         QVERIFY(!doc.hasFile);
     }
 
+    // A file is read a chunk (1 MiB) at a time: wherever a chunk ends (inside a line, between
+    // its CR and LF, right after it), the file gives what its bytes in memory give.
+    void fileReadInChunks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray items = crlf("ID: 1\nPID: -1\nBID: -1\nName: O\nType: 1\n----------1\n"
+                                      "ID: 2\nPID: 1\nBID: -1\nName: M\nType: 23\nResText: X#PNa\n"
+                                      "FP_String: F;101;1;0;0.12;ohm;!3F2A\n----------2\n");
+        const QByteArray head = crlf("Version: 7\nCodePage: 1252\n\n$InstrumentData%\n------\n\n$HeaderOperator%\n"
+                                     "------\n\n$HeaderInstrData%\n------\n\n$EndTableData%\n------\n\n"
+                                     "$ReportComments%\n");
+        constexpr qsizetype kChunk = 1 << 20;
+        for (int shift : {-3, -1, 0, 1, 2}) {
+            // A comment line whose CR lies at the chunk's end plus shift.
+            const QByteArray file = head + QByteArray(kChunk - head.size() + shift, 'c') + "\r\n------\r\n\r\n"
+                                    + "$StructureItems%\r\n" + items + QByteArray("\r\n").repeated(5000) + items;
+            QTest::newRow(qPrintable(QStringLiteral("CR at the end %1").arg(shift))) << file;
+        }
+        // No version line after more than a chunk of empty lines: read again from the start.
+        QTest::newRow("no version line") << QByteArray("\r\n").repeated(kChunk) + crlf("CodePage: 1252\n$StructureItems%\n") + items;
+        QTest::newRow("cut inside an item") << head + QByteArray(kChunk, 'c') + "\r\n------\r\n$StructureItems%\r\n"
+                                                   + items.left(items.size() - 20);
+    }
+    void fileReadInChunks()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.TSR"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        f.close();
+        Document inMemory, fromFile;
+        const ReadResult a = ReadDocument(file, inMemory);
+        const ReadResult b = readDocumentFile(path, fromFile);
+        QCOMPARE(int(b.problem), int(a.problem));
+        QCOMPARE(b.line, a.line);
+        QCOMPARE(::outline(fromFile), ::outline(inMemory));
+        QVERIFY(fromFile.structure.tree.count() > 1);
+        QCOMPARE(WriteDocument(fromFile), WriteDocument(inMemory));
+    }
+
     void reportValues()
     {
         const QString sep(QChar(0x14));

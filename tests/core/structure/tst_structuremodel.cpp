@@ -279,12 +279,12 @@ private slots:
         AddStructureItem(doc, T::Object, nullptr, src, "root");
         doc.ItemTemplate.ProtData_DE.Created = true;
         doc.ItemTemplate.ProtData_DE.setEditText(5, "x");
-        doc.ItemTemplate.ProtData_PV.setCreated(true);
+        doc.ItemTemplate.reportForm(ReportForm::PV).setCreated(true);
         doc.ItemTemplate.ShowIndex = 7;
         StructureNode *n = AddStructureItem(doc, T::Object, nullptr, src, "root").node;
         QVERIFY(!n->item.ProtData_DE.Created);
         QVERIFY(n->item.ProtData_DE.editText(5).isEmpty());
-        QVERIFY(!n->item.ProtData_PV.created());
+        QVERIFY(!n->item.reportForm(ReportForm::PV).created());
         QCOMPARE(n->item.ShowIndex, 0);
     }
 

@@ -78,6 +78,41 @@ class TestStructureTree : public QObject
     Q_OBJECT
 
 private slots:
+    // The raw result lines of a record come back as they were put in, whatever they hold.
+    void rawResultLinesKeepEveryLine_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("instrument lines") << QStringList{"F;101;1;0;0.12;ohm;!3F2A", "F;202;2;0;", "G;7"};
+        QTest::newRow("not ASCII") << QStringList{QString::fromUtf8("F;101;1;0;0.12;\u00b5A;"), QString::fromUtf8("\u0160\u0105\u0416")};
+        QTest::newRow("empty lines") << QStringList{"", "F", ""};
+        QTest::newRow("long line") << QStringList{QString(200, u'x'), QString(20000, u';')};
+        QTest::newRow("NUL and line ends") << QStringList{QString::fromUtf8("a\0b", 3), "c\r\nd", "\n"};
+    }
+    void rawResultLinesKeepEveryLine()
+    {
+        QFETCH(QStringList, lines);
+        RawResultLines raw = lines;
+        QCOMPARE(raw.toList(), lines);
+        QCOMPARE(raw.size(), lines.size());
+        QCOMPARE(raw.isEmpty(), lines.isEmpty());
+        QStringList walked;
+        for (const QString &line : raw)
+            walked << line;
+        QCOMPARE(walked, lines);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(raw[i], lines[i]);
+        QVERIFY(raw == lines);
+        RawResultLines appended;
+        for (const QString &line : lines)
+            appended << line;
+        QVERIFY(appended == raw);
+        appended << QStringLiteral("more");
+        QVERIFY(!(appended == raw));
+        appended.clear();
+        QVERIFY(appended.isEmpty());
+    }
+
     void treeOrderAndQueries()
     {
         Sample s;

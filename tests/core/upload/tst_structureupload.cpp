@@ -46,10 +46,10 @@ private slots:
         QCOMPARE(items[5].location, (std::array<int, 4>{1, 1, 2, 0}));
         QCOMPARE(items[6].location, (std::array<int, 4>{2, 0, 0, 0}));
         QCOMPARE(items[5].parent, 1);
-        QCOMPARE(fuse->item.Location3, QStringLiteral("1"));
-        QCOMPARE(fuse2->item.Location3, QStringLiteral("2"));
-        QCOMPARE(fuse2->item.Location2, QStringLiteral("1"));
-        QCOMPARE(object2->item.Location1, QStringLiteral("2"));
+        QCOMPARE(fuse->item.Locations[3], QStringLiteral("1"));
+        QCOMPARE(fuse2->item.Locations[3], QStringLiteral("2"));
+        QCOMPARE(fuse2->item.Locations[2], QStringLiteral("1"));
+        QCOMPARE(object2->item.Locations[1], QStringLiteral("2"));
         QCOMPARE(CheckUploadShape(items, 3), UploadShape::Fits);
     }
 

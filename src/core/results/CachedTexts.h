@@ -1,7 +1,8 @@
 #pragma once
 // Language texts looked up once per key. The table parses every line of every row it draws or
-// copies, and each "#K" code and symbol word is a lookup; the language file does not change
-// while a table is shown (a new language applies at the next start).
+// copies, and each "#K" code and symbol word is a lookup; the reader's result decoder looks up
+// texts for every raw line of a document. The language file does not change while a table is
+// shown or a document read (a new language applies at the next start).
 #include "results/ResultDecoder.h"
 
 #include <QHash>
