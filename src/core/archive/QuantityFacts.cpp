@@ -139,3 +139,10 @@ bool smallerIsWorse(const QString &quantity)
 }
 
 } // namespace dv
+
+namespace dv {
+QByteArray quantityCaptionKey(const QString &quantity)
+{
+    return "arcQ_" + QString(quantity).remove(u'-').toLatin1() + "_30";
+}
+} // namespace dv

@@ -43,3 +43,9 @@ QList<QuantityFact> quantityFacts(const TResultsData &result);
 bool smallerIsWorse(const QString &quantity);
 
 } // namespace dv
+
+namespace dv {
+// The language key of a quantity's caption ("ISO_Rln" → "arcQ_ISO_Rln_30", "Z-LOOP_Z" →
+// "arcQ_ZLOOP_Z_30").
+QByteArray quantityCaptionKey(const QString &quantity);
+} // namespace dv
