@@ -189,7 +189,7 @@ int SimMemory::measure(const QByteArray &dateTime)
     const QList<SimLocation> snapshot = locations;
     for (const SimLocation &loc : snapshot) {
         const bool leaf = children(loc.id).isEmpty();
-        const double z = (0.28 + 0.07 * (k % 9)) * (1 + 0.1 * agedYears);      // loop impedance, ohms
+        const double z = (0.28 + 0.07 * (k % 9)) * (1 + 0.11 * agedYears);     // loop impedance, ohms
         const int isc = int(230.0 / z);
         const double riso = (180 + 37 * (k % 11)) / (1 + 0.5 * agedYears);     // insulation, megohms
         const double rlow = (0.12 + 0.03 * (k % 7)) * (1 + 0.25 * agedYears);  // continuity, ohms

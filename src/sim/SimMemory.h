@@ -75,7 +75,7 @@ public:
     // The installation some years older: every result is measured again, dated that many years
     // later, with the insulation falling and the loop impedance, the continuity resistance and
     // the RCD trip times rising with age (at 2 years the insulation has halved and the loop
-    // impedance risen by a fifth).
+    // impedance risen by more than a fifth).
     void age(int years);
     int agedYears = 0; // how old the installation is; measure() takes it into account
 

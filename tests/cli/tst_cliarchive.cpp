@@ -188,7 +188,7 @@ private slots:
         const QString pages = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(pages.contains(QStringLiteral("Vergleich zweier Prüfungen")), qPrintable(pages));
         QVERIFY(pages.contains(QStringLiteral("Seite 1 von 1")));
-        QVERIFY(pages.contains(QStringLiteral("Isolationswiderstand halbiert oder schlechter")));
+        QVERIFY(pages.contains(QStringLiteral("Isolationswiderstand halbiert oder"))); // the rule, wrapped in its column
     }
 
     void twoDownloadsOfAnAgingInstallation()
@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(r.status, 7);
         QVERIFY2(r.out.contains(QStringLiteral("! insulation resistance halved or worse")), qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral("! loop impedance up 20 % or more")));
+        QVERIFY(r.out.contains(QStringLiteral("! RCD trip time up 50 % or more")));
         // Both archive copies are in the index; the circuit's history holds both inspections.
         QCOMPARE(runCli({"archive", "index", path("Downloads"), "--index", path("index.sqlite")}).status, 0);
         r = runCli({"history", path("second.TSR"), "--item", "House Lindenweg 5/Main board/F1 Lighting ground floor",
