@@ -50,8 +50,19 @@ public:
     }
     QString docs(const QString &name = {}) const { return QDir(dir.path()).filePath(QStringLiteral("docs/") + name); }
     QString indexFile() const { return QDir(dir.path()).filePath(QStringLiteral("index.sqlite")); }
+    // The index, opened and filled from the documents folder.
+    ArchiveIndex &scanned()
+    {
+        index = std::make_unique<ArchiveIndex>(texts, keyText);
+        if (!index->open(indexFile()))
+            qFatal("%s", qPrintable(index->problem()));
+        index->indexFolders({docs()});
+        return *index;
+    }
 
     QTemporaryDir dir;
+    KeyTexts texts;
+    std::unique_ptr<ArchiveIndex> index;
 };
 
 QStringList historyDates(ArchiveIndex &index, const QString &path)
@@ -112,10 +123,7 @@ private slots:
     void vanishedFilesLeaveTheIndex()
     {
         Fixture fx;
-        KeyTexts texts;
-        ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
-        index.indexFolders({fx.docs()});
+        ArchiveIndex &index = fx.scanned();
         QCOMPARE(historyDates(index, "House Lindenweg 5/Main board/F2 Kitchen"),
                  (QStringList{"2022-12-13 10:04 2022.TSR", "2024-12-13 10:04 2024.tsr"}));
         QVERIFY(QFile::remove(fx.docs("sub/2024.tsr")));
@@ -130,10 +138,7 @@ private slots:
     void history()
     {
         Fixture fx;
-        KeyTexts texts;
-        ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
-        index.indexFolders({fx.docs()});
+        ArchiveIndex &index = fx.scanned();
         const QList<HistoryEntry> h = index.history(QStringLiteral("HouseLindenweg5/Main board/F1 Lighting"));
         QCOMPARE(h.size(), 4);
         QCOMPARE(h[0].measuredAt, QDateTime(QDate(2022, 12, 13), QTime(10, 0)));
@@ -185,10 +190,7 @@ private slots:
         QFETCH(QDate, until);
         QFETCH(QStringList, found);
         Fixture fx;
-        KeyTexts texts;
-        ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
-        index.indexFolders({fx.docs()});
+        ArchiveIndex &index = fx.scanned();
         QStringList names;
         for (const ArchivedDocument &d : index.search({object, serial, failed, since, until}))
             names << QFileInfo(d.path).fileName();
