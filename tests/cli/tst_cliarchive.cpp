@@ -56,7 +56,8 @@ private slots:
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("Version: 7\r\n$StructureItems%\r\nID: 1x\r\n");
         damaged.close();
-        const QStringList index{"archive", "index", path("docs"), "--index", path("index.sqlite"), "--language", "en"};
+        // The index's folder is made when missing (the per-user data folder on a first run).
+        const QStringList index{"archive", "index", path("docs"), "--index", path("state/index.sqlite"), "--language", "en"};
         dvtest::CliRun r = runCli(index);
         QCOMPARE(r.status, 2); // a file was skipped
         QCOMPARE(lines(r.out), (QStringList{"Indexed: 2", "Unchanged: 0", "Removed: 0", "Skipped: 1"}));
@@ -67,7 +68,7 @@ private slots:
         r = runCli(index);
         QCOMPARE(r.status, 0);
         QCOMPARE(lines(r.out), (QStringList{"Indexed: 0", "Unchanged: 1", "Removed: 2", "Skipped: 0"}));
-        r = runCli({"archive", "search", "--index", path("index.sqlite")});
+        r = runCli({"archive", "search", "--index", path("state/index.sqlite")});
         QCOMPARE(r.status, 0);
         QCOMPARE(lines(r.out).size(), 1);
         QVERIFY(r.out.startsWith(QFileInfo(path("docs/2024.TSR")).absoluteFilePath() + u'\t'));

@@ -89,6 +89,8 @@ bool ArchiveIndex::open(const QString &file)
         return false;
     }
     db.close();
+    // The per-user data folder may not exist yet on a first run.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open()) {
