@@ -203,6 +203,22 @@ private slots:
         QCOMPARE(all[1].model, QStringLiteral("NV 310"));
     }
 
+    void quotesInNamesAndPaths()
+    {
+        // Names and paths are values, never statements: quotes and SQL in them are just text.
+        Fixture fx;
+        FixtureDocument d = inspection("2025", "300", "0.40");
+        d.object = QStringLiteral("O'Brien's house\"; DELETE FROM results; --");
+        QVERIFY(writeDocument(fx.docs("it's \"quoted\".TSR"), d));
+        ArchiveIndex &index = fx.scanned();
+        const QList<ArchivedDocument> found = index.search({QStringLiteral("o'brien"), {}, false, {}, {}});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(QFileInfo(found.first().path).fileName(), QStringLiteral("it's \"quoted\".TSR"));
+        QCOMPARE(found.first().objects, QStringList{d.object});
+        QCOMPARE(index.history(d.object + QStringLiteral("/Main board/F1 Lighting")).size(), 2);
+        QCOMPARE(index.history(QStringLiteral("House Lindenweg 5/Main board/F1 Lighting")).size(), 4);
+    }
+
     void deletedIndexIsRebuilt()
     {
         Fixture fx;
