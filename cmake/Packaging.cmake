@@ -15,8 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://dorvane.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The reports are laid out with the fonts metric-compatible to the ones they name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The reports are laid out with the fonts metric-compatible to the ones they name. The archive
+# index needs Qt SQL's SQLite driver, a plugin dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

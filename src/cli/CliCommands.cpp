@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "ArchiveCommands.h"
 #include "CliOutput.h"
 #include "DoctorCommand.h"
 #include "ExportCommands.h"
@@ -58,6 +59,10 @@ const char *kUsage =
     "  upload FILE.TSR --port P [--baud B] --model KEY   send a document's structure to the instrument\n"
     "  instrument-data --port P [--baud B] [--model KEY] [--set-clock] [--user-data TEXT]\n"
     "                       read the instrument data; set the clock, write the user data\n"
+    "  archive index DIR... | archive search [--object T] [--serial N] [--failed] [--since D] [--until D]\n"
+    "                       the archive index of inspections: fill it, search it\n"
+    "  history FILE --item PATH [--quantity NAME]   every earlier result of an item\n"
+    "  compare OLD NEW [--format text|csv|json] [-o OUT] [--pdf OUT]   two inspections side by side\n"
     "\n"
     "--language: the language of the messages and reports (default: the program's language);\n"
     "--settings: the program's settings from FILE; --no-decode keeps a document's display lines as\n"
@@ -65,7 +70,7 @@ const char *kUsage =
     "command. -o - writes to standard output.\n"
     "Exit status: 0 done, 1 wrong usage, 2 input missing or damaged or no instrument answered,\n"
     "3 output not written; upload and instrument-data: 4 refused before sending, 5 instrument\n"
-    "memory full, 6 transfer failed or incomplete.\n"
+    "memory full, 6 transfer failed or incomplete; compare: 7 something deteriorated.\n"
     "'dorvane-cli help COMMAND' or 'dorvane-cli COMMAND --help' describes one command;\n"
     "'dorvane-cli --version' prints the version.\n";
 
@@ -600,6 +605,10 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             out << kPvAnalyseHelp;
             return Ok;
         }
+        if (command == u"archive" || command == u"history" || command == u"compare") {
+            out << (command == u"archive" ? kArchiveHelp : command == u"history" ? kHistoryHelp : kCompareHelp);
+            return Ok;
+        }
         if (!kCommandHelp.contains(command)) {
             err << kUsage;
             return Usage;
@@ -648,6 +657,11 @@ int run(const QStringList &argsIn, QTextStream &out, QTextStream &err)
             return load(path, texts, doc, result, err, columns);
         };
         return pvAnalyse(args, texts.lookup(), loader, out, err);
+    }
+    if (command == u"archive" || command == u"history" || command == u"compare") {
+        const ArchiveContext context{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
+        return command == u"archive" ? archive(args, context, out, err)
+               : command == u"history" ? history(args, context, out, err) : compare(args, context, out, err);
     }
     const LinkTexts linkTexts{&texts.lookup(), [&texts](const char *key) { return texts.text(key); }};
     if (command == u"identify")

@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app;
     const QString command = dv::cli::parseGlobalOptions(words).command;
     const bool widgets = command == u"graph";
-    if (widgets || command == u"report") {
+    if (widgets || command == u"report" || command == u"compare") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (widgets)

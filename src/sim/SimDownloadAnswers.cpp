@@ -172,8 +172,14 @@ QList<SimChunk> SimEngine::recordCommand(const QByteArray &command, int number)
 {
     QList<SimChunk> out;
     if (command == "MNU") {
+        // A new download after a complete one finds the installation older, when asked for.
+        if (m_downloadComplete && m_instrument.agePerDownload > 0)
+            m_memory.age(m_instrument.agePerDownload);
+        m_downloadComplete = false;
         out << SimChunk{0, QByteArray::number(m_memory.results.size()) + "\rSER\r"};
     } else if (command == "MR1") {
+        if (number == m_memory.results.size())
+            m_downloadComplete = true;
         out << SimChunk{0, recordLines(number - 1)};
     } else if (command == "MNN") {
         out << SimChunk{0, QByteArray::number(m_memory.locations.size()) + "\rSER\r"};

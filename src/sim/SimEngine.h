@@ -121,6 +121,7 @@ private:
     qint64 m_clockOffsetMs = 0; // the instrument's clock against the computer's
     int m_itemsStored = 0;      // items uploaded since the last erase
     bool m_uploaded = false;    // an upload stored items since it last ended
+    bool m_downloadComplete = false; // the last record was sent since the last "MNU"
     QStringList m_commands;
     QList<QByteArray> m_pvModules;
     int m_pvModuleSlot = 0;        // "MAM;" i was received: the module line for slot i comes next

@@ -72,6 +72,13 @@ int SimHost::measure()
     return m_engine.measureNow();
 }
 
+int SimHost::age(int years)
+{
+    QMutexLocker lock(&m_mutex);
+    m_engine.memory().age(years);
+    return m_engine.memory().agedYears;
+}
+
 SimMemory SimHost::memory() const
 {
     QMutexLocker lock(&m_mutex);

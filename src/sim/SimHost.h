@@ -41,6 +41,8 @@ public:
     QDateTime clock() const;
     // "Measures" on the stored structure now; returns how many results were added.
     int measure();
+    // Ages the installation (SimMemory::age); returns how many years older it is now.
+    int age(int years);
     // A copy of what the instrument holds now (structure and results).
     SimMemory memory() const;
     // A copy of a PV tester's module list.

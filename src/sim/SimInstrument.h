@@ -49,6 +49,7 @@ struct SimInstrument
     int busyLines = 0;
     int busyIntervalMs = 400;
     bool measureAfterUpload = false; // "measures" on an uploaded structure when the upload ends
+    int agePerDownload = 0;          // years the installation ages between two complete downloads
     QMap<QString, QString> ident; // Identification section
 
     QString value(const char *key) const { return ident.value(QString::fromLatin1(key)); }

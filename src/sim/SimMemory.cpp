@@ -189,11 +189,11 @@ int SimMemory::measure(const QByteArray &dateTime)
     const QList<SimLocation> snapshot = locations;
     for (const SimLocation &loc : snapshot) {
         const bool leaf = children(loc.id).isEmpty();
-        const double z = 0.28 + 0.07 * (k % 9);        // loop impedance, ohms
+        const double z = (0.28 + 0.07 * (k % 9)) * (1 + 0.11 * agedYears);     // loop impedance, ohms
         const int isc = int(230.0 / z);
-        const double riso = 180 + 37 * (k % 11);        // insulation, megohms
-        const double rlow = 0.12 + 0.03 * (k % 7);      // continuity, ohms
-        const int trip = 18 + 3 * (k % 8);              // trip time, ms
+        const double riso = (180 + 37 * (k % 11)) / (1 + 0.5 * agedYears);     // insulation, megohms
+        const double rlow = (0.12 + 0.03 * (k % 7)) * (1 + 0.25 * agedYears);  // continuity, ohms
+        const int trip = int((18 + 3 * (k % 8)) * (1 + 0.25 * agedYears));      // trip time, ms
         switch (loc.code) {
         case kObject:
             // Earth resistance in the numbering every line-protocol model can send (the PV testers
@@ -224,6 +224,17 @@ int SimMemory::measure(const QByteArray &dateTime)
         }
     }
     return added;
+}
+
+void SimMemory::age(int years)
+{
+    if (years <= 0 || results.isEmpty())
+        return;
+    // Measured again on the same day of the year, as a periodic inspection would be.
+    const QList<QByteArray> first = results.first().dateLine.split(';');
+    agedYears += years;
+    results.clear();
+    measure(first.value(1) + ';' + first.value(2) + ';' + QByteArray::number(first.value(3).toInt() + years) + ";10;00;00");
 }
 
 SimMemory SimMemory::demoHouse(bool fourLevels)

@@ -72,6 +72,12 @@ public:
     // location that ends a branch (circuits, sockets, fuses without sub-locations ...), dated
     // from the given date and time on. Returns how many results were added.
     int measure(const QByteArray &dateTime = "13;12;2026;10;00;00");
+    // The installation some years older: every result is measured again, dated that many years
+    // later, with the insulation falling and the loop impedance, the continuity resistance and
+    // the RCD trip times rising with age (at 2 years the insulation has halved and the loop
+    // impedance risen by more than a fifth).
+    void age(int years);
+    int agedYears = 0; // how old the installation is; measure() takes it into account
 
     // A house: main board and two sub-boards with fuses, RCDs, circuits and sockets, with loop
     // impedance, RCD (single and automatic sequence), insulation, continuity, voltage and earth

@@ -66,8 +66,12 @@ int main(int argc, char **argv)
         QStringLiteral("The memory is full after n uploaded items (answered \"SER99\")."), QStringLiteral("n"));
     const QCommandLineOption anyBaud(QStringLiteral("any-baud"),
         QStringLiteral("Understand the program at whatever baud rate it opens the pseudo-terminal (the demo)."));
+    const QCommandLineOption age(QStringLiteral("age-per-download"),
+        QStringLiteral("The installation is n years older at every download after a complete one: the results are "
+                       "measured again, dated n years later, insulation lower, loop impedance and trip times higher. "
+                       "Typing \"age N\" and Enter ages it N years at any time."), QStringLiteral("n"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every byte received and sent."));
-    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, measure, fullAfter, log});
+    cli.addOptions({model, file, firmware, hardware, baud, device, link, silent, garble, busy, noHw, disconnect, mute, cut, memory, ser2, badCheck, stall, anyBaud, measure, fullAfter, age, log});
     cli.process(app);
 
     dvsim::SimInstrument instrument;
@@ -119,6 +123,8 @@ int main(int argc, char **argv)
     faults.cut = cli.values(cut);
     if (cli.isSet(measure))
         instrument.measureAfterUpload = true;
+    if (cli.isSet(age))
+        instrument.agePerDownload = cli.value(age).toInt();
     if (cli.isSet(fullAfter))
         faults.memoryFullAfter = cli.value(fullAfter).toInt();
     if (cli.isSet(disconnect))
@@ -158,12 +164,16 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     std::fprintf(stderr, "dorvane-sim: %s (family %c) at %d baud on %s; Ctrl+C ends.\n",
                  qPrintable(instrument.value("Model")), instrument.family, instrument.baud, qPrintable(path));
-    // Commands typed while the instrument runs: "measure" measures on the stored structure.
+    // Commands typed while the instrument runs: "measure" measures on the stored structure,
+    // "age N" makes the installation N years older.
     std::thread([&host] {
         char buf[256];
         while (std::fgets(buf, sizeof buf, stdin)) {
-            if (QByteArray(buf).trimmed() == "measure")
+            const QByteArray typed = QByteArray(buf).trimmed();
+            if (typed == "measure")
                 std::fprintf(stderr, "dorvane-sim: measured, %d results added\n", host.measure());
+            else if (typed.startsWith("age ") && typed.mid(4).toInt() > 0)
+                std::fprintf(stderr, "dorvane-sim: now %d years older\n", host.age(typed.mid(4).toInt()));
         }
     }).detach();
     host.run();

@@ -19,6 +19,8 @@ arch=$(dpkg --print-architecture)
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libqt6core6*libc6* | *libc6*libqt6core6*) echo "ok: dependencies from dpkg-shlibdeps" ;;
   *) fail "dependencies: $depends" ;; esac
+# The archive index's database driver is a plugin, named by hand.
+case $depends in *libqt6sql6-sqlite*) echo "ok: the SQLite driver" ;; *) fail "no SQLite driver: $depends" ;; esac
 
 dest="$tmp/root"
 dpkg-deb -x "$deb" "$dest"

@@ -127,6 +127,43 @@ private slots:
         QVERIFY(damaged.endsWith('\r'));
         QCOMPARE(answers(noisy, "MRD\r"), QByteArray("SER\r"));
     }
+
+    void agingInstallation()
+    {
+        // Aged two years: the same structure and number of results, dated two years later, the
+        // insulation halved and the loop impedance more than a fifth higher (after rounding).
+        const dvsim::SimMemory fresh = dvsim::SimMemory::demoHouse();
+        dvsim::SimMemory aged = fresh;
+        aged.age(2);
+        QCOMPARE(aged.agedYears, 2);
+        QCOMPARE(aged.results.size(), fresh.results.size());
+        for (qsizetype i = 0; i < fresh.results.size(); ++i) {
+            QCOMPARE(aged.results[i].locationId, fresh.results[i].locationId);
+            QCOMPARE(aged.results[i].dateLine.split(';').value(3).toInt(), fresh.results[i].dateLine.split(';').value(3).toInt() + 2);
+        }
+        auto field = [](const dvsim::SimMemory &m, const QByteArray &function, int index) {
+            for (const dvsim::SimResult &r : m.results)
+                for (const QByteArray &line : r.functionLines)
+                    if (line.startsWith(function))
+                        return line.split(';').value(index).replace("M", "").toDouble();
+            return 0.0;
+        };
+        QCOMPARE(field(aged, "F;55;", 6) * 2, field(fresh, "F;55;", 6));
+        QVERIFY(field(aged, "F;53;", 8) >= field(fresh, "F;53;", 8) * 1.2);
+
+        // Only a download after a complete one finds it older.
+        SimInstrument ins;
+        SimInstrument::example(QStringLiteral("NV310"), ins);
+        ins.agePerDownload = 2;
+        SimEngine e(ins);
+        e.memory() = fresh;
+        const QByteArray count = answers(e, "MNU\r");
+        answers(e, "MNU\r"); // nothing read yet: the same installation
+        QCOMPARE(e.memory().agedYears, 0);
+        answers(e, "MR1;" + QByteArray::number(fresh.results.size()) + "\r");
+        QCOMPARE(answers(e, "MNU\r"), count);
+        QCOMPARE(e.memory().agedYears, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSimInstrument)

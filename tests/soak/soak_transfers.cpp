@@ -4,7 +4,7 @@
 // transfers that ended in time and as expected, whether every archived download reads back, the
 // CPU time against the wall time, and the resident memory after 50 transfers and at the end.
 //
-//   soak_transfers [--downloads N] [--uploads N] [--seed S] [--verbose]
+//   soak_transfers [--downloads N] [--uploads N] [--seed S] [--fault NAME] [--verbose]
 #include "SimulatorProcess.h"
 #include "document/DocumentReader.h"
 #include "download/Download.h"
@@ -116,7 +116,9 @@ int main(int argc, char **argv)
     const QCommandLineOption uploads(QStringLiteral("uploads"), QStringLiteral("Uploads (default 100)."), QStringLiteral("n"), QStringLiteral("100"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the fault draw."), QStringLiteral("s"), QStringLiteral("1"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("A line per transfer."));
-    cli.addOptions({downloads, uploads, seed, verbose});
+    const QCommandLineOption only(QStringLiteral("fault"), QStringLiteral("Only this fault of the menus (\"none\", \"disconnect\", ...)."),
+                                  QStringLiteral("name"));
+    cli.addOptions({downloads, uploads, seed, verbose, only});
     cli.addHelpOption();
     cli.process(app);
 
@@ -139,8 +141,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "soak: the structure to upload cannot be read\n");
         return 2;
     }
-    const QList<Transfer> downMenu = downloadMenu();
-    const QList<Transfer> upMenu = uploadMenu();
+    QList<Transfer> downMenu = downloadMenu();
+    QList<Transfer> upMenu = uploadMenu();
+    if (cli.isSet(only)) {
+        const auto other = [&](const Transfer &t) { return t.fault != cli.value(only); };
+        downMenu.removeIf(other);
+        upMenu.removeIf(other);
+        if (downMenu.isEmpty() && upMenu.isEmpty()) {
+            std::fprintf(stderr, "soak: no fault \"%s\" in the menus\n", qPrintable(cli.value(only)));
+            return 2;
+        }
+    }
     QRandomGenerator random(cli.value(seed).toUInt());
 
     const int downCount = cli.value(downloads).toInt();
@@ -151,7 +162,7 @@ int main(int argc, char **argv)
     QStringList unexpected;
 
     for (int n = 0; n < total; ++n) {
-        const bool download = n < downCount;
+        const bool download = n < downCount ? !downMenu.isEmpty() : upMenu.isEmpty();
         const Transfer &t = download ? downMenu.at(int(random.bounded(downMenu.size())))
                                      : upMenu.at(int(random.bounded(upMenu.size())));
         dvtest::Simulator sim(QStringList{"--model", "NV310"} + t.simArgs);

@@ -344,6 +344,7 @@ SaveResult saveDocument(Document &doc, const QString &path, const WriteOptions &
         break;
     }
     setIds(nodes, 0);
+    doc.diskStamp = FileStamp::of(path); // the file is this document again, under its new IDs
 
     // 7. Fresh names and the journal go.
     for (const Carried &c : std::as_const(carried)) {

@@ -500,6 +500,35 @@ QString reportQuantityOfField(const TResultsData &result, bool isText, int n)
     return {};
 }
 
+QList<NamedResultValue> namedResultValues(const TResultsData &result)
+{
+    QList<NamedResultValue> out;
+    const int code = result.code();
+    for (const QuantityRow &row : kQuantities) {
+        if (row.kind != Kind::Number || std::find(row.codes.begin(), row.codes.end(), code) == row.codes.end())
+            continue;
+        const TFunct &rec = result[row.record];
+        const int sub = rec.state[size_t(row.subByte)];
+        for (const Case &c : row.cases) {
+            if (c.subFrom != kAnySub && (sub < c.subFrom || sub > c.subTo))
+                continue;
+            if (c.textIndex > 0 && rec.T(c.textIndex) != QLatin1String(c.textEquals))
+                continue;
+            for (const std::initializer_list<int> &fields : {c.values, c.fallback}) {
+                auto held = std::find_if(fields.begin(), fields.end(), [&rec](int n) {
+                    return n > 0 && !rec.V(n).value.isEmpty() && !isPlaceholder(rec.V(n).value);
+                });
+                if (held != fields.end()) {
+                    out.append({QString::fromLatin1(row.name), rec.V(*held), row.record});
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 QStringList reportQuantityNames()
 {
     QStringList names;

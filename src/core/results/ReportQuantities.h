@@ -59,6 +59,18 @@ bool MeasurementFailed(ResultDocument &doc, const StructureNode &item);
 // first row whose function, sub-function and conditions take that field; empty when none does.
 QString reportQuantityOfField(const TResultsData &result, bool isText, int n);
 
+// A numeric quantity a decoded result offers, with the value as the result holds it.
+struct NamedResultValue
+{
+    QString name;
+    TResultValue value;
+    SubRecord record; // the sub-record it was taken from (where its limit is, when it has one)
+};
+
+// Every numeric quantity of the table that the decoded result offers (one value each: the first
+// the case offers that holds a value), in table order.
+QList<NamedResultValue> namedResultValues(const TResultsData &result);
+
 // The names the table knows, in table order.
 QStringList reportQuantityNames();
 
