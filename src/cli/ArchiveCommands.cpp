@@ -1,6 +1,7 @@
 #include "ArchiveCommands.h"
 #include "CliCommands.h"
 #include "CliOutput.h"
+#include "CliTexts.h"
 
 #include "archive/ArchiveIndex.h"
 #include "archive/InspectionComparison.h"
@@ -16,83 +17,30 @@
 
 namespace dv::cli {
 
-const char *const kArchiveHelp =
-    "Usage: dorvane-cli archive index DIR... [--index FILE]\n"
-    "       dorvane-cli archive search [--object TEXT] [--serial N] [--failed] [--since DATE]\n"
-    "                                  [--until DATE] [--index FILE]\n"
-    "The archive index lists the documents of the archive folders with every result's named\n"
-    "quantities (the program keeps it up to date for the documents it opens, saves and downloads).\n"
-    "index: reads the documents (.TSR) in the folders and their sub-folders into the index; only\n"
-    "files whose size or time stamp changed are read again, documents that no longer exist leave the\n"
-    "index. A damaged file is skipped and listed on stderr (status 2 when any was skipped).\n"
-    "Prints \"Indexed: n\", \"Unchanged: n\", \"Removed: n\" and \"Skipped: n\".\n"
-    "search: prints the documents found, one a line: path, TAB, first and last measurement date,\n"
-    "TAB, model and serial number, TAB, Objects (\"; \"-separated), TAB, results and failed results.\n"
-    "--object matches a part of an Object's name (case and blanks ignored), --serial the instrument's\n"
-    "serial number, --failed documents with a failed result, --since/--until (YYYY-MM-DD) documents\n"
-    "measured within the dates.\n"
-    "--index: the index file (default: DORVANE_ARCHIVE_INDEX, else ArchiveIndex.sqlite in the\n"
-    "program's data folder). The index is only an index: delete it and index again to rebuild it.\n";
-
-const char *const kHistoryHelp =
-    "Usage: dorvane-cli history FILE --item PATH [--quantity NAME] [--index FILE]\n"
-    "Prints every result of the item PATH of the document FILE found in the archive index: the same\n"
-    "Object and item path (names from the Object down, separated by \"/\"; case and blanks ignored).\n"
-    "FILE is indexed first. One line per result, oldest first: date, TAB, status, TAB, document,\n"
-    "TAB, the named quantities as NAME=VALUE (shown text). --quantity prints only that quantity:\n"
-    "date, TAB, value in its base unit, TAB, unit, TAB, limit (empty when none), TAB, document.\n"
-    "Status 2 when FILE cannot be read or has no item PATH.\n";
-
-const char *const kCompareHelp =
-    "Usage: dorvane-cli compare OLD NEW [--format text|csv|json] [-o OUT] [--pdf OUT.pdf]\n"
-    "Compares two inspections of an installation item by item (matched by their paths, case and\n"
-    "blanks ignored): each named quantity old -> new with its change, status changes, and the items\n"
-    "only one of them has. Deteriorations are flagged by the rules of docs/comparison.md\n"
-    "(insulation resistance halved or below its limit, loop impedance +20 % or the short-circuit\n"
-    "current below its limit, RCD trip time +50 % or above its limit, continuity +50 %, PASS -> FAIL).\n"
-    "Writes the comparison as text (default), CSV or JSON to OUT (default standard output);\n"
-    "--pdf also prints it as a PDF report.\n"
-    "Status 0 when nothing deteriorated, 7 when something did, 2 when a document cannot be read,\n"
-    "3 when an output cannot be written.\n";
-
 namespace {
 
 // Result texts from the language the command runs in.
 class LookupTexts : public ResultTexts
 {
 public:
-    explicit LookupTexts(const ArchiveContext &c) : m_context(c) {}
-    QString text(const QByteArray &key) const override { return m_context.text(key.constData()); }
+    explicit LookupTexts(const Texts &texts) : m_texts(texts) {}
+    QString text(const QByteArray &key) const override { return m_texts.text(key.constData()); }
 
 private:
-    const ArchiveContext &m_context;
+    const Texts &m_texts;
 };
 
 void complainTo(QTextStream &err, const QString &where, const QString &message)
 {
-    err << "dorvane-cli: " << where << ": " << QString(message).replace(u'\n', u' ').simplified() << "\n";
+    complain(err, where, message);
 }
 
-int usage(QTextStream &err, const char *command, const QString &why, const char *help)
-{
-    complainTo(err, QString::fromLatin1(command), why);
-    err << help;
-    return Usage;
-}
+const OptionDef kIndexOption{{"index"}, "FILE", "the index file (default: DORVANE_ARCHIVE_INDEX, else the program's)"};
 
-// Parses args (without the program name); false after a usage message.
-bool parse(QCommandLineParser &parser, const QStringList &args)
+QString indexFile(const Call &call)
 {
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    return parser.parse(QStringList{QStringLiteral("dorvane-cli")} + args);
-}
-
-const QCommandLineOption kIndexOption(QStringLiteral("index"), QStringLiteral("the index file"), QStringLiteral("FILE"));
-
-QString indexFile(const QCommandLineParser &parser)
-{
-    if (parser.isSet(kIndexOption))
-        return parser.value(kIndexOption);
+    if (call.isSet(QStringLiteral("index")))
+        return call.value(QStringLiteral("index"));
     return ArchiveIndexPath(AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName)));
 }
 
@@ -126,89 +74,70 @@ int archiveIndex(const QStringList &folders, ArchiveIndex &index, QTextStream &o
     return r.skipped.isEmpty() ? Ok : BadInput;
 }
 
-bool dateOption(const QCommandLineParser &parser, const QString &name, QDate *date, QString *problem)
+bool dateOption(const Call &call, const QString &name, QDate *date, QString *problem)
 {
-    if (!parser.isSet(name))
+    if (!call.isSet(name))
         return true;
-    *date = QDate::fromString(parser.value(name), Qt::ISODate);
+    *date = QDate::fromString(call.value(name), Qt::ISODate);
     if (!date->isValid())
         *problem = QStringLiteral("--%1 takes a date as YYYY-MM-DD").arg(name);
     return date->isValid();
 }
 
-} // namespace
-
-int archive(const QStringList &args, const ArchiveContext &context, QTextStream &out, QTextStream &err)
+int archive(const Call &call)
 {
-    QCommandLineParser parser;
-    parser.addOptions({kIndexOption,
-                       {QStringLiteral("object"), QStringLiteral("part of an Object's name"), QStringLiteral("TEXT")},
-                       {QStringLiteral("serial"), QStringLiteral("serial number"), QStringLiteral("N")},
-                       {QStringLiteral("failed"), QStringLiteral("with a failed result")},
-                       {QStringLiteral("since"), QStringLiteral("from date"), QStringLiteral("DATE")},
-                       {QStringLiteral("until"), QStringLiteral("to date"), QStringLiteral("DATE")}});
-    if (!parse(parser, args))
-        return usage(err, "archive", parser.errorText(), kArchiveHelp);
-    QStringList words = parser.positionalArguments();
-    const QString action = words.isEmpty() ? QString() : words.takeFirst();
+    QStringList words = call.arguments;
+    const QString action = words.takeFirst();
     const bool searching = action == u"search";
     if (action != u"index" && !searching)
-        return usage(err, "archive", action.isEmpty() ? QStringLiteral("index or search?") : QStringLiteral("unknown action ") + action,
-                     kArchiveHelp);
+        return call.usage(QStringLiteral("index or search, not ") + action);
     if (action == u"index" && words.isEmpty())
-        return usage(err, "archive index", QStringLiteral("no folder given"), kArchiveHelp);
+        return call.usage(QStringLiteral("give DIR"));
     if (searching && !words.isEmpty())
-        return usage(err, "archive search", QStringLiteral("unexpected argument ") + words.first(), kArchiveHelp);
-    const bool searchOptions = parser.isSet(QStringLiteral("object")) || parser.isSet(QStringLiteral("serial"))
-                               || parser.isSet(QStringLiteral("failed")) || parser.isSet(QStringLiteral("since"))
-                               || parser.isSet(QStringLiteral("until"));
+        return call.usage(QStringLiteral("unexpected argument ") + words.first());
+    const bool searchOptions = call.isSet(QStringLiteral("object")) || call.isSet(QStringLiteral("serial"))
+                               || call.isSet(QStringLiteral("failed")) || call.isSet(QStringLiteral("since"))
+                               || call.isSet(QStringLiteral("until"));
     if (!searching && searchOptions)
-        return usage(err, "archive index", QStringLiteral("search options belong to archive search"), kArchiveHelp);
+        return call.usage(QStringLiteral("search options belong to archive search"));
     ArchiveSearch criteria;
     QString problem;
-    if (!dateOption(parser, QStringLiteral("since"), &criteria.since, &problem)
-        || !dateOption(parser, QStringLiteral("until"), &criteria.until, &problem))
-        return usage(err, "archive search", problem, kArchiveHelp);
+    if (!dateOption(call, QStringLiteral("since"), &criteria.since, &problem)
+        || !dateOption(call, QStringLiteral("until"), &criteria.until, &problem))
+        return call.usage(problem);
 
-    LookupTexts texts(context);
-    ArchiveIndex index(texts, context.text);
-    if (!index.open(indexFile(parser))) {
-        complainTo(err, QStringLiteral("archive"), index.problem());
+    LookupTexts texts(call.texts);
+    ArchiveIndex index(texts, call.texts.byKey());
+    if (!index.open(indexFile(call))) {
+        complainTo(call.err, QStringLiteral("archive"), index.problem());
         return CannotWrite;
     }
     if (!searching)
-        return archiveIndex(words, index, out, err);
-    criteria.object = parser.value(QStringLiteral("object"));
-    criteria.serial = parser.value(QStringLiteral("serial"));
-    criteria.failedOnly = parser.isSet(QStringLiteral("failed"));
+        return archiveIndex(words, index, call.out, call.err);
+    criteria.object = call.value(QStringLiteral("object"));
+    criteria.serial = call.value(QStringLiteral("serial"));
+    criteria.failedOnly = call.isSet(QStringLiteral("failed"));
     for (const ArchivedDocument &d : index.search(criteria)) {
-        out << d.path << '\t' << dateText(d.firstDate) << " - " << dateText(d.lastDate) << '\t' << d.model << ' ' << d.serial
-            << '\t' << d.objects.join(QStringLiteral("; ")) << '\t' << d.resultCount << " results, " << d.failedCount
-            << " failed\n";
+        call.out << d.path << '\t' << dateText(d.firstDate) << " - " << dateText(d.lastDate) << '\t' << d.model << ' ' << d.serial
+                 << '\t' << d.objects.join(QStringLiteral("; ")) << '\t' << d.resultCount << " results, " << d.failedCount
+                 << " failed\n";
     }
     return Ok;
 }
 
-int history(const QStringList &args, const ArchiveContext &context, QTextStream &out, QTextStream &err)
+int history(const Call &call)
 {
-    QCommandLineParser parser;
-    parser.addOptions({kIndexOption, {QStringLiteral("item"), QStringLiteral("item path"), QStringLiteral("PATH")},
-                       {QStringLiteral("quantity"), QStringLiteral("one quantity"), QStringLiteral("NAME")}});
-    if (!parse(parser, args))
-        return usage(err, "history", parser.errorText(), kHistoryHelp);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return usage(err, "history", files.isEmpty() ? QStringLiteral("no file given") : QStringLiteral("more than one file given"),
-                     kHistoryHelp);
-    if (!parser.isSet(QStringLiteral("item")))
-        return usage(err, "history", QStringLiteral("no item given (--item PATH)"), kHistoryHelp);
-    const QString itemPath = parser.value(QStringLiteral("item"));
-    const QString quantity = parser.value(QStringLiteral("quantity"));
+    const QStringList &files = call.arguments;
+    const QString itemPath = call.value(QStringLiteral("item"));
+    const QString quantity = call.value(QStringLiteral("quantity"));
+    QTextStream &out = call.out;
+    QTextStream &err = call.err;
+    const auto text = call.texts.byKey();
 
-    LookupTexts texts(context);
+    LookupTexts texts(call.texts);
     DocumentFacts facts;
     QString problem;
-    if (!readDocumentFacts(files.first(), texts, context.text, &facts, &problem)) {
+    if (!readDocumentFacts(files.first(), texts, text, &facts, &problem)) {
         complainTo(err, files.first(), problem);
         return BadInput;
     }
@@ -219,8 +148,8 @@ int history(const QStringList &args, const ArchiveContext &context, QTextStream 
         complainTo(err, files.first(), QStringLiteral("no item \"%1\" with results").arg(itemPath));
         return BadInput;
     }
-    ArchiveIndex index(texts, context.text);
-    if (!index.open(indexFile(parser))) {
+    ArchiveIndex index(texts, text);
+    if (!index.open(indexFile(call))) {
         complainTo(err, QStringLiteral("history"), index.problem());
         return CannotWrite;
     }
@@ -248,27 +177,20 @@ int history(const QStringList &args, const ArchiveContext &context, QTextStream 
     return Ok;
 }
 
-int compare(const QStringList &args, const ArchiveContext &context, QTextStream &out, QTextStream &err)
+int compare(const Call &call)
 {
-    Q_UNUSED(out);
-    QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("format"), QStringLiteral("text, csv or json"), QStringLiteral("FORMAT"), QStringLiteral("text")},
-                       {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("output file"), QStringLiteral("OUT"), QStringLiteral("-")},
-                       {QStringLiteral("pdf"), QStringLiteral("PDF report"), QStringLiteral("OUT")}});
-    if (!parse(parser, args))
-        return usage(err, "compare", parser.errorText(), kCompareHelp);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 2)
-        return usage(err, "compare", QStringLiteral("two documents needed (OLD NEW)"), kCompareHelp);
-    const QString format = parser.value(QStringLiteral("format"));
+    const QStringList &files = call.arguments;
+    const QString format = call.isSet(QStringLiteral("format")) ? call.value(QStringLiteral("format")) : QStringLiteral("text");
     if (format != u"text" && format != u"csv" && format != u"json")
-        return usage(err, "compare", QStringLiteral("--format takes text, csv or json"), kCompareHelp);
+        return call.usage(QStringLiteral("--format takes text, csv or json"));
+    QTextStream &err = call.err;
+    const auto text = call.texts.byKey();
 
-    LookupTexts texts(context);
+    LookupTexts texts(call.texts);
     DocumentFacts older, newer;
     for (auto [path, facts] : {std::pair{files[0], &older}, std::pair{files[1], &newer}}) {
         QString problem;
-        if (!readDocumentFacts(path, texts, context.text, facts, &problem)) {
+        if (!readDocumentFacts(path, texts, text, facts, &problem)) {
             complainTo(err, path, problem);
             return BadInput;
         }
@@ -276,16 +198,16 @@ int compare(const QStringList &args, const ArchiveContext &context, QTextStream 
     const InspectionComparison c = compareInspections(older, newer);
     const QByteArray bytes = format == u"csv" ? comparisonCsv(c) : format == u"json" ? comparisonJson(c) : comparisonText(c);
     QString error;
-    const OutputTarget target(parser.value(QStringLiteral("o")));
+    const OutputTarget target(call.isSet(QStringLiteral("o")) ? call.value(QStringLiteral("o")) : QStringLiteral("-"));
     if (!target.write(bytes, &error)) {
         complainTo(err, target.name(), error);
         return CannotWrite;
     }
-    if (parser.isSet(QStringLiteral("pdf"))) {
-        const OutputTarget pdf(parser.value(QStringLiteral("pdf")));
+    if (call.isSet(QStringLiteral("pdf"))) {
+        const OutputTarget pdf(call.value(QStringLiteral("pdf")));
         const bool written = pdf.writeThrough(
             [&](const QString &path, QString *why) {
-                return writeReportPdf(path, PageSetup{}, comparisonReport(c, context.text), context.text("cmpTitle_40"), why);
+                return writeReportPdf(path, PageSetup{}, comparisonReport(c, text), text("cmpTitle_40"), why);
             },
             &error);
         if (!written) {
@@ -295,5 +217,73 @@ int compare(const QStringList &args, const ArchiveContext &context, QTextStream 
     }
     return c.deterioratedCount() > 0 ? Deteriorated : Ok;
 }
+
+} // namespace
+
+const CommandDef kArchiveCommand{
+    .names = {"archive"},
+    .arguments = {"index|search", "DIR..."},
+    .required = 1,
+    .options = {
+        kIndexOption,
+        {{"object"}, "TEXT", "search: a part of an Object's name (case and blanks ignored)"},
+        {{"serial"}, "N", "search: the instrument's serial number"},
+        {{"failed"}, {}, "search: documents with a failed result"},
+        {{"since"}, "YYYY-MM-DD", "search: measured on or after the date"},
+        {{"until"}, "YYYY-MM-DD", "search: measured on or before the date"},
+    },
+    .summary = "the archive index of inspections: fill it, search it",
+    .description =
+        "The archive index lists the documents of the archive folders with every result's named\n"
+        "quantities (the program keeps it up to date for the documents it opens, saves and downloads).\n"
+        "index DIR...: reads the documents (.TSR) in the folders and their sub-folders into the index;\n"
+        "only files whose size or time stamp changed are read again, documents that no longer exist\n"
+        "leave the index. A damaged file is skipped and listed on stderr (status 2 when any was\n"
+        "skipped). Prints \"Indexed: n\", \"Unchanged: n\", \"Removed: n\" and \"Skipped: n\".\n"
+        "search: prints the documents found, one a line: path, TAB, first and last measurement date,\n"
+        "TAB, model and serial number, TAB, Objects (\"; \"-separated), TAB, results and failed results.\n"
+        "The index is only an index: delete it and index again to rebuild it.\n",
+    .run = archive,
+};
+
+const CommandDef kHistoryCommand{
+    .names = {"history"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = {
+        {{"item"}, "PATH", "names from the Object down, \"/\" between (case and blanks ignored)", OptionDef::Required},
+        {{"quantity"}, "NAME", "only this quantity: date, value in its base unit, unit, limit, document"},
+        kIndexOption,
+    },
+    .summary = "every earlier result of an item",
+    .description =
+        "Prints every result of the item PATH of the document FILE found in the archive index: the\n"
+        "same Object and item path. FILE is indexed first. One line per result, oldest first: date,\n"
+        "TAB, status, TAB, document, TAB, the named quantities as NAME=VALUE (shown text).\n"
+        "Status 2 when FILE cannot be read or has no item PATH.\n",
+    .run = history,
+};
+
+const CommandDef kCompareCommand{
+    .names = {"compare"},
+    .arguments = {"OLD", "NEW"},
+    .required = 2,
+    .options = {
+        {{"format"}, "text|csv|json", "the comparison's form (default text)"},
+        {{"o", "output"}, "OUT", "where the comparison goes (default: standard output)"},
+        {{"pdf"}, "OUT.pdf", "also print it as a PDF report"},
+    },
+    .summary = "two inspections side by side",
+    .description =
+        "Compares two inspections of an installation item by item (matched by their paths, case and\n"
+        "blanks ignored): each named quantity old -> new with its change, status changes, and the items\n"
+        "only one of them has. Deteriorations are flagged by the rules of docs/comparison.md\n"
+        "(insulation resistance halved or below its limit, loop impedance +20 % or the short-circuit\n"
+        "current below its limit, RCD trip time +50 % or above its limit, continuity +50 %, PASS -> FAIL).\n"
+        "Status 0 when nothing deteriorated, 7 when something did, 2 when a document cannot be read,\n"
+        "3 when an output cannot be written.\n",
+    .run = compare,
+    .drawing = Drawing::Fonts,
+};
 
 } // namespace dv::cli

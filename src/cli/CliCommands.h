@@ -1,6 +1,8 @@
 #pragma once
-// The commands of dorvane-cli. Each writes its normal output to out and its messages to err and
-// returns the exit status.
+// The commands of dorvane-cli: one table of their definitions (CommandLine.h), the list of
+// commands and the help, and run(), which finds the command, parses its words and runs it.
+#include "CommandLine.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -8,25 +10,15 @@ namespace dv::cli {
 
 enum Exit {
     Ok = 0,
-    Usage = 1,         // unknown command or missing argument
+    Usage = 1,         // unknown command, option or missing argument
     BadInput = 2,      // the input file is missing, unreadable or damaged
     CannotWrite = 3,   // the output file could not be written
 };
 
-// The options every command takes, before or after the command's name (up to "--").
-struct GlobalOptions
-{
-    QString language;     // --language en|de|FILE; empty: the language the program is set to
-    QString settings;     // --settings FILE: the program's settings from FILE
-    bool decode = true;   // --no-decode: display lines as stored
-    bool help = false;    // --help or -h before the command
-    bool version = false; // --version anywhere
-    QString command;      // the first word that is no option
-    QStringList rest;     // the command's own arguments, in order
-    QString problem;      // what is wrong with them (a usage error)
-};
-GlobalOptions parseGlobalOptions(const QStringList &args);
+// What the command the words name draws with (the kind of application it needs).
+Drawing drawingOf(const QStringList &args);
 
+// Runs the command the words name (args without the program); returns the exit status.
 int run(const QStringList &args, QTextStream &out, QTextStream &err);
 
 } // namespace dv::cli

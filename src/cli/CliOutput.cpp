@@ -72,6 +72,12 @@ StdoutDevice &device()
 
 } // namespace
 
+void complain(QTextStream &err, const QString &where, QString message)
+{
+    message.replace(u'\n', u' ');
+    err << "dorvane-cli: " << where << ": " << message.simplified() << "\n";
+}
+
 QIODevice &stdoutDevice()
 {
     return device();

@@ -12,10 +12,15 @@
 //   a symbolic link:         followed, and its target treated as above: the link stays a link.
 #include <QIODevice>
 #include <QString>
+#include <QTextStream>
 
 #include <functional>
 
 namespace dv::cli {
+
+// A message on stderr, one line: "dorvane-cli: WHERE: MESSAGE" (WHERE names the file, the port or
+// the command).
+void complain(QTextStream &err, const QString &where, QString message);
 
 // Standard output, unbuffered below the QTextStream that writes to it.
 QIODevice &stdoutDevice();

@@ -1,4 +1,7 @@
-#include "DoctorCommand.h"
+// dorvane-cli doctor: the connection doctor. Lists each port with what the system says about it
+// and whether it opens (and why not), runs Auto Find with its trace, and ends with a one-line
+// verdict: where the instrument was found, or the most likely reason it was not.
+#include "LinkCommands.h"
 #include "LinkConsole.h"
 
 #include "link/AutoFinder.h"
@@ -6,21 +9,23 @@
 #include "serial/ConnectionDoctor.h"
 
 namespace dv::cli {
+namespace {
 
-int doctor(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int doctor(const Call &call)
 {
     Options o;
-    if (!parseOptions(QStringLiteral("doctor"), args, 0, o, err))
+    if (!readLinkOptions(call, o))
         return 1;
-    ConnectionDoctor doc([&texts](const char *key) { return texts.text(key); });
+    QTextStream &out = call.out;
+    ConnectionDoctor doc(call.texts.byKey());
     for (const QString &line : doc.checkPorts(o.ports, PortChoice::kBaudRates[qMax(0, o.baudIndex)]))
         out << line << "\n";
-    out << "Auto Find (" << o.model << "):\n";
+    out << doc.autoFindHeading(o.model) << "\n";
     out.flush();
     AutoFinder::Result r;
     if (doc.anyPort()) {
         // The search's trace goes to stdout as it happens.
-        Link link(texts, o.model, &out);
+        Link link(call.texts, o.model, &out);
         PortChoice choice = searchChoice(o);
         link.session.setCurrentBaud(choice.apply(link.line));
         InterruptAsCancel interrupt;
@@ -29,8 +34,23 @@ int doctor(const QStringList &args, const LinkTexts &texts, QTextStream &out, QT
         if (InterruptAsCancel::signal() != 0)
             InterruptAsCancel::endAsInterrupted();
     }
-    out << "Verdict: " << doc.verdict(r) << "\n";
+    out << doc.verdictLine(r) << "\n";
     return r.found() ? 0 : 2;
 }
+
+} // namespace
+
+const CommandDef kDoctorCommand{
+    .names = {"doctor"},
+    .options = linkOptions(OptionDef::Repeatable),
+    .summary = "check the ports and search, with a verdict",
+    .description =
+        "The connection doctor. Prints each port the system lists and each port given with --port:\n"
+        "its description, USB vendor and product and serial number, whether it opens and, when not,\n"
+        "why (no permission, in use by another program, unplugged). Then runs Auto Find with its\n"
+        "trace and ends with a line \"Verdict: \" saying where the instrument was found or the most\n"
+        "likely reason it was not. Status 0 found, 2 not found.\n",
+    .run = doctor,
+};
 
 } // namespace dv::cli

@@ -34,23 +34,19 @@ struct ConsoleProgress : DownloadProgress
     int m_tenth = -1;
 };
 
-} // namespace
-
-int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int download(const Call &call)
 {
-    Q_UNUSED(out);
     Options o;
-    if (!parseOptions(QStringLiteral("download"), args, AllowOutput, o, err))
+    if (!readLinkOptions(call, o))
         return DownloadUsage;
-    if (o.ports.size() != 1)
-        return complain(err, "download", "give the port with --port"), DownloadUsage;
-    if (o.output.isEmpty())
-        return complain(err, "download", "give the document to write with -o FILE.TSR"), DownloadUsage;
+    const Texts &texts = call.texts;
+    QTextStream &err = call.err;
+    const QString output = call.value(QStringLiteral("o"));
     const QString port = o.ports.first();
     Link link(texts, o.model, nullptr);
     link.usePort(port, o.baudIndex);
     ConsoleProgress progress(err);
-    DownloadContext ctx{link.session, texts.text, &progress};
+    DownloadContext ctx{link.session, texts.byKey(), &progress};
     // Ctrl+C is Cancel: what arrived is written and archived before the program ends.
     const InterruptAsCancel interrupt;
     const DownloadOutcome r = RunDownload(ctx);
@@ -61,6 +57,10 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         InterruptAsCancel::endAsInterrupted();
     };
 
+    if (!r.started && r.status == LinkStatus::PortUnavailable) {
+        complainOfFailure(err, port, r.status, link.line, link.observer, texts);
+        return DownloadFailed;
+    }
     for (const LinkMessage &m : link.observer.messages())
         complain(err, port, ConsoleObserver::textOf(m, texts));
     if (!r.started) {
@@ -86,8 +86,8 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
     else
         complain(err, "download", QStringLiteral("the archive copy could not be written: ") + archived.error);
     QString error;
-    if (!OutputTarget(o.output).write(bytes, &error)) {
-        complain(err, o.output, texts.text("cliNotWritten_60").arg(error));
+    if (!OutputTarget(output).write(bytes, &error)) {
+        complain(err, output, texts.text("cliNotWritten_60").arg(error));
         endIfInterrupted();
         return DownloadFailed;
     }
@@ -95,7 +95,7 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         err << "dorvane-cli: download: interrupted; ";
     else
         err << "dorvane-cli: download: ";
-    err << r.received << " of " << r.counted << " results written to " << o.output;
+    err << r.received << " of " << r.counted << " results written to " << output;
     if (r.dropped > 0)
         err << ", " << r.dropped << " dropped as corrupted";
     err << "\n";
@@ -106,5 +106,27 @@ int download(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         return DownloadIncomplete;
     return DownloadComplete;
 }
+
+} // namespace
+
+const CommandDef kDownloadCommand{
+    .names = {"download"},
+    .options = linkOptions(OptionDef::Required) + QList<OptionDef>{
+        {{"o", "output"}, "FILE.TSR", "the document to write (\"-\": standard output)", OptionDef::Required},
+    },
+    .summary = "download the stored results",
+    .description =
+        "Downloads the results stored in the instrument on port P as the program's DownLoad\n"
+        "does (the path of the model: records, structure, framed or single characters) and\n"
+        "writes them as the structure document FILE.TSR. A copy always goes into the downloads\n"
+        "archive (the \"Downloads\" folder of the user's data). Progress and messages go to\n"
+        "stderr, one line each (\"dorvane-cli: download: record 12/40\"). Ctrl+C (or SIGTERM)\n"
+        "is Cancel: what arrived is written and archived.\n"
+        "Status: 0 everything arrived; 1 wrong usage; 2 nothing written (no answer, wrong\n"
+        "instrument, file not writable); 3 written, but corrupted records were dropped; 4 written,\n"
+        "but the transfer ended early (time-out, hang-up): the file holds what arrived;\n"
+        "5 the instrument holds no results (nothing written).\n",
+    .run = download,
+};
 
 } // namespace dv::cli

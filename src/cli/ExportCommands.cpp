@@ -1,126 +1,126 @@
 #include "ExportCommands.h"
-#include "CliOutput.h"
 #include "CliCommands.h"
+#include "CliOutput.h"
+#include "CliTexts.h"
+#include "DocumentCommands.h"
 
 #include "document/Document.h"
 #include "i18n/TextLookup.h"
 #include "link/FirmwareVariant.h"
 #include "results/ResultDecoder.h"
 #include "results/CachedTexts.h"
-#include "table/ResultsTable.h"
 #include "table/StatusRollUp.h"
 #include "table/TableExport.h"
 
-
 namespace dv::cli {
 
-const char *const kExportHelp =
-    "Usage: dorvane-cli export FILE [--item PATH] [--level full|medium|low] [--sub|--no-sub]\n"
-    "                          [--delimiter tab|semicolon] [--eol crlf|cr|lf] [--format text|csv|json]\n"
-    "                          [--wrap COLUMNS] [--pretty] -o OUT\n"
-    "Writes the results table of the document FILE as the program's File, Export writes it for the\n"
-    "same selection: the item PATH (its names from the root's children down, separated by \"/\";\n"
-    "default the root), the detail level (default full) and \"SUB Items\" (default on).\n"
-    "text: the table's text rows, no quoting, in the document's code page (default TAB, CR LF).\n"
-    "csv:  one record per table row (Item, No, Row, Level, Status, Text), RFC 4180, UTF-8.\n"
-    "json: the item with its results and sub-items, display lines and decoded values, UTF-8,\n"
-    "      compact; --pretty indents it for people.\n"
-    "--wrap lays long inspection texts out to COLUMNS characters (default 70); the program lays them\n"
-    "out to the width of its table, so a file with such texts matches the program's where both fit.\n"
-    "A table without results gives an empty text file. Status 2 when FILE or PATH is not found.\n";
-
-int exportResults(const QStringList &args, const TextLookup &lookup, const DocumentLoader &load, QTextStream &out,
-                  QTextStream &err)
+QList<OptionDef> tableOptions()
 {
-    Q_UNUSED(out);
-    auto usage = [&err](const QString &why) {
-        err << "dorvane-cli: export: " << why << "\n" << kExportHelp;
-        return Usage;
+    return {
+        {{"item"}, "PATH", "names from the top, \"/\" between (default: the root)"},
+        {{"level"}, "full|medium|low", "the detail level (default full)"},
+        {{"sub"}, {}, "with the items below it (the default)"},
+        {{"no-sub"}, {}, "without the items below it"},
     };
-    QString file, outPath, itemPath;
-    DetailLevel level = DetailLevel::Full;
-    bool sub = true;
-    int columns = 70;
-    ExportOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto value = [&](QString *target) {
-            if (i + 1 >= args.size())
-                return false;
-            *target = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == u"-o" || a == u"--output") {
-            if (!value(&outPath))
-                return usage(QStringLiteral("-o needs a file"));
-        } else if (a == u"--item") {
-            if (!value(&itemPath))
-                return usage(QStringLiteral("--item needs a path"));
-        } else if (a == u"--level") {
-            if (!value(&v) || !detailLevelFromName(v, &level))
-                return usage(QStringLiteral("--level takes full, medium or low"));
-        } else if (a == u"--wrap") {
-            bool ok = false;
-            if (!value(&v) || (columns = v.toInt(&ok), !ok) || columns < 10)
-                return usage(QStringLiteral("--wrap takes a number of characters (10 or more)"));
-        } else if (a == u"--sub") {
-            sub = true;
-        } else if (a == u"--no-sub") {
-            sub = false;
-        } else if (a == u"--delimiter") {
-            if (!value(&v) || (v != u"tab" && v != u"semicolon"))
-                return usage(QStringLiteral("--delimiter takes tab or semicolon"));
-            options.delimiter = v == u"tab" ? QStringLiteral("\t") : QStringLiteral(";");
-        } else if (a == u"--eol") {
-            if (!value(&v) || (v != u"crlf" && v != u"cr" && v != u"lf"))
-                return usage(QStringLiteral("--eol takes crlf, cr or lf"));
-            options.lineEnd = v == u"crlf" ? QStringLiteral("\r\n") : v == u"cr" ? QStringLiteral("\r") : QStringLiteral("\n");
-        } else if (a == u"--pretty") {
-            options.prettyJson = true;
-        } else if (a == u"--format") {
-            if (!value(&v) || !exportFormatFromName(v, &options.format))
-                return usage(QStringLiteral("--format takes text, csv or json"));
-        } else if (a.startsWith(u'-')) {
-            return usage(QStringLiteral("unknown option ") + a);
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return usage(QStringLiteral("more than one file given"));
-        }
-    }
-    if (file.isEmpty())
-        return usage(QStringLiteral("no file given"));
-    if (outPath.isEmpty())
-        return usage(QStringLiteral("no output file given (-o OUT)"));
+}
 
+bool readTableSelection(const Call &call, TableSelection &s)
+{
+    s.item = call.value(QStringLiteral("item"));
+    if (call.isSet(QStringLiteral("level")) && !detailLevelFromName(call.value(QStringLiteral("level")), &s.level)) {
+        call.usage(QStringLiteral("--level takes full, medium or low"));
+        return false;
+    }
+    s.sub = !call.isSet(QStringLiteral("no-sub"));
+    return true;
+}
+
+namespace {
+
+int exportResults(const Call &call)
+{
+    TableSelection selection;
+    if (!readTableSelection(call, selection))
+        return Usage;
+    ExportOptions options;
+    const QString delimiter = call.value(QStringLiteral("delimiter"));
+    if (!delimiter.isEmpty() && delimiter != u"tab" && delimiter != u"semicolon")
+        return call.usage(QStringLiteral("--delimiter takes tab or semicolon"));
+    if (!delimiter.isEmpty())
+        options.delimiter = delimiter == u"tab" ? QStringLiteral("\t") : QStringLiteral(";");
+    const QString eol = call.value(QStringLiteral("eol"));
+    if (!eol.isEmpty() && eol != u"crlf" && eol != u"cr" && eol != u"lf")
+        return call.usage(QStringLiteral("--eol takes crlf, cr or lf"));
+    if (!eol.isEmpty())
+        options.lineEnd = eol == u"crlf" ? QStringLiteral("\r\n") : eol == u"cr" ? QStringLiteral("\r") : QStringLiteral("\n");
+    if (call.isSet(QStringLiteral("format")) && !exportFormatFromName(call.value(QStringLiteral("format")), &options.format))
+        return call.usage(QStringLiteral("--format takes text, csv or json"));
+    options.prettyJson = call.isSet(QStringLiteral("pretty"));
+    int columns = kWrapColumns;
+    if (call.isSet(QStringLiteral("wrap"))) {
+        bool ok = false;
+        columns = call.value(QStringLiteral("wrap")).toInt(&ok);
+        if (!ok || columns < 10)
+            return call.usage(QStringLiteral("--wrap takes a number of characters (10 or more)"));
+    }
+
+    const QString file = call.arguments[0];
     Document doc;
-    if (!load(file, doc, columns))
+    if (!loadDocument(call, file, doc, columns))
         return BadInput;
-    const LookupResultTexts lookupTexts(lookup);
+    const LookupResultTexts lookupTexts(call.texts.lookup());
     const CachedTexts texts(lookupTexts);
     options.codePage = doc.codePage;
     options.firmwareVariant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
     StructureTree &tree = doc.structure.tree;
     RollUpStatus(tree, texts, options.firmwareVariant);
-    StructureNode *item = findItemByPath(tree, itemPath);
+    StructureNode *item = findItemByPath(tree, selection.item);
     if (!item) {
-        err << "dorvane-cli: " << file << ": no item \"" << itemPath << "\"\n";
+        complain(call.err, file, QStringLiteral("no item \"%1\"").arg(selection.item));
         return BadInput;
     }
     ResultsTable table;
-    table.setLevel(level);
-    table.setShowSub(sub);
+    table.setLevel(selection.level);
+    table.setShowSub(selection.sub);
     table.AssignRows(tree, item);
     table.CountRows();
     const QByteArray bytes = ExportTable(table, texts, options);
 
+    const QString outPath = call.value(QStringLiteral("o"));
     QString error;
     if (!OutputTarget(outPath).write(bytes, &error)) {
-        err << "dorvane-cli: " << outPath << ": " << error << "\n";
+        complain(call.err, outPath, error);
         return CannotWrite;
     }
     return Ok;
 }
+
+} // namespace
+
+const CommandDef kExportCommand{
+    .names = {"export"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = tableOptions() + QList<OptionDef>{
+        {{"delimiter"}, "tab|semicolon", "the column separator of text (default tab)"},
+        {{"eol"}, "crlf|cr|lf", "the line end of text (default crlf)"},
+        {{"format"}, "text|csv|json", "the file's format (default text)"},
+        {{"wrap"}, "COLUMNS", "lay long inspection texts out to COLUMNS (default 70)"},
+        {{"pretty"}, {}, "indent JSON for people"},
+        {{"o", "output"}, "OUT", "the file to write (\"-\": standard output)", OptionDef::Required},
+    },
+    .summary = "the results table as File, Export writes it",
+    .description =
+        "Writes the results table of the document FILE as the program's File, Export writes it for the\n"
+        "same selection: the item, the detail level and \"SUB Items\".\n"
+        "text: the table's text rows, no quoting, in the document's code page (default TAB, CR LF).\n"
+        "csv:  one record per table row (Item, No, Row, Level, Status, Text), RFC 4180, UTF-8.\n"
+        "json: the item with its results and sub-items, display lines and decoded values, UTF-8,\n"
+        "      compact unless --pretty.\n"
+        "The program lays long inspection texts out to the width of its table, so a file with such\n"
+        "texts matches the program's where both fit. A table without results gives an empty text\n"
+        "file. Status 2 when FILE or the item is not found.\n",
+    .run = exportResults,
+};
 
 } // namespace dv::cli

@@ -1,27 +1,22 @@
 #pragma once
 // dorvane-cli export: the results table of a document as the program's File, Export writes it.
-#include <QStringList>
-#include <QTextStream>
+#include "CommandLine.h"
 
-#include <functional>
-
-namespace dv {
-class TextLookup;
-struct Document;
-} // namespace dv
+#include "table/ResultsTable.h"
 
 namespace dv::cli {
 
-// The width in characters that display lines are wrapped to when the tool reads a document.
-inline constexpr int kWrapColumns = 70;
+extern const CommandDef kExportCommand;
 
-// Reads a document the way the other commands do (results decoded, long inspection texts laid
-// out to the given number of characters); false after a message.
-using DocumentLoader = std::function<bool(const QString &path, Document &doc, int columns)>;
-
-extern const char *const kExportHelp;
-
-int exportResults(const QStringList &args, const TextLookup &lookup, const DocumentLoader &load, QTextStream &out,
-                  QTextStream &err);
+// The results table a command shows: --item PATH, --level full|medium|low, --sub or --no-sub.
+struct TableSelection
+{
+    QString item;
+    DetailLevel level = DetailLevel::Full;
+    bool sub = true;
+};
+QList<OptionDef> tableOptions();
+// False after a usage message.
+bool readTableSelection(const Call &call, TableSelection &selection);
 
 } // namespace dv::cli

@@ -1,6 +1,8 @@
 #include "GraphCommands.h"
 #include "CliOutput.h"
 #include "CliCommands.h"
+#include "CliTexts.h"
+#include "DocumentCommands.h"
 
 #include "document/Document.h"
 #include "graphs/GraphCharts.h"
@@ -18,11 +20,6 @@
 
 namespace dv::cli {
 namespace {
-
-void complain(QTextStream &err, const QString &where, const QString &message)
-{
-    err << "dorvane-cli: " << where << ": " << message << "\n";
-}
 
 // An item by its path of names below the root ("Object/Block/Measurement"), else by its ID as
 // dump prints it.
@@ -65,66 +62,47 @@ struct ItemArgs
     double scale = 1;
 };
 
-// FILE --item PATH [-o OUT] [--size WxH] [--scale N]; false after a message.
-bool parseArgs(const char *command, const QStringList &args, bool withOutput, ItemArgs &a, QTextStream &err)
+// FILE --item PATH [-o OUT [--size WxH] [--scale N]]; false after a message.
+bool readArgs(const Call &call, ItemArgs &a)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == u"--item" && hasValue) {
-            a.item = args[++i];
-        } else if (withOutput && arg == u"-o" && hasValue) {
-            a.output = args[++i];
-        } else if (withOutput && arg == u"--size" && hasValue) {
-            const auto m = QRegularExpression(QStringLiteral("^(\\d+)[xX](\\d+)$")).match(args[++i]);
-            a.size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
-            if (a.size.width() < 200 || a.size.height() < 150 || a.size.width() > 10000 || a.size.height() > 10000) {
-                complain(err, QString::fromLatin1(command), QStringLiteral("--size takes WxH, from 200x150 to 10000x10000"));
-                return false;
-            }
-        } else if (withOutput && arg == u"--scale" && hasValue) {
-            bool ok = false;
-            a.scale = args[++i].toDouble(&ok);
-            if (!ok || a.scale < 0.5 || a.scale > 4) {
-                complain(err, QString::fromLatin1(command), QStringLiteral("--scale takes a number from 0.5 to 4"));
-                return false;
-            }
-        } else if (!arg.startsWith(u'-') && a.file.isEmpty()) {
-            a.file = arg;
-        } else {
-            complain(err, QString::fromLatin1(command), QStringLiteral("unexpected argument \"%1\"").arg(arg));
-            return false;
-        }
+    a.file = call.arguments[0];
+    a.item = call.value(QStringLiteral("item"));
+    a.output = call.value(QStringLiteral("o"));
+    if (call.isSet(QStringLiteral("size"))) {
+        const auto m = QRegularExpression(QStringLiteral("^(\\d+)[xX](\\d+)$")).match(call.value(QStringLiteral("size")));
+        a.size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+        if (a.size.width() < 200 || a.size.height() < 150 || a.size.width() > 10000 || a.size.height() > 10000)
+            return call.usage(QStringLiteral("--size takes WxH, from 200x150 to 10000x10000")), false;
     }
-    if (a.file.isEmpty() || a.item.isEmpty() || (withOutput && a.output.isEmpty())) {
-        complain(err, QString::fromLatin1(command),
-                 withOutput ? QStringLiteral("give FILE, --item PATH and -o OUT") : QStringLiteral("give FILE and --item PATH"));
-        return false;
+    if (call.isSet(QStringLiteral("scale"))) {
+        bool ok = false;
+        a.scale = call.value(QStringLiteral("scale")).toDouble(&ok);
+        if (!ok || a.scale < 0.5 || a.scale > 4)
+            return call.usage(QStringLiteral("--scale takes a number from 0.5 to 4")), false;
     }
-    if (withOutput && pictureFormatFor(a.output) == PictureFormat::Unknown) {
-        complain(err, a.output, QStringLiteral("the picture must end in .png, .svg or .pdf"));
+    if (a.output.isEmpty())
+        return true;
+    if (pictureFormatFor(a.output) == PictureFormat::Unknown) {
+        complain(call.err, a.output, QStringLiteral("the picture must end in .png, .svg or .pdf"));
         return false;
     }
     // The picture is drawn in memory whole (4 bytes a pixel), so its size is capped.
     const double scale = pictureFormatFor(a.output) == PictureFormat::Png ? a.scale : 1.0;
     const QSize size = a.size.isValid() ? a.size : QSize(1000, 1000);
     const double pixels = double(size.width()) * size.height() * scale * scale;
-    if (withOutput && pixels > kMaxPicturePixels) {
-        complain(err, QString::fromLatin1(command),
-                 QStringLiteral("a picture of %1 million pixels is too large; at most %2 million (--size times --scale squared)")
-                     .arg(qRound(pixels / 1e6)).arg(kMaxPicturePixels / 1000000));
-        return false;
-    }
+    if (pixels > kMaxPicturePixels)
+        return call.usage(QStringLiteral("a picture of %1 million pixels is too large; at most %2 million (--size times --scale squared)")
+                              .arg(qRound(pixels / 1e6)).arg(kMaxPicturePixels / 1000000)), false;
     return true;
 }
 
-const StructureNode *loadItem(const ItemArgs &a, const GraphContext &ctx, Document &doc, QTextStream &err)
+const StructureNode *loadItem(const ItemArgs &a, const Call &call, Document &doc)
 {
-    if (!ctx.load(a.file, doc))
+    if (!loadDocument(call, a.file, doc))
         return nullptr;
     const StructureNode *node = findItem(doc.structure.tree, a.item);
     if (!node)
-        complain(err, a.file, QStringLiteral("no item \"%1\" (give the names from the top, separated by \"/\", or the ID)").arg(a.item));
+        complain(call.err, a.file, QStringLiteral("no item \"%1\" (give the names from the top, separated by \"/\", or the ID)").arg(a.item));
     return node;
 }
 
@@ -137,21 +115,21 @@ void layOut(ChartPanel &panel, const QSize &size)
     QApplication::sendPostedEvents();
 }
 
-} // namespace
-
-int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QTextStream &err)
+int graph(const Call &call)
 {
     ItemArgs a;
-    if (!parseArgs("graph", args, true, a, err))
+    if (!readArgs(call, a))
         return Usage;
+    QTextStream &err = call.err;
+    const auto text = [&call](const QByteArray &key) { return call.texts.text(key.constData()); };
     Document doc;
-    const StructureNode *node = loadItem(a, ctx, doc, err);
+    const StructureNode *node = loadItem(a, call, doc);
     if (!node)
         return BadInput;
     std::vector<std::unique_ptr<ChartPanel>> panels;
     if (const TGraphData *series = timeGraphOf(node->item)) {
         const QSize size = a.size.isValid() ? a.size : kTimeGraphChartSize;
-        const TimeGraphChart chart = buildTimeGraphChart(*series, false, ctx.text);
+        const TimeGraphChart chart = buildTimeGraphChart(*series, false, text);
         auto panel = std::make_unique<ChartPanel>();
         panel->setChart(chart.chart, chart.title);
         layOut(*panel, size);
@@ -161,7 +139,7 @@ int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QText
         const QSize size = a.size.isValid() ? a.size : QSize(kPvChartSize.width(), 2 * kPvChartSize.height());
         const PvGraphPlan plan = PlanPvGraph(*curve);
         for (PvChartKind kind : {PvChartKind::CurrentVoltage, PvChartKind::PowerVoltage}) {
-            const PvChart chart = buildPvChart(plan, kind, ctx.text);
+            const PvChart chart = buildPvChart(plan, kind, text);
             auto panel = std::make_unique<ChartPanel>();
             panel->setChart(chart.chart, chart.title);
             layOut(*panel, QSize(size.width(), size.height() / 2));
@@ -187,13 +165,15 @@ int graph(const QStringList &args, const GraphContext &ctx, QTextStream &, QText
     return Ok;
 }
 
-int graphTable(const QStringList &args, const GraphContext &ctx, QTextStream &out, QTextStream &err)
+int graphTable(const Call &call)
 {
     ItemArgs a;
-    if (!parseArgs("graph-table", args, false, a, err))
+    if (!readArgs(call, a))
         return Usage;
+    QTextStream &err = call.err;
+    const auto text = [&call](const QByteArray &key) { return call.texts.text(key.constData()); };
     Document doc;
-    const StructureNode *node = loadItem(a, ctx, doc, err);
+    const StructureNode *node = loadItem(a, call, doc);
     if (!node)
         return BadInput;
     if (!canShowTable(node->item)) {
@@ -201,8 +181,45 @@ int graphTable(const QStringList &args, const GraphContext &ctx, QTextStream &ou
                                              " series and line-protocol step-voltage series have one)").arg(a.item));
         return BadInput;
     }
-    out << measurementTableText(FillMeasurementTable(*timeGraphOf(node->item), GraphResultTexts(ctx.text)));
+    call.out << measurementTableText(FillMeasurementTable(*timeGraphOf(node->item), GraphResultTexts(text)));
     return Ok;
 }
+
+} // namespace
+
+const CommandDef kGraphCommand{
+    .names = {"graph"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = {
+        {{"item"}, "PATH", "names from the top, \"/\" between, or the ID dump prints", OptionDef::Required},
+        {{"o", "output"}, "OUT.png|svg|pdf", "the picture to write", OptionDef::Required},
+        {{"size"}, "WxH", "the picture in pixels (default 921x560, PV 861x770)"},
+        {{"scale"}, "N", "multiplies a PNG's pixels (2 for a 200 % screen)"},
+    },
+    .summary = "draw an item's graph",
+    .description =
+        "Draws the item's time graph (insulation, diagnostic or step-voltage series) or its PV\n"
+        "I-U and P-U charts as the program's graph window does, into a PNG, SVG or PDF file.\n"
+        "A picture of more than 40 million pixels (width x height x scale squared) is refused.\n"
+        "Status 2 when the item has no graph.\n",
+    .run = graph,
+    .drawing = Drawing::Widgets,
+};
+
+const CommandDef kGraphTableCommand{
+    .names = {"graph-table"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = {
+        {{"item"}, "PATH", "names from the top, \"/\" between, or the ID dump prints", OptionDef::Required},
+    },
+    .summary = "print the measurement table of an item's time series",
+    .description =
+        "Prints the measurement table of the item's time series: time, resistance and voltage\n"
+        "at 15 s, 30 s and every minute to 10 min, from the sample within 5 s of each instant\n"
+        "(\"----\" when there is none).\n",
+    .run = graphTable,
+};
 
 } // namespace dv::cli

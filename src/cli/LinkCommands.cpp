@@ -1,5 +1,6 @@
 #include "LinkCommands.h"
 #include "LinkConsole.h"
+#include "CliOutput.h"
 
 #include "download/Download.h"
 #include "link/AutoFinder.h"
@@ -49,24 +50,23 @@ void printInstrument(const InstrumentData &d, const QString &key, QTextStream &o
     out << "Firmware variant: " << d[InstrumentData::FirmwareVariant] << "\n";
 }
 
-int ports(const QStringList &args, QTextStream &out, QTextStream &err)
+namespace {
+
+int ports(const Call &call)
 {
-    if (!args.isEmpty())
-        return complain(err, "ports", "takes no arguments"), 1;
     PortChoice choice;
     choice.rebuild(QtSerialLine::systemPortNames());
     for (const QString &port : choice.entries())
-        out << port << "\n";
+        call.out << port << "\n";
     return 0;
 }
 
-int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int identify(const Call &call)
 {
     Options o;
-    if (!parseOptions(QStringLiteral("identify"), args, 0, o, err))
+    if (!readLinkOptions(call, o))
         return 1;
-    if (o.ports.size() != 1)
-        return complain(err, "identify", "give the port with --port"), 1;
+    const Texts &texts = call.texts;
     const QString port = o.ports.first();
     Link link(texts, o.model, nullptr);
     link.line.setPortName(port);
@@ -100,19 +100,22 @@ int identify(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
         }
     }
     if (!isOk(status)) {
-        complain(err, port, failureText(status, link.observer, texts));
+        complainOfFailure(call.err, port, status, link.line, link.observer, texts);
         return 2;
     }
-    printInstrument(link.session.instrument(), key, out);
+    printInstrument(link.session.instrument(), key, call.out);
     return 0;
 }
 
-int autofind(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int autofind(const Call &call)
 {
     Options o;
-    if (!parseOptions(QStringLiteral("autofind"), args, AllowVerbose, o, err))
+    if (!readLinkOptions(call, o))
         return 1;
-    Link link(texts, o.model, o.verbose ? &err : nullptr);
+    const Texts &texts = call.texts;
+    QTextStream &out = call.out;
+    QTextStream &err = call.err;
+    Link link(texts, o.model, call.isSet(QStringLiteral("verbose")) ? &err : nullptr);
     // The search starts on the first port given, else on the first port of the list.
     PortChoice choice = searchChoice(o);
     if (choice.entries().isEmpty())
@@ -132,5 +135,40 @@ int autofind(const QStringList &args, const LinkTexts &texts, QTextStream &out, 
     out << "Model: " << r.label << "\n";
     return 0;
 }
+
+} // namespace
+
+const CommandDef kPortsCommand{
+    .names = {"ports"},
+    .summary = "the serial ports of the system, as the port list shows them",
+    .description = "Prints the serial ports the system lists, one per line, sorted as the port list shows them.\n"
+                   "Pseudo-terminals are not listed; give them to identify or autofind with --port.\n",
+    .run = ports,
+};
+
+const CommandDef kIdentifyCommand{
+    .names = {"identify"},
+    .options = linkOptions(OptionDef::Required),
+    .summary = "identify the instrument on a port",
+    .description =
+        "Opens the port at the baud rate, wakes the instrument of the model's link family, reads its\n"
+        "identification and ends the link. AutoFind identifies whichever instrument answers. Prints one\n"
+        "\"Field: value\" line per field: Type code, Name, Model, Firmware, Hardware, Serial number,\n"
+        "Firm data, User data, Line 6, Doc. ver., Cal. date, Line 12, Model key and Firmware variant\n"
+        "(line breaks in a value as \\n). Status 2 when no instrument answered.\n",
+    .run = identify,
+};
+
+const CommandDef kAutofindCommand{
+    .names = {"autofind"},
+    .options = linkOptions(OptionDef::Repeatable) + QList<OptionDef>{{{"verbose"}, {}, "the search trace on stderr"}},
+    .summary = "search for the instrument",
+    .description =
+        "Searches as the port dialog's Auto Find does: first the first port given (else the first\n"
+        "system port) at the baud rate (default 4800), then every port and baud rate. Ports given with\n"
+        "--port are searched besides the system's. Prints \"Port: \", \"Baud: \", \"Family: \",\n"
+        "\"Model key: \" and \"Model: \" lines. Status 0 found, 2 not found.\n",
+    .run = autofind,
+};
 
 } // namespace dv::cli

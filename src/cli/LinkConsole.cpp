@@ -1,4 +1,5 @@
 #include "LinkConsole.h"
+#include "CliOutput.h"
 
 #include "link/ModelTable.h"
 #include "i18n/TextLookup.h"
@@ -11,12 +12,6 @@
 
 namespace dv::cli {
 
-void complain(QTextStream &err, const QString &where, QString message)
-{
-    message.replace(u'\n', u' ');
-    err << "dorvane-cli: " << where << ": " << message.simplified() << "\n";
-}
-
 void ConsoleObserver::trace(const QString &line)
 {
     if (m_traceTo) {
@@ -25,7 +20,7 @@ void ConsoleObserver::trace(const QString &line)
     }
 }
 
-QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
+QString ConsoleObserver::textOf(const LinkMessage &m, const Texts &texts)
 {
     // The link's own text, unless the language file lacked the key: then the tool's built-in one.
     if (m.key.isEmpty() || !(m.text.isEmpty() || m.text == m.suffix || m.text.startsWith(QLatin1StringView(TextLookup::kMissing))))
@@ -33,7 +28,7 @@ QString ConsoleObserver::textOf(const LinkMessage &m, const LinkTexts &texts)
     return texts.text(m.key.constData()) + m.suffix;
 }
 
-QString ConsoleObserver::lastMessage(const LinkTexts &texts) const
+QString ConsoleObserver::lastMessage(const Texts &texts) const
 {
     return m_messages.isEmpty() ? QString() : textOf(m_messages.last(), texts);
 }
@@ -87,61 +82,48 @@ QString baudList()
     QStringList rates;
     for (int r : PortChoice::kBaudRates)
         rates << QString::number(r);
-    return rates.join(u", ");
+    return rates.join(u' ');
 }
 
 } // namespace
 
-bool parseOptions(const QString &command, const QStringList &args, int flags, Options &o, QTextStream &err)
+QList<OptionDef> linkOptions(int portFlags)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        const qsizetype eq = name.indexOf(u'=');
-        const bool takesValue = name.startsWith(u"--port") || name.startsWith(u"--baud") || name.startsWith(u"--model")
-            || ((flags & AllowOutput) && (name == u"-o" || name.startsWith(u"--output")));
-        if (takesValue && eq > 0) {
-            value = name.mid(eq + 1);
-            name.truncate(eq);
-        } else if (takesValue) {
-            if (i + 1 >= args.size())
-                return complain(err, command, name + QStringLiteral(" needs a value")), false;
-            value = args[++i];
-        }
-        if (name == u"--port" && !value.isEmpty()) {
-            o.ports << value;
-        } else if (name == u"--baud") {
-            o.baudIndex = -1;
-            for (int b = 0; b < PortChoice::kBaudCount; ++b)
-                if (value == QString::number(PortChoice::kBaudRates[b]))
-                    o.baudIndex = b;
-            if (o.baudIndex < 0)
-                return complain(err, command, QStringLiteral("the baud rate must be one of ") + baudList()), false;
-        } else if (name == u"--model") {
-            const QStringList keys = QStringList(QString::fromLatin1(kAutoFindKey)) + AllModelKeys();
-            const qsizetype k = keys.indexOf(value, 0);
-            const auto found = std::find_if(keys.begin(), keys.end(), [&](const QString &key) {
-                return key.compare(value, Qt::CaseInsensitive) == 0;
-            });
-            if (k < 0 && found == keys.end())
-                return complain(err, command, QStringLiteral("unknown model %1; known: %2").arg(value, keys.join(u' '))), false;
-            o.model = k >= 0 ? value : *found;
-        } else if (name == u"--verbose" && (flags & AllowVerbose)) {
-            o.verbose = true;
-        } else if ((name == u"-o" || name == u"--output") && (flags & AllowOutput)) {
-            o.output = value;
-        } else if (!name.startsWith(u'-') && (flags & AllowPositional)) {
-            o.positional << name;
-        } else {
-            return complain(err, command, QStringLiteral("unknown argument ") + args[i]), false;
-        }
+    return {
+        {{"port"}, "P", "the serial device (a pseudo-terminal too)", portFlags},
+        {{"baud"}, "B", QStringLiteral("the baud rate: %1 (default 4800)").arg(baudList())},
+        {{"model"}, "KEY|AutoFind", "the model's key (default AutoFind: whoever answers)"},
+    };
+}
+
+bool readLinkOptions(const Call &call, Options &o)
+{
+    o.ports = call.options.values(QStringLiteral("port"));
+    o.ports.removeAll(QString());
+    if (call.isSet(QStringLiteral("baud"))) {
+        const QString value = call.value(QStringLiteral("baud"));
+        for (int b = 0; b < PortChoice::kBaudCount; ++b)
+            if (value == QString::number(PortChoice::kBaudRates[b]))
+                o.baudIndex = b;
+        if (o.baudIndex < 0)
+            return call.usage(QStringLiteral("the baud rate must be one of ") + baudList()), false;
+    }
+    if (call.isSet(QStringLiteral("model"))) {
+        const QString value = call.value(QStringLiteral("model"));
+        const QStringList keys = QStringList(QString::fromLatin1(kAutoFindKey)) + AllModelKeys();
+        const auto found = std::find_if(keys.begin(), keys.end(), [&](const QString &key) {
+            return key.compare(value, Qt::CaseInsensitive) == 0;
+        });
+        if (found == keys.end())
+            return call.usage(QStringLiteral("unknown model %1; known: %2").arg(value, keys.join(u' '))), false;
+        o.model = keys.contains(value) ? value : *found;
     }
     return true;
 }
 
-Link::Link(const LinkTexts &texts, const QString &model, QTextStream *traceTo) : observer(model, traceTo)
+Link::Link(const Texts &texts, const QString &model, QTextStream *traceTo) : observer(model, traceTo)
 {
-    session.setTexts(texts.lookup);
+    session.setTexts(&texts.lookup());
     session.setProductName(QString::fromLatin1(EditionProfile::ProductName));
     session.setProtocolVariant(ModelVariant(model));
 }
@@ -167,7 +149,7 @@ PortChoice searchChoice(const Options &o)
 }
 
 // The message for a failed step that showed none itself (identification after the wake-up).
-QString failureText(LinkStatus status, const ConsoleObserver &observer, const LinkTexts &texts)
+QString failureText(LinkStatus status, const ConsoleObserver &observer, const Texts &texts)
 {
     const QString shown = observer.lastMessage(texts);
     if (!shown.isEmpty())
@@ -179,5 +161,16 @@ QString failureText(LinkStatus status, const ConsoleObserver &observer, const Li
     return texts.text(status == LinkStatus::Timeout ? "msgConnectError_35" : "msgCommunFail_35");
 }
 
+void complainOfFailure(QTextStream &err, const QString &port, LinkStatus status, const SerialLine &line,
+                       const ConsoleObserver &observer, const Texts &texts)
+{
+    if (status != LinkStatus::PortUnavailable) {
+        complain(err, port, failureText(status, observer, texts));
+        return;
+    }
+    const PortDiagnosis d = line.openFailure();
+    const QString reason = d.systemError.isEmpty() ? d.text(texts.byKey()).section(u'\n', 0, 0) : d.systemError;
+    complain(err, texts.text("cliCannotOpen_60").arg(port), reason + QStringLiteral("; ") + texts.text("cliDoctorHint_60"));
+}
 
 } // namespace dv::cli

@@ -1,8 +1,9 @@
 #pragma once
 // What the instrument commands of dorvane-cli share: the console in place of the windows, the
-// options --port, --baud, --model (and -o, --verbose where a command takes them), a session on
-// the real serial line, and the one-line message of a failure.
+// options --port, --baud, --model, a session on the real serial line, and the one-line message of
+// a failure.
 #include "LinkCommands.h"
+#include "CliTexts.h"
 
 #include "link/LinkObserver.h"
 #include "link/LinkSession.h"
@@ -14,8 +15,6 @@
 #include <QTextStream>
 
 namespace dv::cli {
-
-void complain(QTextStream &err, const QString &where, QString message);
 
 // While it lives, SIGINT (Ctrl+C) and SIGTERM act as the transfer window's Cancel: the transfer
 // ends at its next step and keeps what arrived. Without it they end the program as usual.
@@ -48,9 +47,9 @@ public:
 
     // The text of a message, from the tool's texts when it has a key, with what the link put
     // after it (the error number a support call asks for).
-    static QString textOf(const LinkMessage &m, const LinkTexts &texts);
+    static QString textOf(const LinkMessage &m, const Texts &texts);
     // The text of the last message; empty when none was shown.
-    QString lastMessage(const LinkTexts &texts) const;
+    QString lastMessage(const Texts &texts) const;
     const QList<LinkMessage> &messages() const { return m_messages; }
 
 private:
@@ -59,20 +58,18 @@ private:
     QList<LinkMessage> m_messages;
 };
 
+// --port, --baud and --model as an instrument command reads them.
 struct Options
 {
     QStringList ports;
     int baudIndex = -1;
     QString model = QString::fromLatin1(kAutoFindKey);
-    bool verbose = false;
-    QString output;          // -o FILE
-    QStringList positional;  // arguments without a name
 };
 
-enum OptionFlags { AllowVerbose = 1, AllowOutput = 2, AllowPositional = 4 };
-
-// Reads the options of an instrument command; false after a usage message.
-bool parseOptions(const QString &command, const QStringList &args, int flags, Options &o, QTextStream &err);
+// The options --port P (flags: OptionDef::Required, ::Repeatable), --baud B and --model KEY.
+QList<OptionDef> linkOptions(int portFlags);
+// Reads them; false after a usage message (a baud rate or model the program does not know).
+bool readLinkOptions(const Call &call, Options &o);
 
 // A session on the serial line with the program's texts and edition.
 struct Link
@@ -82,7 +79,7 @@ struct Link
     ConsoleObserver observer;
     LinkSession session{line, clock, &observer};
 
-    Link(const LinkTexts &texts, const QString &model, QTextStream *traceTo);
+    Link(const Texts &texts, const QString &model, QTextStream *traceTo);
     ~Link() { line.close(); }
     // Sets the port and the baud rate (the first rate of the list when none was given).
     void usePort(const QString &port, int baudIndex);
@@ -93,6 +90,10 @@ struct Link
 PortChoice searchChoice(const Options &o);
 
 // The message for a failed step: the last message the link showed, else one by the status.
-QString failureText(LinkStatus status, const ConsoleObserver &observer, const LinkTexts &texts);
+QString failureText(LinkStatus status, const ConsoleObserver &observer, const Texts &texts);
+// The one line of a step that failed on the port: "cannot open PORT: " and the system's reason
+// when the port did not open, else the port and failureText().
+void complainOfFailure(QTextStream &err, const QString &port, LinkStatus status, const SerialLine &line,
+                       const ConsoleObserver &observer, const Texts &texts);
 
 } // namespace dv::cli

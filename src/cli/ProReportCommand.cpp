@@ -2,6 +2,8 @@
 #include "CliOutput.h"
 
 #include "CliCommands.h"
+#include "CliTexts.h"
+#include "DocumentCommands.h"
 #include "document/Document.h"
 #include "document/DocumentWriter.h"
 #include "i18n/TextLookup.h"
@@ -13,13 +15,6 @@
 #include "structure/ItemType.h"
 
 namespace dv::cli {
-
-const char *const kProReportHelp =
-    "       dorvane-cli report pro FILE [--object PATH] [--create [--save]] -o OUT.pdf\n"
-    "pro: the German PRO report of the Object PATH (names from the root's children down, separated\n"
-    "by \"/\", or the Object's name; default: the first Object), every sheet one page. --create first\n"
-    "fills it as Create PRO report does, without asking (last used contents, margins and the form\n"
-    "come from the program's settings); --save then keeps the filled document in FILE.\n";
 
 namespace {
 
@@ -54,44 +49,19 @@ StructureNode *findObject(const StructureTree &tree, const QString &path)
     return n ? objectOf(n) : nullptr;
 }
 
-} // namespace
-
-int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStream &out, QTextStream &err)
+int reportPro(const Call &call)
 {
-    Q_UNUSED(out);
-    QStringList args = argsIn;
-    QString file, output, objectPath;
-    bool create = false;
-    bool save = false;
-    auto usage = [&err](const QString &what) {
-        err << "dorvane-cli: report pro: " << what << "\n" << kProReportHelp;
-        return int(Usage);
-    };
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (a == u"-o" || a == u"--output" || a == u"--object") {
-            if (args.isEmpty())
-                return usage(a + QStringLiteral(" needs a value"));
-            (a == u"--object" ? objectPath : output) = args.takeFirst();
-        } else if (a == u"--create") {
-            create = true;
-        } else if (a == u"--save") {
-            save = true;
-        } else if (a.startsWith(u'-')) {
-            return usage(QStringLiteral("unknown option ") + a);
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return usage(QStringLiteral("too many arguments"));
-        }
-    }
-    if (file.isEmpty() || output.isEmpty())
-        return usage(QStringLiteral("a document and -o OUT.pdf are needed"));
+    const QString file = call.arguments[0];
+    const QString output = call.value(QStringLiteral("o"));
+    const QString objectPath = call.value(QStringLiteral("object"));
+    const bool create = call.isSet(QStringLiteral("create"));
+    const bool save = call.isSet(QStringLiteral("save"));
     if (save && !create)
-        return usage(QStringLiteral("--save keeps what --create filled in; give both"));
+        return call.usage(QStringLiteral("--save keeps what --create filled in; give both"));
+    QTextStream &err = call.err;
 
     const auto doc = std::make_shared<Document>();
-    if (!env.load(file, *doc, kWrapColumns))
+    if (!loadDocument(call, file, *doc))
         return BadInput;
     StructureTree &tree = doc->structure.tree;
     StructureNode *object = findObject(tree, objectPath);
@@ -107,7 +77,7 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
     QList<TPageData_DE> sheets;
     if (create) {
         // As the program's Create, with the values the program keeps in its settings.
-        LookupResultTexts texts(*env.lookup);
+        LookupResultTexts texts(call.texts.lookup());
         ResultDocument results(texts);
         results.firmwareVariant = DeriveFirmwareVariant(doc->firmwareVariantSource(), VariantTarget::Child);
         ProReportInputs in;
@@ -122,7 +92,7 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
         in.instrumentSerial = doc->instrumentField(DocInstrument::SerialNumber);
         auto named = [&](const char *stored, const char *language, int row) {
             const QString key = QString::fromLatin1(stored) + QString::number(row);
-            const QString fallback = row < 19 ? env.text(QByteArray(language + QByteArray::number(row + 1)).constData())
+            const QString fallback = row < 19 ? call.texts.text(QByteArray(language + QByteArray::number(row + 1)).constData())
                                               : QString();
             return settings.readString(key, fallback);
         };
@@ -145,7 +115,7 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
     const QString logo = settings.readString(QStringLiteral("LogoImage_Z"));
     if (!logo.isEmpty())
         setup.logo = QImage(logo);
-    setup.lookup = [&env](const QString &key) { return env.lookup->lookup(key.toLatin1()); };
+    setup.lookup = [&call](const QString &key) { return call.texts.lookup().lookup(key.toLatin1()); };
     QString error;
     if (!OutputTarget(output).writeThrough([&](const QString &path, QString *e) {
             return writeProReportPdf(path, tree, sheets, setup, e);
@@ -156,11 +126,31 @@ int reportPro(const QStringList &argsIn, const ReportEnvironment &env, QTextStre
     if (save) {
         const SaveResult saved = saveDocument(*doc, file);
         if (!saved.ok) {
-            err << "dorvane-cli: " << file << ": " << env.text("cliNotWritten_60").arg(saved.systemError) << "\n";
+            err << "dorvane-cli: " << file << ": " << call.texts.text("cliNotWritten_60").arg(saved.systemError) << "\n";
             return CannotWrite;
         }
     }
     return Ok;
 }
+
+} // namespace
+
+const CommandDef kProReportCommand{
+    .names = {"report pro"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = {
+        {{"object"}, "PATH", "names from the top or its name (default: the first)"},
+        {{"create"}, {}, "fill it first as Create PRO report does (no questions)"},
+        {{"save"}, {}, "with --create: keep the filled document in FILE"},
+        {{"o", "output"}, "OUT.pdf", "the PDF to write", OptionDef::Required},
+    },
+    .summary = "the German PRO report",
+    .description =
+        "The German PRO report of the Object, every sheet one page. --create takes the last used\n"
+        "contents, the margins and the form from the program's settings.\n",
+    .run = reportPro,
+    .drawing = Drawing::Fonts,
+};
 
 } // namespace dv::cli

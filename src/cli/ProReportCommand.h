@@ -1,12 +1,10 @@
 #pragma once
 // dorvane-cli report pro: the German PRO report of an Object as a PDF, optionally created first
 // as the program's Create PRO report does, and the filled document kept with --save.
-#include "ReportCommands.h"
+#include "CommandLine.h"
 
 namespace dv::cli {
 
-extern const char *const kProReportHelp;
-
-int reportPro(const QStringList &args, const ReportEnvironment &env, QTextStream &out, QTextStream &err);
+extern const CommandDef kProReportCommand;
 
 } // namespace dv::cli

@@ -1,6 +1,8 @@
 #include "PvCommands.h"
-#include "CliOutput.h"
 #include "CliCommands.h"
+#include "CliOutput.h"
+#include "CliTexts.h"
+#include "DocumentCommands.h"
 
 #include "document/Document.h"
 #include "i18n/TextLookup.h"
@@ -9,59 +11,18 @@
 #include "results/ResultDecoder.h"
 
 namespace dv::cli {
+namespace {
 
-const char *const kPvAnalyseHelp =
-    "Usage: dorvane-cli pv-analyse FILE [--mode iu|panel] -o OUT.txt [--xlsx OUT.xlsx]\n"
-    "Writes the PV analysis table of the document FILE as the program's PV Analyse writes it: one\n"
-    "line per raw result line of every result node, a TAB-separated column per measured quantity,\n"
-    "CR LF line ends, \",\" as decimal separator in the data lines. --mode iu forces the I-U columns,\n"
-    "--mode panel the power columns; without it the first PV result of the document decides.\n"
-    "--xlsx also writes the table as a workbook (numbers as numbers). A document without result\n"
-    "nodes gives an empty file. Status 2 when FILE is missing or has no PV result to choose a mode.\n";
-
-int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentLoader &load, QTextStream &out,
-              QTextStream &err)
+int pvAnalyse(const Call &call)
 {
-    Q_UNUSED(out);
-    auto usage = [&err](const QString &why) {
-        err << "dorvane-cli: pv-analyse: " << why << "\n" << kPvAnalyseHelp;
-        return Usage;
-    };
-    QString file, outPath, xlsxPath, modeName;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto value = [&](QString *target) {
-            if (i + 1 >= args.size())
-                return false;
-            *target = args[++i];
-            return true;
-        };
-        if (a == u"-o" || a == u"--output") {
-            if (!value(&outPath))
-                return usage(QStringLiteral("-o needs a file"));
-        } else if (a == u"--xlsx") {
-            if (!value(&xlsxPath))
-                return usage(QStringLiteral("--xlsx needs a file"));
-        } else if (a == u"--mode") {
-            if (!value(&modeName) || (modeName != u"iu" && modeName != u"panel"))
-                return usage(QStringLiteral("--mode takes iu or panel"));
-        } else if (a.startsWith(u'-')) {
-            return usage(QStringLiteral("unknown option ") + a);
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return usage(QStringLiteral("more than one file given"));
-        }
-    }
-    if (file.isEmpty())
-        return usage(QStringLiteral("no document given"));
-    if (outPath.isEmpty())
-        return usage(QStringLiteral("-o is required"));
-
+    const QString modeName = call.value(QStringLiteral("mode"));
+    if (call.isSet(QStringLiteral("mode")) && modeName != u"iu" && modeName != u"panel")
+        return call.usage(QStringLiteral("--mode takes iu or panel"));
+    const QString file = call.arguments[0];
     Document doc;
-    if (!load(file, doc, kWrapColumns))
+    if (!loadDocument(call, file, doc))
         return BadInput;
-    LookupResultTexts texts(lookup);
+    LookupResultTexts texts(call.texts.lookup());
     const QString variant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
     PvAnalysisMode mode = modeName == u"panel" ? PvAnalysisMode::Panel : PvAnalysisMode::CurrentVoltage;
     if (modeName.isEmpty()) {
@@ -74,24 +35,46 @@ int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentL
             }
         }
         if (!found) {
-            err << "dorvane-cli: " << file << ": no PV I-U or panel result to choose the analysis; give --mode\n";
+            complain(call.err, file, QStringLiteral("no PV I-U or panel result to choose the analysis; give --mode"));
             return BadInput;
         }
     }
     const PvAnalysisTable table = BuildAnalysisTable(doc, texts, variant, mode);
+    const QString outPath = call.value(QStringLiteral("o"));
     QString error;
     if (!OutputTarget(outPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisTable(path, table, e); },
                                             &error)) {
-        err << "dorvane-cli: " << outPath << ": " << error << "\n";
+        complain(call.err, outPath, error);
         return CannotWrite;
     }
+    const QString xlsxPath = call.value(QStringLiteral("xlsx"));
     if (!xlsxPath.isEmpty() && table.hasResultNode
         && !OutputTarget(xlsxPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisWorkbook(path, table, e); },
                                                 &error)) {
-        err << "dorvane-cli: " << xlsxPath << ": " << error << "\n";
+        complain(call.err, xlsxPath, error);
         return CannotWrite;
     }
     return Ok;
 }
+
+} // namespace
+
+const CommandDef kPvAnalyseCommand{
+    .names = {"pv-analyse"},
+    .arguments = {"FILE"},
+    .required = 1,
+    .options = {
+        {{"mode"}, "iu|panel", "I-U or power columns (default: as the first PV result)"},
+        {{"o", "output"}, "OUT.txt", "the table to write (\"-\": standard output)", OptionDef::Required},
+        {{"xlsx"}, "OUT.xlsx", "also write the table as a workbook (numbers as numbers)"},
+    },
+    .summary = "the PV analysis table",
+    .description =
+        "Writes the PV analysis table of the document FILE as the program's PV Analyse writes it: one\n"
+        "line per raw result line of every result node, a TAB-separated column per measured quantity,\n"
+        "CR LF line ends, \",\" as decimal separator in the data lines. A document without result\n"
+        "nodes gives an empty file. Status 2 when FILE is missing or has no PV result to choose a mode.\n",
+    .run = pvAnalyse,
+};
 
 } // namespace dv::cli

@@ -1,13 +1,10 @@
 #pragma once
 // dorvane-cli pv-analyse: the PV analysis table of a document as the program's PV Analyse
 // writes it.
-#include "ExportCommands.h"
+#include "CommandLine.h"
 
 namespace dv::cli {
 
-extern const char *const kPvAnalyseHelp;
-
-int pvAnalyse(const QStringList &args, const TextLookup &lookup, const DocumentLoader &load, QTextStream &out,
-              QTextStream &err);
+extern const CommandDef kPvAnalyseCommand;
 
 } // namespace dv::cli

@@ -3,9 +3,10 @@
 #include "UploadCommands.h"
 
 #include "LinkConsole.h"
+#include "CliOutput.h"
+#include "DocumentCommands.h"
 #include "document/Document.h"
 #include "document/DocumentReader.h"
-#include "document/ReadProblemText.h"
 #include "link/InstrumentDataTransfer.h"
 #include "link/ModelTable.h"
 #include "upload/StructureUpload.h"
@@ -66,58 +67,18 @@ int uploadStatus(UploadResult r)
     return 6;
 }
 
-// Takes a flag (and its value) out of the arguments; false when a value is missing.
-bool takeOption(QStringList &args, const QString &name, bool hasValue, std::optional<QString> &value, QTextStream &err,
-                const QString &command)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        if (hasValue && a.startsWith(name + u'=')) {
-            value = a.mid(name.size() + 1);
-            args.removeAt(i);
-            return true;
-        }
-        if (a != name)
-            continue;
-        if (!hasValue) {
-            value = QString();
-            args.removeAt(i);
-            return true;
-        }
-        if (i + 1 >= args.size())
-            return complain(err, command, name + QStringLiteral(" needs a value")), false;
-        value = args[i + 1];
-        args.remove(i, 2);
-        return true;
-    }
-    return true;
-}
-
-} // namespace
-
-int upload(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int upload(const Call &call)
 {
     Options o;
-    if (!parseOptions(QStringLiteral("upload"), args, AllowPositional, o, err))
+    if (!readLinkOptions(call, o))
         return 1;
-    if (o.positional.size() != 1)
-        return complain(err, "upload", "give one document"), 1;
-    if (o.ports.size() != 1)
-        return complain(err, "upload", "give the port with --port"), 1;
-    const QString path = o.positional.first();
+    const Texts &texts = call.texts;
     Document doc;
-    ReadOptions read;
-    read.rootCaption = texts.text("AllItems_15");
-    read.unknownCaption = texts.text("UnKnown_15");
-    const ReadResult loaded = readDocumentFile(path, doc, read);
-    if (!loaded.ok()) {
-        const QString where = loaded.line > 0 ? QStringLiteral("%1:%2").arg(path).arg(loaded.line) : path;
-        complain(err, where, readProblemMessage(loaded, path, texts.text));
+    if (!loadDocument(call, call.arguments[0], doc))
         return 2;
-    }
 
     Link link(texts, o.model, nullptr);
-    ProgressObserver progress(o.model, err);
+    ProgressObserver progress(o.model, call.err);
     link.session.setObserver(&progress);
     link.usePort(o.ports.first(), o.baudIndex);
     // The command is the user's answer: the instrument's memory is erased before the upload.
@@ -125,36 +86,31 @@ int upload(const QStringList &args, const LinkTexts &texts, QTextStream &out, QT
     yes.ask = [](const char *, bool) { return UploadQuestions::Yes; };
     const UploadOutcome r = UploadStructure(link.session, doc.structure.tree, yes);
     const int status = uploadStatus(r.result);
-    if (status != 0) {
-        const QString shown = progress.lastMessage(texts);
-        complain(err, o.ports.first(), shown.isEmpty() ? failureText(r.status, progress, texts) : shown);
-    }
+    if (status != 0)
+        complainOfFailure(call.err, o.ports.first(), r.status, link.line, progress, texts);
+    QTextStream &out = call.out;
     out << "Items sent: " << r.itemsSent << "\n";
     if (r.itemsFailed > 0)
         out << "Items refused: " << r.itemsFailed << "\n";
     return status;
 }
 
-int instrumentData(const QStringList &args, const LinkTexts &texts, QTextStream &out, QTextStream &err)
+int instrumentData(const Call &call)
 {
-    QStringList rest = args;
-    std::optional<QString> setClock;
-    std::optional<QString> userData;
-    if (!takeOption(rest, QStringLiteral("--set-clock"), false, setClock, err, QStringLiteral("instrument-data"))
-        || !takeOption(rest, QStringLiteral("--user-data"), true, userData, err, QStringLiteral("instrument-data")))
-        return 1;
     Options o;
-    if (!parseOptions(QStringLiteral("instrument-data"), rest, 0, o, err))
+    if (!readLinkOptions(call, o))
         return 1;
-    if (o.ports.size() != 1)
-        return complain(err, "instrument-data", "give the port with --port"), 1;
-    if (userData)
-        userData->replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    const Texts &texts = call.texts;
+    QTextStream &err = call.err;
+    const bool setClock = call.isSet(QStringLiteral("set-clock"));
+    std::optional<QString> userData;
+    if (call.isSet(QStringLiteral("user-data")))
+        userData = call.value(QStringLiteral("user-data")).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     if (userData && userData->size() > kUserDataLimit)
-        return complain(err, "instrument-data", QStringLiteral("the user data hold at most %1 characters").arg(kUserDataLimit)), 1;
+        return call.usage(QStringLiteral("the user data hold at most %1 characters").arg(kUserDataLimit));
 
     Link link(texts, o.model, nullptr);
-    ProgressObserver progress(o.model, err);
+    ProgressObserver progress(o.model, call.err);
     link.session.setObserver(&progress);
     link.usePort(o.ports.first(), o.baudIndex);
     if (setClock || userData) {
@@ -166,7 +122,7 @@ int instrumentData(const QStringList &args, const LinkTexts &texts, QTextStream 
         data.userData = userData;
         const LinkStatus st = SendInstrumentData(link.session, data);
         if (!isOk(st)) {
-            complain(err, o.ports.first(), failureText(st, progress, texts));
+            complainOfFailure(err, o.ports.first(), st, link.line, progress, texts);
             return st == LinkStatus::ProtocolError && progress.messages().isEmpty() ? 4 : 6;
         }
         err << (setClock ? "Clock set" : "") << (setClock && userData ? ", " : "") << (userData ? "user data written" : "") << "\n";
@@ -174,11 +130,43 @@ int instrumentData(const QStringList &args, const LinkTexts &texts, QTextStream 
     QString key;
     const LinkStatus st = ReceiveInstrumentData(link.session, key);
     if (!isOk(st)) {
-        complain(err, o.ports.first(), failureText(st, progress, texts));
+        complainOfFailure(err, o.ports.first(), st, link.line, progress, texts);
         return 2;
     }
-    printInstrument(link.session.instrument(), key, out);
+    printInstrument(link.session.instrument(), key, call.out);
     return 0;
 }
+
+} // namespace
+
+const CommandDef kUploadCommand{
+    .names = {"upload"},
+    .arguments = {"FILE.TSR"},
+    .required = 1,
+    .options = linkOptions(OptionDef::Required),
+    .summary = "send a document's structure to the instrument",
+    .description =
+        "Sends the structure of the document (its items without measurements) into the instrument,\n"
+        "as Instrument, Send Structure does. The instrument's memory (structure and results) is\n"
+        "erased first. Progress goes to stderr; prints \"Items sent: \" n (and \"Items refused: \" n).\n"
+        "Status 0 sent, 2 document unreadable or no instrument, 4 refused before sending (more\n"
+        "levels than the instrument takes, more than 199 children, a model without structures),\n"
+        "5 instrument memory full, 6 transfer failed or items refused.\n",
+    .run = upload,
+};
+
+const CommandDef kInstrumentDataCommand{
+    .names = {"instrument-data"},
+    .options = linkOptions(OptionDef::Required) + QList<OptionDef>{
+        {{"set-clock"}, {}, "set the instrument's clock to the computer's"},
+        {{"user-data"}, "TEXT", "the user data: 37 characters at most, \\n a line break"},
+    },
+    .summary = "read the instrument data; set the clock, write the user data",
+    .description =
+        "Reads what the instrument reports about itself and prints it as identify does.\n"
+        "--set-clock and --user-data work only on instruments of the line family. Status 0 done,\n"
+        "2 no instrument, 4 the model takes no data, 6 writing failed.\n",
+    .run = instrumentData,
+};
 
 } // namespace dv::cli

@@ -81,9 +81,9 @@ int main(int argc, char **argv)
     // Charts take widgets and reports take fonts; both are drawn off any screen, so no display
     // is needed. The other commands run without a GUI application.
     std::unique_ptr<QCoreApplication> app;
-    const QString command = dv::cli::parseGlobalOptions(words).command;
-    const bool widgets = command == u"graph";
-    if (widgets || command == u"report" || command == u"compare") {
+    const dv::cli::Drawing drawing = dv::cli::drawingOf(words);
+    const bool widgets = drawing == dv::cli::Drawing::Widgets;
+    if (drawing != dv::cli::Drawing::Nothing) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (widgets)

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(r.status, status);
         QCOMPARE(lines(r.out).size(), found);
         if (status != 0)
-            QVERIFY(r.err.contains(QLatin1String("Usage: dorvane-cli archive")));
+            QVERIFY2(r.err.startsWith(QLatin1String("dorvane-cli: archive: ")), qPrintable(r.err));
     }
 
     void twoProcessesIndexAtOnce()

@@ -91,8 +91,22 @@ private slots:
         const Run r = dvtest::runCli({"doctor", "--port", path, "--model", "NV310"});
         QCOMPARE(r.status, 2);
         const QString message = "The serial port " + path + " no longer exists: the cable or USB adapter was unplugged.";
-        QVERIFY2(r.out.contains("Port " + path + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Port " + path + "\n  Opens: no (No such file or directory)\n    " + message + "\n"), qPrintable(r.out));
         QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
+    }
+
+    // The report's labels and verdict in the language asked for.
+    void germanReport()
+    {
+        const QString path = QStringLiteral("/nonexistent/ttyDorvane");
+        const Run r = dvtest::runProgram(QStringLiteral("env"),
+                                         {"LC_ALL=C", DV_CLI, "--language", "de", "doctor", "--port", path, "--model", "NV310"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.out.contains("Schnittstelle " + path + "\n  Lässt sich öffnen: nein (No such file or directory)\n"
+                                "    Die serielle Schnittstelle " + path + " ist nicht mehr vorhanden"),
+                 qPrintable(r.out));
+        QVERIFY2(r.out.contains("\nAutomatische Suche (NV310):\n"), qPrintable(r.out));
+        QVERIFY2(verdictOf(r).isEmpty() && r.out.contains("\nBefund: Die serielle Schnittstelle " + path), qPrintable(r.out));
     }
 
     void silentInstrument()
@@ -108,33 +122,60 @@ private slots:
         QVERIFY2(verdictOf(r).startsWith("Verdict: No instrument answered on any port at any baud rate."), qPrintable(r.out));
     }
 
+    // Joining the device's group is the advice only where that group may read and write the
+    // device and is not root's; otherwise a udev rule (or another user) is.
+    void portWithoutPermission_data()
+    {
+        QTest::addColumn<QString>("group");  // the device's group
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("joinGroup"); // the advice is to join that group
+        QTest::newRow("dialout, rw for the group") << "dialout" << 0660 << true;
+        QTest::newRow("root's group") << "root" << 0660 << false;
+        QTest::newRow("tty, only writable for the group") << "tty" << 0620 << false;
+        QTest::newRow("dialout, owner only") << "dialout" << 0600 << false;
+    }
     void portWithoutPermission()
     {
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(bool, joinGroup);
         if (::geteuid() != 0)
             QSKIP("needs root to run the tool as another user");
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             QSKIP("setpriv is not installed");
-        // The pseudo-terminal belongs to root and its group (rw--w----, the group usually tty):
-        // nobody cannot open it.
+        const struct group *g = ::getgrnam(group.toLocal8Bit().constData());
+        if (!g)
+            QSKIP("the group does not exist here");
+        // A pseudo-terminal of root with the group and mode of the row: nobody cannot open it.
         SilentPort port;
         if (port.path().isEmpty())
             QSKIP("no pseudo-terminal");
-        struct stat st;
-        QVERIFY(::stat(QFile::encodeName(port.path()).constData(), &st) == 0);
-        const group *g = ::getgrgid(st.st_gid);
-        QVERIFY(g);
-        const QString groupName = QString::fromLocal8Bit(g->gr_name);
+        const QByteArray device = QFile::encodeName(port.path());
+        QVERIFY(::chown(device.constData(), 0, g->gr_gid) == 0);
+        QVERIFY(::chmod(device.constData(), mode_t(mode)) == 0);
         const Run r = asNobody({"doctor", "--port", port.path(), "--model", "NV310"});
         QCOMPARE(r.status, 2);
-        const QString message = "The serial port " + port.path()
-            + " cannot be opened: permission denied. The device belongs to the group \"" + groupName
-            + "\", and the user nobody is not a member.";
-        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out + r.err));
-        QVERIFY2(r.out.contains("\n        sudo usermod -aG " + groupName
-                                + " nobody\n    and log in again: the new group applies only after a new login.\n"),
-                 qPrintable(r.out));
-        QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
-        QVERIFY2(verdictOf(r).contains(" sudo usermod -aG " + groupName + " nobody and log in again"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no (Permission denied)\n    The serial port " + port.path()
+                                + " cannot be opened: permission denied."),
+                 qPrintable(r.out + r.err));
+        if (joinGroup) {
+            const QString message = "The device belongs to the group \"" + group + "\", and the user nobody is not a member.";
+            QVERIFY2(r.out.contains(message), qPrintable(r.out));
+            QVERIFY2(r.out.contains("\n        sudo usermod -aG " + group
+                                    + " nobody\n    and log in again: the new group applies only after a new login.\n"),
+                     qPrintable(r.out));
+            QVERIFY2(verdictOf(r).contains(" sudo usermod -aG " + group + " nobody and log in again"), qPrintable(r.out));
+        } else {
+            QVERIFY2(r.out.contains("Only its owner root may read and write the device"), qPrintable(r.out));
+            QVERIFY2(r.out.contains("\n        KERNEL==\"" + QFileInfo(port.path()).fileName() + "\", GROUP=\"dialout\", MODE=\"0660\"\n"),
+                     qPrintable(r.out));
+            QVERIFY2(!r.out.contains("belongs to the group"), qPrintable(r.out));
+        }
+        // A transfer on that port says the same in one line, with the system's reason.
+        const Run transfer = asNobody({"identify", "--port", port.path(), "--model", "NV310"});
+        QCOMPARE(transfer.status, 2);
+        QCOMPARE(transfer.err, "dorvane-cli: cannot open " + port.path()
+                                   + ": Permission denied; dorvane-cli doctor tells why and what to do\n");
     }
 
     void portHeldByAnotherProgram()
@@ -162,7 +203,7 @@ private slots:
         holder.kill();
         holder.waitForFinished();
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no\n    " + message + "\n"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Port " + port.path() + "\n  Opens: no (") && r.out.contains(")\n    " + message + "\n"), qPrintable(r.out));
         QVERIFY2(verdictOf(r).startsWith("Verdict: " + message), qPrintable(r.out));
     }
 
@@ -170,7 +211,7 @@ private slots:
     {
         const Run r = dvtest::runCli({"doctor", "--frobnicate"});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains("doctor: unknown argument --frobnicate"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("doctor: unknown option --frobnicate"), qPrintable(r.err));
     }
 };
 

@@ -140,13 +140,53 @@ private slots:
         QVERIFY2(r.err.trimmed().endsWith(number), qPrintable(r.err));
     }
 
-    void identifyOfMissingPort()
+    // A port that does not open: one line with the port and the system's reason, for every
+    // command that talks to the instrument, in the language asked for.
+    void portThatDoesNotOpen_data()
     {
-        const Run r = cli({"identify", "--port", "/nonexistent/ttyX", "--model", "NV310"});
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("line");
+        const QString english = "dorvane-cli: cannot open /nonexistent/ttyX: No such file or directory; "
+                                "dorvane-cli doctor tells why and what to do\n";
+        QTest::newRow("identify") << QStringList{"identify", "--port", "/nonexistent/ttyX", "--model", "NV310"} << english;
+        QTest::newRow("download") << QStringList{"download", "--port", "/nonexistent/ttyX", "-o", "x.TSR"} << english;
+        QTest::newRow("upload") << QStringList{"upload", dvtest::testData("reports/plant.TSR"), "--port", "/nonexistent/ttyX"}
+                                << english;
+        QTest::newRow("instrument-data") << QStringList{"instrument-data", "--port", "/nonexistent/ttyX"} << english;
+        QTest::newRow("German") << QStringList{"identify", "--port", "/nonexistent/ttyX", "--language", "de"}
+                                << "dorvane-cli: kann /nonexistent/ttyX nicht öffnen: No such file or directory; "
+                                   "dorvane-cli doctor sagt, warum und was zu tun ist\n";
+    }
+    void portThatDoesNotOpen()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        const Run r = dvtest::runProgram(QStringLiteral("env"), QStringList{"LC_ALL=C", QStringLiteral(DV_CLI)} + args);
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.startsWith("dorvane-cli: /nonexistent/ttyX: The serial port /nonexistent/ttyX no longer exists: "
-                                  "the cable or USB adapter was unplugged."),
-                 qPrintable(r.err));
+        QCOMPARE(r.err, line);
+        QVERIFY(!QFileInfo::exists(dir.filePath("x.TSR")));
+    }
+
+    // Auto Find prints the model that answered, whichever the search started with.
+    void autofindNamesTheModelThatAnswered_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("KT 1440") << "KT1440" << "Family: A\nModel key: KT1440\nModel: KT 1440\n";
+        QTest::newRow("NV 300 B") << "NV300B" << "Family: B\nModel key: NV300B\nModel: DORVANE NV 300 / 300 B\n";
+    }
+    void autofindNamesTheModelThatAnswered()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, printed);
+        Simulator sim({"--model", model, "--baud", "115200"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const Run r = cli({"autofind", "--port", sim.path(), "--baud", "115200"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.endsWith(printed), qPrintable(r.out));
     }
 
     void autofindFindsTheSimulator()

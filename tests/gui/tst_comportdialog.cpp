@@ -192,12 +192,19 @@ private slots:
         QCOMPARE(verdict, PortDiagnosis::fill(rig.ctx->text("msgDoctorFound_60"),
                                               {QStringLiteral("DORVANE NV 300 / 300 B"), sim.path(), QStringLiteral("38400")}));
         const QString report = dlg.traceText();
-        QVERIFY2(report.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(report));
-        QVERIFY2(report.contains("Port " + gone + "\n  Opens: no\n    "
+        // The labels in the program's language, the system's reason after "no".
+        const auto label = [&rig](const char *key, const QStringList &args = {}) {
+            return PortDiagnosis::fill(rig.ctx->text(key), args);
+        };
+        QVERIFY2(report.contains(label("doctorPort_60", {sim.path()}) + "\n  " + label("doctorOpens_60") + "\n"), qPrintable(report));
+        QVERIFY2(report.contains(label("doctorPort_60", {gone}) + "\n  " + label("doctorOpensNot_60") + " (No such file or directory)\n    "
                                  + PortDiagnosis::fill(rig.ctx->text("msgPortVanished_60"), {gone}).section(u'\n', 0, 0)),
                  qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("SUCCESS_1B")), qPrintable(report)); // the search's trace
-        QVERIFY(report.endsWith("Verdict: " + verdict));
+        QVERIFY(report.endsWith(label("doctorVerdict_60", {verdict})));
+        // The program starts German: so does the report, labels and verdict.
+        QVERIFY2(report.contains(QString::fromUtf8("  Lässt sich öffnen: ja\n")) && report.contains(QLatin1String("\nBefund: ")),
+                 qPrintable(report));
         QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCheck"))->isEnabled());
         QCOMPARE(dlg.selectedPort(), sim.path());
     }

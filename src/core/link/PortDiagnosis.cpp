@@ -12,7 +12,7 @@ const char *PortDiagnosis::key() const
     case Vanished:
         return "msgPortVanished_60";
     case PermissionDenied:
-        return "msgPortDenied_60";
+        return group.isEmpty() ? "msgPortDeniedOwner_60" : "msgPortDenied_60";
     case Busy:
         return holder.isEmpty() ? "msgPortInUse_60" : "msgPortHeldBy_60";
     case Unknown:
@@ -27,7 +27,9 @@ QStringList PortDiagnosis::args() const
     if (reason == NoAdapter || reason == Unknown)
         return out;
     out << port;
-    if (reason == PermissionDenied)
+    if (reason == PermissionDenied && group.isEmpty())
+        out << owner << user << devicePattern;
+    else if (reason == PermissionDenied)
         out << group << user;
     else if (reason == Busy && !holder.isEmpty())
         out << holder << QString::number(holderPid);

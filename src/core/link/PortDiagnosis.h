@@ -18,12 +18,16 @@ struct PortDiagnosis
         Openable,         // the port opens
         NoAdapter,        // no port at all: the system recognises no serial adapter
         Vanished,         // the device file is gone: the plug was pulled
-        PermissionDenied, // the user is not in the group that owns the device
+        PermissionDenied, // the user is not in the group that owns the device (group), or no
+                          // group may use it (owner, devicePattern)
         Busy              // another program holds the port
     };
     Reason reason = Unknown;
     QString port;
-    QString group;       // PermissionDenied: the group that owns the device
+    QString group;       // PermissionDenied: the group that owns and may use the device;
+                         // empty when only its owner may (a device of root's group, mode 0600)
+    QString owner;       // PermissionDenied without group: the user that owns the device
+    QString devicePattern; // PermissionDenied without group: the device's name for a udev rule
     QString user;        // PermissionDenied: the user running this program
     QString holder;      // Busy: the program that holds the port, empty when unknown
     qint64 holderPid = 0; // Busy: its process ID, 0 when unknown

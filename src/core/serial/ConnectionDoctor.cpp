@@ -27,25 +27,32 @@ QStringList ConnectionDoctor::checkPorts(const QStringList &given, int baud)
     }
     m_portCount = int(ports.size());
     m_closed.clear();
+    const auto label = [this](const char *key, const QStringList &args = {}) {
+        return PortDiagnosis::fill(m_texts(key), args);
+    };
     QStringList lines;
     if (ports.isEmpty())
-        lines << QStringLiteral("Ports: none") << indented(PortCheck::check({}).text(m_texts), QStringLiteral("  "));
+        lines << label("doctorNoPorts_60") << indented(PortCheck::check({}).text(m_texts), QStringLiteral("  "));
     for (const PortCheck::Facts &f : ports) {
-        lines << QStringLiteral("Port ") + f.port;
+        lines << label("doctorPort_60", {f.port});
         if (!f.description.isEmpty())
-            lines << QStringLiteral("  Description: ") + f.description;
+            lines << QStringLiteral("  ") + label("doctorDescription_60", {f.description});
         if (!f.manufacturer.isEmpty())
-            lines << QStringLiteral("  Manufacturer: ") + f.manufacturer;
+            lines << QStringLiteral("  ") + label("doctorManufacturer_60", {f.manufacturer});
         if (!f.vendorId.isEmpty() || !f.productId.isEmpty())
-            lines << QStringLiteral("  USB vendor: %1, product: %2").arg(f.vendorId, f.productId);
+            lines << QStringLiteral("  ") + label("doctorUsb_60", {f.vendorId, f.productId});
         if (!f.serialNumber.isEmpty())
-            lines << QStringLiteral("  Serial number: ") + f.serialNumber;
+            lines << QStringLiteral("  ") + label("doctorSerialNumber_60", {f.serialNumber});
         const PortDiagnosis d = PortCheck::check(f.port, baud);
         if (d.opens()) {
-            lines << QStringLiteral("  Opens: yes");
+            lines << QStringLiteral("  ") + label("doctorOpens_60");
             continue;
         }
-        lines << QStringLiteral("  Opens: no") << indented(d.text(m_texts), QStringLiteral("    "));
+        // The system's own reason ("Permission denied") after the verdict on the port.
+        QString closed = QStringLiteral("  ") + label("doctorOpensNot_60");
+        if (!d.systemError.isEmpty() && d.suffix().isEmpty())
+            closed += QStringLiteral(" (%1)").arg(d.systemError);
+        lines << closed << indented(d.text(m_texts), QStringLiteral("    "));
         // The ports the user named come first in the verdict.
         if (given.contains(f.port))
             m_closed.prepend(d);
@@ -53,6 +60,16 @@ QStringList ConnectionDoctor::checkPorts(const QStringList &given, int baud)
             m_closed << d;
     }
     return lines;
+}
+
+QString ConnectionDoctor::autoFindHeading(const QString &modelKey) const
+{
+    return PortDiagnosis::fill(m_texts("doctorAutoFind_60"), {modelKey});
+}
+
+QString ConnectionDoctor::verdictLine(const AutoFinder::Result &result) const
+{
+    return PortDiagnosis::fill(m_texts("doctorVerdict_60"), {verdict(result)});
 }
 
 QString ConnectionDoctor::verdict(const AutoFinder::Result &r) const

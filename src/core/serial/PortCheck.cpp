@@ -30,6 +30,16 @@ QString devicePath(const QString &port)
 #endif
 }
 
+// The kernel's name of a device with its number as a pattern ("ttyUSB[0-9]*" for "ttyUSB0"), so
+// that a udev rule also holds for the adapter after it was plugged in again.
+QString devicePatternOf(const QString &name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1).isDigit())
+        --end;
+    return end < name.size() && end > 0 ? name.left(end) + QStringLiteral("[0-9]*") : name;
+}
+
 QString hex4(quint16 id)
 {
     return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
@@ -130,10 +140,18 @@ PortDiagnosis PortCheck::diagnose(const QString &port, QSerialPort::SerialPortEr
     }
     if (::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES) {
         d.reason = PortDiagnosis::PermissionDenied;
-        if (const group *g = ::getgrgid(st.st_gid))
+        // Joining the device's group helps only when that group may read and write it and is not
+        // root's (whose members have the run of the system): a udev rule is the advice otherwise.
+        const bool groupMayUse = st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+        if (!groupMayUse) {
+            const passwd *owner = ::getpwuid(st.st_uid);
+            d.owner = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(st.st_uid);
+            d.devicePattern = devicePatternOf(QFileInfo(QString::fromLocal8Bit(path)).fileName());
+        } else if (const group *g = ::getgrgid(st.st_gid)) {
             d.group = QString::fromLocal8Bit(g->gr_name);
-        else
+        } else {
             d.group = QString::number(st.st_gid);
+        }
         if (const passwd *pw = ::getpwuid(::geteuid()))
             d.user = QString::fromLocal8Bit(pw->pw_name);
         else

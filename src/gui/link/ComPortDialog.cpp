@@ -295,11 +295,11 @@ QString ComPortDialog::check()
     m_details->setChecked(true);
     AutoFinder::Result result;
     if (doctor.anyPort()) {
-        m_memo->appendPlainText(QStringLiteral("Auto Find:"));
+        m_memo->appendPlainText(doctor.autoFindHeading(m_link.checkedModelKey()));
         result = search();
     }
     const QString verdict = doctor.verdict(result);
-    m_memo->appendPlainText(QStringLiteral("Verdict: ") + verdict);
+    m_memo->appendPlainText(doctor.verdictLine(result));
     if (!doctor.anyPort())
         informUser(this, verdict);
     return verdict;

@@ -93,6 +93,7 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     n += grabTo(port, dir + QStringLiteral("/port-dialog.png"));
     // With an instrument offered at start (the demo), the dialog after a search as well; the
     // search's result box is answered here instead of waiting for a click.
+    // The connection doctor's report (Check) follows.
     if (!port->selectedPort().isEmpty()) {
         QStringList messages;
         setMessageHandler([&messages](const MessageRequest &r) {
@@ -100,8 +101,10 @@ int saveScreenshots(MainWindow &window, const QString &dir)
             return QMessageBox::Ok;
         });
         port->autoFind();
-        setMessageHandler(nullptr);
         n += grabTo(port, dir + QStringLiteral("/port-dialog-after-autofind.png"));
+        port->check();
+        setMessageHandler(nullptr);
+        n += grabTo(port, dir + QStringLiteral("/port-dialog-check.png"));
     }
     port->hide();
     HeaderDialog *header = window.headerDialog();
