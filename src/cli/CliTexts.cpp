@@ -23,6 +23,10 @@ const QHash<QByteArray, QString> kFallback = {
     {"cliCannotOpen_60", "cannot open %1"},
     {"cliDoctorHint_60", "dorvane-cli doctor tells why and what to do"},
     {"cliNoSuchFile_60", "no such file"},
+    {"cliNoAnswer_60", "The instrument does not answer: check the cable, that it is switched on and in communication mode, and the baud rate (--baud); dorvane-cli doctor searches every port and baud rate"},
+    {"cliPortLost_60", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off"},
+    {"cliCommunFail_60", "The connection to the instrument was interrupted or the instrument sent an unexpected answer; check the cable and try again"},
+    {"cliOtherInstrument_60", "Another instrument answered than the model given (--model KEY, or AutoFind for whichever answers). It reports itself as:"},
     {"cliLogIncomplete_60", "the transfer log ends before its end mark; the records before it were converted"},
     {"Result_10", "Result"},
     {"msgFileNotExist_35", "The file does not exist. Check its name and folder."},
@@ -35,10 +39,6 @@ const QHash<QByteArray, QString> kFallback = {
     {"msgNotAvailPort_35", "The serial port cannot be opened. Check that it exists and that no other program uses it."},
     {"msgDoctorFound_60", "%1 found on %2 at %3 baud"},
     {"msgDoctorSilent_60", "No instrument answered on any port at any baud rate."},
-    {"msgConnectError_35", "The instrument does not answer. Check the cable, the port, that the instrument is switched on and the baud rate."},
-    {"msgOtherInstrument_50", "Another instrument answered than the model chosen. It reports itself as:"},
-    {"msgPortLost_35", "The connection to the instrument was interrupted: the port was closed or unplugged, or the instrument was switched off."},
-    {"msgCommunFail_35", "The connection to the instrument was interrupted or the instrument sent an unexpected answer."},
 };
 
 // The language file of the language the program is set to (Config, Language), read without

@@ -6,6 +6,8 @@
 #include "link/PortChoice.h"
 #include "shell/EditionProfile.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <csignal>
 #include <unistd.h>
@@ -20,8 +22,29 @@ void ConsoleObserver::trace(const QString &line)
     }
 }
 
+namespace {
+
+// The link's messages that speak of the program's windows ("under Config, Serial Port") have a
+// short form of the tool's own that names its options instead.
+const QHash<QByteArray, const char *> kCliForms = {
+    {"msgConnectError_35", "cliNoAnswer_60"},
+    {"msgPortLost_35", "cliPortLost_60"},
+    {"msgCommunFail_35", "cliCommunFail_60"},
+    {"msgOtherInstrument_50", "cliOtherInstrument_60"},
+};
+
+QString linkText(const char *key, const Texts &texts)
+{
+    const auto form = kCliForms.constFind(QByteArray(key));
+    return texts.text(form == kCliForms.cend() ? key : *form);
+}
+
+} // namespace
+
 QString ConsoleObserver::textOf(const LinkMessage &m, const Texts &texts)
 {
+    if (const auto form = kCliForms.constFind(m.key); form != kCliForms.cend())
+        return texts.text(*form) + m.suffix;
     // The link's own text, unless the language file lacked the key: then the tool's built-in one.
     if (m.key.isEmpty() || !(m.text.isEmpty() || m.text == m.suffix || m.text.startsWith(QLatin1StringView(TextLookup::kMissing))))
         return m.text;
@@ -157,8 +180,8 @@ QString failureText(LinkStatus status, const ConsoleObserver &observer, const Te
     if (status == LinkStatus::PortUnavailable)
         return texts.text("msgNotAvailPort_35");
     if (status == LinkStatus::PortLost)
-        return texts.text("msgPortLost_35");
-    return texts.text(status == LinkStatus::Timeout ? "msgConnectError_35" : "msgCommunFail_35");
+        return linkText("msgPortLost_35", texts);
+    return linkText(status == LinkStatus::Timeout ? "msgConnectError_35" : "msgCommunFail_35", texts);
 }
 
 void complainOfFailure(QTextStream &err, const QString &port, LinkStatus status, const SerialLine &line,

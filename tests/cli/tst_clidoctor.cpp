@@ -64,18 +64,32 @@ class TestCliDoctor : public QObject
     Q_OBJECT
 
 private slots:
+    void findsTheSimulator_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("trace");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("line family, identified") << "NV310" << "MRD #13\n   SER\n" << "115200" << "DORVANE NV 310";
+        // This family answers the probe without identifying itself: it has one model only.
+        QTest::newRow("single-model family") << "WF3300" << "  P\n   E\n" << "9600" << "WF 3300";
+    }
     void findsTheSimulator()
     {
-        Simulator sim({"--model", "NV310"});
+        QFETCH(QString, model);
+        QFETCH(QString, trace);
+        QFETCH(QString, baud);
+        QFETCH(QString, found);
+        Simulator sim({"--model", model});
         if (sim.path().isEmpty())
             QSKIP("dorvane-sim is not built");
-        const Run r = dvtest::runCli({"doctor", "--port", sim.path(), "--baud", "115200"});
+        const Run r = dvtest::runCli({"doctor", "--port", sim.path(), "--baud", baud});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("Port " + sim.path() + "\n") || r.out.contains("\nPort " + sim.path() + "\n"), qPrintable(r.out));
         QVERIFY2(r.out.contains("Port " + sim.path() + "\n  Opens: yes\n"), qPrintable(r.out));
         QVERIFY2(r.out.contains("Auto Find (AutoFind):\n"), qPrintable(r.out));
-        QVERIFY2(r.out.contains("MRD #13\n   SER\n"), qPrintable(r.out)); // the search's trace
-        QCOMPARE(verdictOf(r), "Verdict: DORVANE NV 310 found on " + sim.path() + " at 115200 baud");
+        QVERIFY2(r.out.contains(trace), qPrintable(r.out)); // the search's trace
+        QCOMPARE(verdictOf(r), "Verdict: " + found + " found on " + sim.path() + " at " + baud + " baud");
     }
 
     void vanishedPort()

@@ -81,7 +81,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
         // Switched off: the whole wake-up window passes in real time (about ten seconds).
-        QTest::newRow("silent") << QStringList{"--silent"} << "en" << "The instrument does not answer.";
+        QTest::newRow("silent") << QStringList{"--silent"} << "en" << "The instrument does not answer: check the cable";
         // The plug is pulled during the identification lines.
         QTest::newRow("hangs up, German") << QStringList{"--disconnect-after", "30"} << "de"
                                           << "Die Verbindung zum Messgerät wurde unterbrochen";
@@ -98,6 +98,22 @@ private slots:
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.startsWith("dorvane-cli: " + sim.path() + ": " + message), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    // Another model than the one given answers: the line names it and the option to change.
+    void identifyOtherInstrumentNamesIt()
+    {
+        Simulator sim({"--model", "NV310"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        const Run r = cli({"identify", "--port", sim.path(), "--baud", "115200", "--model", "KT1440"});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.startsWith("dorvane-cli: " + sim.path() + ": Another instrument answered than the model given (--model"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("NV 310"), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("Config") && !r.err.contains("Instrument, Model"), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
     }
 

@@ -1,5 +1,7 @@
 #include "ConnectionDoctor.h"
 
+#include "link/ModelTable.h"
+
 #include <algorithm>
 
 namespace dv {
@@ -76,7 +78,15 @@ QString ConnectionDoctor::verdict(const AutoFinder::Result &r) const
 {
     QString v;
     if (r.found()) {
-        const QString name = !r.label.isEmpty() ? r.label : !r.modelKey.isEmpty() ? r.modelKey : QStringLiteral("An instrument");
+        QString name = !r.label.isEmpty() ? r.label : r.modelKey;
+        if (name.isEmpty()) {
+            // A family that answers without identifying itself names its model when it has one.
+            QStringList ofFamily;
+            for (const QString &key : AllModelKeys())
+                if (FamilyOfModel(key) == r.family)
+                    ofFamily << key;
+            name = ofFamily.size() == 1 ? ModelCaption(ofFamily.first()) : QStringLiteral("An instrument");
+        }
         v = PortDiagnosis::fill(m_texts("msgDoctorFound_60"), {name, r.port, QString::number(r.baud)});
     } else if (m_portCount == 0) {
         v = PortCheck::check({}).text(m_texts);
