@@ -196,7 +196,7 @@ private slots:
     {
         dvtest::Simulator sim({"--model", "NV310", "--age-per-download", "2"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DORVANE_ARCHIVE_DIR"), path("Downloads"));
         for (const char *name : {"first.TSR", "second.TSR"}) {

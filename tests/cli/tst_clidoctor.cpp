@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, found);
         Simulator sim({"--model", model});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const Run r = dvtest::runCli({"doctor", "--port", sim.path(), "--baud", baud});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("Port " + sim.path() + "\n") || r.out.contains("\nPort " + sim.path() + "\n"), qPrintable(r.out));
@@ -98,7 +98,7 @@ private slots:
         {
             Simulator sim({"--model", "NV310"});
             if (sim.path().isEmpty())
-                QSKIP("dorvane-sim is not built");
+                QFAIL("dorvane-sim is not built");
             path = sim.path();
         } // the simulator ends: its pseudo-terminal goes, as a pulled plug takes the device file
         QVERIFY(!QFileInfo::exists(path));

@@ -71,7 +71,7 @@ private slots:
         QFETCH(bool, written);
         dvtest::Simulator sim(simArgs);
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("Downloads"));
         const QString output = dir.filePath(QStringLiteral("out.TSR"));

@@ -67,7 +67,7 @@ private slots:
         const bool framed = model.contains("NV300B");
         Simulator sim(framed ? QStringList{"--model", "NV300B", "--baud", "9600"} : QStringList{"--model", "NV310"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const QStringList baud = framed ? QStringList{} : QStringList{"--baud", "115200"};
         const Run r = cli(QStringList{"identify", "--port", sim.path()} + baud + model);
         QCOMPARE(r.err, QString());
@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, message);
         Simulator sim(QStringList{"--model", "NV310"} + simArgs);
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const Run r = cli({"--language", language, "identify", "--port", sim.path(), "--baud", "115200", "--model", "NV310"});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
@@ -106,7 +106,7 @@ private slots:
     {
         Simulator sim({"--model", "NV310"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const Run r = cli({"identify", "--port", sim.path(), "--baud", "115200", "--model", "KT1440"});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.out, QString());
@@ -122,7 +122,7 @@ private slots:
     {
         Simulator sim({"--model", "WF3300"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const Run r = cli({"identify", "--port", sim.path(), "--baud", "9600", "--model", "WF3300"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, number);
         Simulator sim(simArgs);
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const QString baud = model == u"NV300B" ? QStringLiteral("38400") : QStringLiteral("9600");
         const Run r = cli({"identify", "--port", sim.path(), "--baud", baud, "--model", model});
         QCOMPARE(r.status, 2);
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QString, printed);
         Simulator sim({"--model", model, "--baud", "115200"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const Run r = cli({"autofind", "--port", sim.path(), "--baud", "115200"});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.endsWith(printed), qPrintable(r.out));
@@ -209,7 +209,7 @@ private slots:
     {
         Simulator sim({"--model", "NV310"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         // Started at the simulator's baud rate, the first try on the given port answers.
         const Run r = cli({"autofind", "--port", sim.path(), "--baud", "115200", "--verbose"});
         QCOMPARE(r.status, 0);

@@ -234,7 +234,7 @@ private slots:
         QFETCH(int, signal);
         dvtest::Simulator sim({"--model", "NV310", "--memory", "bulk:3000", "--baud", "9600"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("archive"));
         const QString output = dir.filePath(QStringLiteral("house.TSR"));

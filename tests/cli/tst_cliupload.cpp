@@ -56,7 +56,7 @@ private slots:
         QTemporaryDir dir;
         Simulator sim({"--model", "NV310", "--memory", "empty"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const QString doc = writeDocument(dir, "house.TSR", kHouse);
         const auto up = runCli(QStringList{"upload", doc} + portArgs(sim));
         QCOMPARE(up.status, 0);
@@ -89,7 +89,7 @@ private slots:
         QTemporaryDir dir;
         Simulator sim(QStringList{"--model", "NV310"} + simArgs);
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         const QString doc = writeDocument(dir, "doc.TSR", deep ? kDeep : kHouse);
         const auto r = runCli(QStringList{"upload", doc} + portArgs(sim));
         QCOMPARE(r.status, status);

@@ -107,7 +107,7 @@ private slots:
     {
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;

@@ -131,7 +131,7 @@ private slots:
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         Rig rig;
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
@@ -179,7 +179,7 @@ private slots:
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         Rig rig;
         rig.link.session().setTimeScale(1.0); // the whole search, also on a busy machine
         const QString gone = QStringLiteral("/dev/does-not-exist-dorvane");
@@ -213,7 +213,7 @@ private slots:
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--silent")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         Rig rig;
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
@@ -235,7 +235,7 @@ private slots:
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         Rig rig;
         rig.link.addDevice(sim.path());
         rig.link.ports().setBaudIndex(5);
@@ -254,7 +254,7 @@ private slots:
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("WF3300")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("link.log"));
         qputenv("DORVANE_PORT", sim.path().toLocal8Bit());

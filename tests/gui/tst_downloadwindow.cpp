@@ -35,7 +35,7 @@ private slots:
         QFETCH(QStringList, messages);
         dvtest::Simulator sim(QStringList{"--model", "NV310"} + simArgs);
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder recorder;

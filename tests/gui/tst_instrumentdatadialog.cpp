@@ -40,7 +40,7 @@ private slots:
     {
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;
@@ -85,7 +85,7 @@ private slots:
     {
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;
@@ -132,7 +132,7 @@ private slots:
     {
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--memory"), QStringLiteral("empty")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;

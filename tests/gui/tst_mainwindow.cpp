@@ -370,7 +370,7 @@ private slots:
         // The demo: a simulated NV 310 offered on the command line, found by Auto Find.
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;

@@ -129,7 +129,7 @@ private slots:
         // The shipped KT 1470 example, started as a user starts it (slow wake-up included).
         dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470")});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         ctx->settings().writeString(QStringLiteral("PVPrivateDB"), QStringLiteral(DV_TEST_DATA "/pv/modules.xlsx"));

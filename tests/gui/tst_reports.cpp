@@ -296,7 +296,7 @@ private slots:
         QVERIFY(!program.endsWith("\r\n"));
         const QString cli = dvtest::builtFile(QStringLiteral("dorvane-cli"));
         if (!QFileInfo::exists(cli))
-            QSKIP("dorvane-cli is not built");
+            QFAIL("dorvane-cli is not built");
         QTemporaryDir dir;
         const QString txt = dir.filePath(QStringLiteral("ExportForPDFPrint.txt"));
         QProcess p;
@@ -361,7 +361,7 @@ private slots:
 
         const QString converter = dvtest::builtFile(QStringLiteral("dorvane-pdf"));
         if (!QFileInfo::exists(converter))
-            QSKIP("dorvane-pdf is not built");
+            QFAIL("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
         PdfHandOver::setOpenHook([&](const QString &pdf) {
@@ -406,7 +406,7 @@ private slots:
         dvtest::MessageRecorder messages;
         const QString converter = dvtest::builtFile(QStringLiteral("dorvane-pdf"));
         if (!QFileInfo::exists(converter))
-            QSKIP("dorvane-pdf is not built");
+            QFAIL("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
         PdfHandOver::setOpenHook([&](const QString &pdf) {

@@ -99,7 +99,7 @@ QList<Transfer> uploadMenu()
         {"busy lines", {"--busy", "3"}, {}, sent},
         {"memory full", {"--memory-full-after", "3"}, {},
          [](const UploadOutcome &r, const SoakObserver &o) { return r.result == UploadResult::MemoryFull && o.said("msgMemoryFull_35"); }},
-        {"disconnect", {"--disconnect-after", "300"}, {},
+        {"disconnect", {"--disconnect-after", "100"}, {},
          [](const UploadOutcome &r, const SoakObserver &) { return !r.ok() && r.status == LinkStatus::PortLost; }},
         {"silence", {"--silent"}, {},
          [](const UploadOutcome &r, const SoakObserver &) { return r.result == UploadResult::NoInstrument; }},
