@@ -251,12 +251,17 @@ private slots:
 
         // The scan returns at once; its progress reaches the window while it runs.
         QList<int> progress;
-        connect(w.archiveIndexer(), &ArchiveIndexer::progress, this, [&](int, int done, int) { progress << done; });
+        int total = 0;
+        connect(w.archiveIndexer(), &ArchiveIndexer::progress, this, [&](int, int done, int of) {
+            progress << done;
+            total = of;
+        });
         d->indexNow();
         QVERIFY(d->isIndexing());
         QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
         QVERIFY(progress.size() > 1);
-        QCOMPARE(d->findChild<QProgressBar *>()->maximum(), 31);
+        QCOMPARE(total, 31);
+        QCOMPARE(progress.last(), 31);
         QCOMPARE(d->skippedList()->count(), 1);
         QCOMPARE(d->skippedList()->item(0)->data(Qt::UserRole).toString(),
                  QFileInfo(docs + QStringLiteral("/damaged.TSR")).absoluteFilePath());
