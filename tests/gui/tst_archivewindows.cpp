@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMdiArea>
@@ -46,14 +47,12 @@ dvtest::FixtureDocument inspection(const QString &year, const QString &riso, con
     return d;
 }
 
-QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &start)
+// An item's row (its tip holds the whole path).
+QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &path)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = tree->topLevelItem(i);
-        const QString path = row->text(0).remove(CompareWindow::deteriorationSign()).trimmed();
-        if (path.startsWith(start))
-            return row;
-    }
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->toolTip(0) == path)
+            return tree->topLevelItem(i);
     return nullptr;
 }
 
@@ -136,7 +135,9 @@ private slots:
         QVERIFY(c->comparison().deterioratedCount() > 0);
         QTreeWidgetItem *row = rowOf(c->tree(), circuit);
         QVERIFY(row);
-        QVERIFY(row->text(0).startsWith(CompareWindow::deteriorationSign()));
+        // Below their one Object, items are named from the board down; the Object heads the summary.
+        QCOMPARE(row->text(0), CompareWindow::deteriorationSign() + QStringLiteral(" Main board/F1 Lighting ground floor"));
+        QVERIFY(c->findChild<QLabel *>(QStringLiteral("lblSummary"))->text().startsWith(QStringLiteral("House Lindenweg 5: ")));
         QTreeWidgetItem *iso = quantityRow(row, QStringLiteral("ISO_Rln"));
         QVERIFY(iso);
         QCOMPARE(iso->text(5), CompareWindow::deteriorationSign() + u' ' + ctx->text("cmpRuleIsoHalved_40"));

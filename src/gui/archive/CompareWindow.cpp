@@ -29,9 +29,11 @@ const QColor kGrey(0x70, 0x70, 0x70);
 
 enum Column { ItemColumn, OldColumn, NewColumn, ChangeColumn, StatusColumn, RuleColumn, ColumnCount };
 
+// The name, the values and the rule of a deterioration in red and bold (the status keeps its own
+// colour: an item may still pass).
 void markWorse(QTreeWidgetItem *row)
 {
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c : {ItemColumn, NewColumn, ChangeColumn, RuleColumn})
         row->setForeground(c, kWorse);
     QFont f = row->font(ItemColumn);
     f.setBold(true);
@@ -76,7 +78,9 @@ CompareWindow::CompareWindow(AppContext &ctx, QWidget *parent) : QDialog(parent)
                              ctx.text("arcStatus_20"), ctx.text("cmpDeterioration_30")});
     m_tree->setAlternatingRowColors(true);
     m_tree->setUniformRowHeights(true);
-    m_tree->header()->setStretchLastSection(true);
+    // Long paths keep their ends (the circuit) in sight.
+    m_tree->setTextElideMode(Qt::ElideMiddle);
+    m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_tree, 1);
 
@@ -124,8 +128,17 @@ void CompareWindow::fill()
     };
     m_oldLabel->setText(side(m_old));
     m_newLabel->setText(side(m_new));
+    // Items of one Object are named from below it; the Object heads the summary instead.
+    QString object = m_comparison.items.isEmpty() ? QString() : m_comparison.items.first().path.section(u'/', 0, 0);
+    for (const ItemComparison &item : std::as_const(m_comparison.items))
+        if (!item.path.startsWith(object + u'/') && item.path != object)
+            object.clear();
+    const auto shownPath = [&object](const QString &path) {
+        return object.isEmpty() || path == object ? path : path.mid(object.size() + 1);
+    };
     const int worse = m_comparison.deterioratedCount();
-    m_summary->setText((worse > 0 ? deteriorationSign() + u' ' : QString())
+    m_summary->setText((object.isEmpty() ? QString() : object + QStringLiteral(": "))
+                       + (worse > 0 ? deteriorationSign() + u' ' : QString())
                        + m_ctx.text("cmpSummary_60").arg(m_comparison.items.size()).arg(worse));
     QPalette pal = m_summary->palette();
     pal.setColor(QPalette::WindowText, worse > 0 ? kWorse : palette().color(QPalette::WindowText));
@@ -134,7 +147,7 @@ void CompareWindow::fill()
     m_tree->clear();
     for (const ItemComparison &item : std::as_const(m_comparison.items)) {
         auto *row = new QTreeWidgetItem(m_tree);
-        row->setText(ItemColumn, item.path);
+        row->setText(ItemColumn, shownPath(item.path));
         row->setToolTip(ItemColumn, item.path);
         QString state;
         if (!item.inOld)
@@ -173,16 +186,31 @@ void CompareWindow::fill()
             }
         }
         if (item.deteriorated()) {
-            row->setText(ItemColumn, deteriorationSign() + u' ' + item.path);
+            row->setText(ItemColumn, deteriorationSign() + u' ' + shownPath(item.path));
             markWorse(row);
         }
         // Deteriorated items open, so what matters shows without a click.
         row->setExpanded(item.deteriorated() || m_comparison.items.size() <= 12);
     }
     m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < ColumnCount - 1; ++c)
+    // Every column as wide as it needs (a narrow window scrolls), the rules too: a rule cut short
+    // says nothing.
+    for (int c = 0; c < ColumnCount; ++c)
         m_tree->resizeColumnToContents(c);
-    m_tree->setColumnWidth(ItemColumn, std::min(m_tree->columnWidth(ItemColumn), 360));
+    m_itemWidth = m_tree->columnWidth(ItemColumn);
+    fitItemColumn();
+}
+
+void CompareWindow::fitItemColumn()
+{
+    m_tree->setColumnWidth(ItemColumn, std::min(m_itemWidth, std::max(200, m_tree->viewport()->width() * 2 / 5)));
+}
+
+void CompareWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_itemWidth > 0)
+        fitItemColumn();
 }
 
 bool CompareWindow::exportTo(const QString &path, QString *problem)

@@ -36,8 +36,13 @@ public:
     // The sign beside every deterioration (colour is never the only mark).
     static QString deteriorationSign();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void fill();
+    // The item column as wide as its paths, but never more than two fifths of the tree.
+    void fitItemColumn();
     void askExport();
 
     AppContext &m_ctx;
@@ -47,6 +52,7 @@ private:
     QLabel *m_newLabel = nullptr;
     QLabel *m_summary = nullptr;
     QTreeWidget *m_tree = nullptr;
+    int m_itemWidth = 0; // what the item column's contents need
 };
 
 } // namespace dv

@@ -68,6 +68,8 @@ HistoryWindow::HistoryWindow(AppContext &ctx, QWidget *parent) : QDialog(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setToolTip(ctx.text("arcOpenHint_40"));
     connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -92,8 +94,6 @@ HistoryWindow::HistoryWindow(AppContext &ctx, QWidget *parent) : QDialog(parent)
     lowerLayout->addLayout(choose);
     connect(m_quantity, &QComboBox::currentIndexChanged, this, [this] { drawTrend(); });
     m_chart = new QChart;
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_view = new QChartView(m_chart, lower);
     m_view->setObjectName(QStringLiteral("cvTrend"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -209,6 +209,9 @@ void HistoryWindow::fillTable()
         m_table->setItem(r, int(headers.size()) - 1, status);
     }
     m_table->resizeColumnsToContents();
+    // The document's name is long; its middle gives way first (the tip has the whole path).
+    if (!m_entries.isEmpty())
+        m_table->setColumnWidth(1, std::min(m_table->columnWidth(1), 230));
     m_table->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -221,11 +224,13 @@ void HistoryWindow::chooseQuantity(const QString &name)
 
 void HistoryWindow::drawTrend()
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
+    // A new chart each time: axes removed from a chart can leave their labels behind.
+    QChart *old = m_chart;
+    m_chart = new QChart;
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_view->setChart(m_chart);
+    delete old;
     m_trend = nullptr;
     m_limit = nullptr;
     const QString name = m_quantity->currentData().toString();
@@ -300,6 +305,7 @@ void HistoryWindow::drawTrend()
     x->setTitleText(m_ctx.text("arcDate_20"));
     auto *y = new QValueAxis;
     y->setRange(std::max(0.0, low - span * 0.15), high + span * 0.15);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.3g"));
     y->setTitleText(scale.unit);
     m_chart->addAxis(x, Qt::AlignBottom);
