@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QTableWidget>
@@ -299,7 +300,11 @@ void HistoryWindow::drawTrend()
     }
     const double span = high > low ? high - low : std::max(std::fabs(high), 1.0);
     auto *x = new QDateTimeAxis;
-    x->setFormat(last - first > 90 * kDayMs ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM.yyyy"));
+    // The language's date form (dd.MM.yyyy, dd/MM/yyyy), without the day over long ranges.
+    QString dateForm = m_ctx.text("fmtReportDate_12");
+    if (last - first > 90 * kDayMs)
+        dateForm = dateForm.remove(QRegularExpression(QStringLiteral("d+[./-]")));
+    x->setFormat(dateForm);
     x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     x->setTickCount(5);
     x->setTitleText(m_ctx.text("arcDate_20"));
