@@ -268,6 +268,11 @@ private slots:
                  QFileInfo(docs + QStringLiteral("/damaged.TSR")).absoluteFilePath());
         QVERIFY(d->reportText().contains(QStringLiteral("1"))); // one skipped
         QVERIFY(recorder.texts.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("DV_SCREENSHOTS")) {
+            d->show();
+            QTest::qWait(100);
+            d->grab().save(qEnvironmentVariable("DV_SCREENSHOTS") + QStringLiteral("/archive-folders-after-scan.png"));
+        }
 
         // A deleted document leaves the index at the next scan.
         LookupResultTexts texts(ctx->texts());
