@@ -258,7 +258,8 @@ const CommandDef kHistoryCommand{
     .summary = "every earlier result of an item",
     .description =
         "Prints every result of the item PATH of the document FILE found in the archive index: the\n"
-        "same Object and item path. FILE is indexed first. One line per result, oldest first: date,\n"
+        "same Object and item path, or a name the program linked to it (History, Same item as).\n"
+        "FILE is indexed first. One line per result, oldest first: date,\n"
         "TAB, status, TAB, document, TAB, the named quantities as NAME=VALUE (shown text).\n"
         "Status 2 when FILE cannot be read or has no item PATH.\n",
     .run = history,

@@ -6,6 +6,8 @@
 #include <QAtomicInt>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -362,16 +364,45 @@ QList<ArchivedDocument> ArchiveIndex::search(const ArchiveSearch &c)
     return out;
 }
 
+QStringList ArchiveIndex::linkedKeys(const QString &key)
+{
+    // The links are few (one per renamed item), so they are followed here rather than in SQL.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QMultiHash<QString, QString> links;
+    if (q.exec(QStringLiteral("SELECT item_key, same_as_key FROM item_aliases"))) {
+        while (q.next()) {
+            links.insert(q.value(0).toString(), q.value(1).toString());
+            links.insert(q.value(1).toString(), q.value(0).toString());
+        }
+    }
+    QStringList keys{key};
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        for (const QString &k : links.values(keys[i]))
+            if (!keys.contains(k))
+                keys << k;
+    return keys;
+}
+
 QList<HistoryEntry> ArchiveIndex::history(const QString &itemPath)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
     QList<HistoryEntry> out;
     QHash<qint64, qsizetype> byId;
-    const QString key = itemPathKey(itemPath);
-    if (!run(q, "SELECT r.id, d.path, r.measured_at, r.node_id, r.result_name, r.function_code, r.status"
-                " FROM results r, documents d WHERE r.document_id = d.id AND r.item_key = ?"
-                " ORDER BY r.measured_at, d.path, r.node_id", {key}))
+    const QStringList keys = linkedKeys(itemPathKey(itemPath));
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), keys.size());
+    const QString in = marks.join(u',');
+    QSqlQuery q(db);
+    const auto runWithKeys = [&](const QString &sql) {
+        if (!q.prepare(sql))
+            return false;
+        for (const QString &k : keys)
+            q.addBindValue(k);
+        return q.exec();
+    };
+    if (!runWithKeys(QStringLiteral("SELECT r.id, d.path, r.measured_at, r.node_id, r.result_name, r.function_code, r.status,"
+                                    " r.item_path FROM results r, documents d WHERE r.document_id = d.id AND r.item_key IN (%1)"
+                                    " ORDER BY r.measured_at, d.path, r.node_id").arg(in)))
         return out;
     while (q.next()) {
         HistoryEntry e;
@@ -381,11 +412,12 @@ QList<HistoryEntry> ArchiveIndex::history(const QString &itemPath)
         e.resultName = q.value(4).toString();
         e.functionCode = q.value(5).toInt();
         e.status = q.value(6).toInt();
+        e.itemPath = q.value(7).toString();
         byId.insert(q.value(0).toLongLong(), out.size());
         out << e;
     }
-    if (!run(q, "SELECT q.result_id, q.name, q.number_value, q.unit, q.shown, q.limit_value, q.limit_kind"
-                " FROM quantities q, results r WHERE q.result_id = r.id AND r.item_key = ?", {key}))
+    if (!runWithKeys(QStringLiteral("SELECT q.result_id, q.name, q.number_value, q.unit, q.shown, q.limit_value, q.limit_kind"
+                                    " FROM quantities q, results r WHERE q.result_id = r.id AND r.item_key IN (%1)").arg(in)))
         return out;
     while (q.next()) {
         const auto at = byId.constFind(q.value(0).toLongLong());
@@ -401,6 +433,44 @@ QList<HistoryEntry> ArchiveIndex::history(const QString &itemPath)
         f.limitKind = LimitKind(q.value(6).toInt());
         out[*at].quantities << f;
     }
+    return out;
+}
+
+bool ArchiveIndex::setSameItem(const QString &itemPath, const QString &sameAsPath)
+{
+    const QString key = itemPathKey(itemPath);
+    const QString sameAsKey = itemPathKey(sameAsPath);
+    if (key.isEmpty() || key == sameAsKey)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (!run(q, "DELETE FROM item_aliases WHERE item_key = ?", {key}))
+            return false;
+        return sameAsKey.isEmpty()
+               || run(q, "INSERT INTO item_aliases (item_key, item_path, same_as_key, same_as_path) VALUES (?, ?, ?, ?)",
+                      {key, itemPath, sameAsKey, sameAsPath});
+    });
+}
+
+QString ArchiveIndex::sameItemAs(const QString &itemPath)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (run(q, "SELECT same_as_path FROM item_aliases WHERE item_key = ?", {itemPathKey(itemPath)}) && q.next())
+        return q.value(0).toString();
+    return {};
+}
+
+QStringList ArchiveIndex::itemPaths(const QString &object)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QStringList out;
+    QSet<QString> keys;
+    if (run(q, "SELECT item_path, item_key FROM results WHERE object_key = ? ORDER BY item_key", {nameKey(object)}))
+        while (q.next())
+            if (!keys.contains(q.value(1).toString())) {
+                keys.insert(q.value(1).toString());
+                out << q.value(0).toString();
+            }
     return out;
 }
 

@@ -59,6 +59,7 @@ struct ArchivedDocument
 struct HistoryEntry
 {
     QString documentPath;
+    QString itemPath; // as that document names the item (another name where it was renamed)
     QDateTime measuredAt;
     int nodeId = -1;
     QString resultName;
@@ -94,8 +95,18 @@ public:
 
     QList<ArchivedDocument> search(const ArchiveSearch &criteria);
     // Every result of the item (its path from the Object down, case and blanks ignored) in every
-    // indexed document, oldest first.
+    // indexed document, oldest first; with the results of the items linked to it by setSameItem.
     QList<HistoryEntry> history(const QString &itemPath);
+
+    // Says that the item itemPath is the item earlier inspections named sameAsPath (the structure
+    // was renamed in between): the history of either holds the results of both. An item has one
+    // such link; a new one replaces it, an empty sameAsPath removes it. False when it cannot be
+    // stored (problem() says why) or both name the same item.
+    bool setSameItem(const QString &itemPath, const QString &sameAsPath);
+    // The item path itemPath was linked to by setSameItem; empty when none.
+    QString sameItemAs(const QString &itemPath);
+    // The item paths with results in the documents of an Object (case and blanks ignored), sorted.
+    QStringList itemPaths(const QString &object);
     // The files listed as damaged at the last scans.
     QList<SkippedFile> skippedFiles();
 
@@ -108,6 +119,8 @@ private:
     // Runs work in a transaction, again after a pause when the database was busy.
     bool inTransaction(const std::function<bool()> &work);
     IndexReport indexList(const QStringList &files, const Progress &progress);
+    // The keys of the item and of every item linked to it, directly or through others.
+    QStringList linkedKeys(const QString &key);
 
     const ResultTexts &m_texts;
     std::function<QString(const char *)> m_text;

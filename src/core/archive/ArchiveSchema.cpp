@@ -40,6 +40,11 @@ const Migration kMigrations[] = {
       " modified_ms BIGINT NOT NULL, problem VARCHAR(2000))",
       "CREATE TABLE schema_version (version INTEGER NOT NULL)",
       "INSERT INTO schema_version (version) VALUES (0)"}},
+    // Items renamed between inspections: the item a later inspection calls item_path is the one
+    // earlier inspections called same_as_path.
+    {2,
+     {"CREATE TABLE item_aliases (item_key VARCHAR(4000) NOT NULL UNIQUE, item_path VARCHAR(4000) NOT NULL,"
+      " same_as_key VARCHAR(4000) NOT NULL, same_as_path VARCHAR(4000) NOT NULL)"}},
 };
 
 int storedVersion(QSqlDatabase &db)

@@ -25,6 +25,8 @@ const MenuEntry kMenu[] = {
     {"mmFileCreatPROrep", "mmFile", 0, "mmFilePROCreate_B_15", S},
     {"mmFilePrevPROrep", "mmFile", 0, "mmFilePROPreview_B_15", S},
     {"mmFilePrintPROreporttoPDF", "mmFile", 0, "mmFilePrintPROreporttoPDF_15", H},
+    {"mmFileSepCompare", "mmFile", 100, nullptr, S},
+    {"mmFileCompare", "mmFile", 0, nullptr, S},
     {"mmFileSepShowTable", "mmFile", 100, nullptr, H},
     {"mmFileShowTable", "mmFile", 0, nullptr, H},
     {"mmFileSepDrawGraph", "mmFile", 100, nullptr, H},
@@ -101,9 +103,13 @@ const MenuEntry kMenu[] = {
     {"", "mmInstr", 100, nullptr, S},
     {"mmInstrModel", "mmInstr", 0, nullptr, S, true},
 
+    {"mmResults", "", 0, nullptr, S, true},
+    {"mmResultsHistory", "mmResults", 0, nullptr, S},
+
     {"mmConfig", "", 0, nullptr, S, true},
     {"mmConfigPort", "mmConfig", 0, nullptr, S},
     {"mmConfigLanguage", "mmConfig", 0, nullptr, S},
+    {"mmConfigArchive", "mmConfig", 0, nullptr, S},
     {"mmConfigSepOptions", "mmConfig", 100, nullptr, H},
     {"mmConfigOptions", "mmConfig", 0, nullptr, H},
     {"mmConfigSepToolbars", "mmConfig", 100, nullptr, H},

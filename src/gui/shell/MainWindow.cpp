@@ -364,6 +364,7 @@ void MainWindow::connectCommands()
     connectUploadCommands();
     connectReportCommands();
     connectGraphCommands();
+    connectArchiveCommands();
 }
 
 QString MainWindow::checkedModelKey() const
@@ -481,6 +482,9 @@ void MainWindow::updateMainControls()
     // Commands that need a document are no-ops without one; show them so.
     enable({"mmStructAddItem", "mmStructRedefineAll"}, anyDoc);
     enable({"mmStructDelete"}, doc && doc->selectedLevel() > 0);
+    // The archive: a history needs an item, a comparison a document to compare.
+    enable({"mmResultsHistory"}, doc && doc->selectedLevel() > 0);
+    enable({"mmFileCompare"}, doc != nullptr);
 
     updateResultsControls();
 

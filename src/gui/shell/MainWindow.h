@@ -21,6 +21,10 @@ class QToolBar;
 namespace dv {
 
 class PvModulesDialog;
+class ArchiveFoldersDialog;
+class ArchiveIndexer;
+class CompareWindow;
+class HistoryWindow;
 
 struct UploadOutcome;
 class AboutDialog;
@@ -136,6 +140,21 @@ public:
     PvGraphWindow *pvGraphWindow();
     MeasurementTableWindow *measurementTableWindow();
 
+    // The inspection archive (MainWindowArchive.cpp): every document opened, saved or downloaded
+    // goes into the index in the background; Results, History; File, Compare with; Config,
+    // Archive folders.
+    ArchiveIndexer *archiveIndexer() const { return m_indexer; }
+    void indexInBackground(const QString &path);
+    HistoryWindow *historyWindow();
+    CompareWindow *compareWindow();
+    ArchiveFoldersDialog *archiveFoldersDialog();
+    // The history of the active document's selected item.
+    void showHistory();
+    // Compares the active document with the file (asked for when empty); false when it cannot.
+    bool compareWith(const QString &file = {});
+    // Opens the document (or activates it when open) and selects the item with that ID.
+    DocumentWindow *showDocumentItem(const QString &path, int nodeId);
+
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
     // Enables the add commands for the selected item's type (none when no item is selected).
@@ -171,6 +190,7 @@ private:
     void connectUploadCommands(); // MainWindowUpload.cpp
     void connectReportCommands();
     void connectGraphCommands();
+    void connectArchiveCommands(); // MainWindowArchive.cpp
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
     void connectResultsCommands();
@@ -230,6 +250,10 @@ private:
     OptionsDialog *m_optionsDialog = nullptr;
     ProReportWindow *m_proReportWindow = nullptr;
     InstrumentDataDialog *m_instrumentDataDialog = nullptr;
+    ArchiveIndexer *m_indexer = nullptr;
+    HistoryWindow *m_historyWindow = nullptr;
+    CompareWindow *m_compareWindow = nullptr;
+    ArchiveFoldersDialog *m_archiveFoldersDialog = nullptr;
 };
 
 } // namespace dv

@@ -179,8 +179,10 @@ DocumentWindow *MainWindow::openDocument(const QString &given)
     if (r.ok && r.newFunction)
         informUser(this, m_ctx.text("msgNewFunct_35"));
     doc->setLoading(false);
-    if (r.ok)
+    if (r.ok) {
         m_recent.add(path); // a document that could not be read whole is no recent file
+        indexInBackground(path);
+    }
     if (!r.ok)
         warnUser(this, r.error); // the window keeps what was read
     return doc;
@@ -245,6 +247,7 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
     doc->setDocumentPath(path);
     doc->setHasFile(true);
     m_recent.add(path);
+    indexInBackground(path);
     updateMainControls(); // the frame's title: the new name, no modified mark
     return true;
 }

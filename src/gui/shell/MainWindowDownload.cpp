@@ -51,6 +51,8 @@ DocumentWindow *MainWindow::downloadResults()
     const SavedFile archived = ArchiveDownload(DownloadArchiveFolder(m_ctx.paths()), bytes, QDateTime::currentDateTime(),
                                                r.modelKey, r.instrument[InstrumentData::SerialNumber]);
     const QString keptAs = archived.ok() ? QDir::toNativeSeparators(archived.path) : QString();
+    if (archived.ok())
+        indexInBackground(archived.path); // the download's history is the archive copy's
     const int n = nextDownloadNumber();
     const SavedFile exchange = WriteExchangeFile(m_ctx.paths().writableFolder(QStringLiteral("Results")), n, bytes);
     if (!exchange.ok()) {

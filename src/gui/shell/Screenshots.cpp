@@ -1,5 +1,9 @@
 #include "Screenshots.h"
 
+#include "archive/ArchiveFoldersDialog.h"
+#include "archive/ArchiveIndexer.h"
+#include "archive/CompareWindow.h"
+#include "archive/HistoryWindow.h"
 #include "i18n/LanguageDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/HelpWindow.h"
@@ -10,6 +14,8 @@
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
 #include "structure/DocumentWindow.h"
+#include "structure/StructureTree.h"
+#include "table/TableExport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +25,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace dv {
 namespace {
@@ -44,6 +52,51 @@ bool grabMenu(MainWindow &window, QMenu *menu, const QString &path)
     }
     menu->hide();
     return shot.save(path);
+}
+
+// A window at its own size and again at a narrow width.
+int grabWideAndNarrow(QWidget *w, const QString &dir, const QString &name)
+{
+    int n = grabTo(w, dir + u'/' + name + QStringLiteral(".png"));
+    const QSize wide = w->size();
+    w->resize(std::max(w->minimumSizeHint().width(), 560), wide.height());
+    n += grabTo(w, dir + u'/' + name + QStringLiteral("-narrow.png"));
+    w->resize(wide);
+    w->hide();
+    return n;
+}
+
+// The archive windows: two downloads of the simulated installation (aged in between when the
+// simulator was started so), the history of a circuit and the comparison of the two inspections.
+int grabArchiveWindows(MainWindow &window, const QString &dir)
+{
+    int n = 0;
+    QStringList messages;
+    const MessageHandler previous = setMessageHandler([&messages](const MessageRequest &r) {
+        messages << r.text;
+        return QMessageBox::Ok;
+    });
+    DocumentWindow *first = window.downloadResults();
+    DocumentWindow *second = first ? window.downloadResults() : nullptr;
+    setMessageHandler(previous);
+    if (!second)
+        return n;
+    window.archiveIndexer()->waitUntilIdle(60000);
+    if (StructureNode *circuit = findItemByPath(second->structure().tree,
+                                                QStringLiteral("House Lindenweg 5/Main board/F1 Lighting ground floor")))
+        second->selectNode(circuit);
+    window.showHistory();
+    HistoryWindow *history = window.historyWindow();
+    history->resize(900, 640);
+    history->chooseQuantity(QStringLiteral("ISO_Rln"));
+    const QString older = history->entries().isEmpty() ? QString() : history->entries().first().documentPath;
+    n += grabWideAndNarrow(history, dir, QStringLiteral("history-window"));
+    if (!older.isEmpty() && window.compareWith(older)) {
+        CompareWindow *compare = window.compareWindow();
+        compare->resize(1000, 680);
+        n += grabWideAndNarrow(compare, dir, QStringLiteral("compare-window"));
+    }
+    return n;
 }
 } // namespace
 
@@ -115,6 +168,11 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     help->showContents();
     n += grabTo(help, dir + QStringLiteral("/help-window.png"));
     help->hide();
+    ArchiveFoldersDialog *folders = window.archiveFoldersDialog();
+    n += grabTo(folders, dir + QStringLiteral("/archive-folders-dialog.png"));
+    folders->hide();
+    if (!port->selectedPort().isEmpty())
+        n += grabArchiveWindows(window, dir);
     return n;
 }
 

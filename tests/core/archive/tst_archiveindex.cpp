@@ -236,6 +236,71 @@ private slots:
         QCOMPARE(index.history(QStringLiteral("House Lindenweg 5/Main board/F1 Lighting")).size(), 4);
     }
 
+    void renamedItemsShareTheirHistory()
+    {
+        // 2026 renamed "F1 Lighting" to "F1 Lights hall"; the user links the two names.
+        Fixture fx;
+        FixtureDocument renamed = inspection("2026", "150", "0.55");
+        renamed.results[0].circuit = renamed.results[1].circuit = QStringLiteral("F1 Lights hall");
+        QVERIFY(writeDocument(fx.docs("2026.TSR"), renamed));
+        ArchiveIndex &index = fx.scanned();
+        const QString now = QStringLiteral("House Lindenweg 5/Main board/F1 Lights hall");
+        const QString before = QStringLiteral("House Lindenweg 5/Main board/F1 Lighting");
+        QCOMPARE(index.history(now).size(), 2);
+        QCOMPARE(index.itemPaths(QStringLiteral("house lindenweg 5")),
+                 (QStringList{"House Lindenweg 5/Main board/F1 Lighting", "House Lindenweg 5/Main board/F1 Lights hall",
+                              "House Lindenweg 5/Main board/F2 Kitchen"}));
+        QVERIFY(index.itemPaths(QStringLiteral("Garage")).isEmpty());
+
+        QVERIFY(index.setSameItem(now, QStringLiteral("house lindenweg 5/main board/f1 lighting")));
+        for (const QString &path : {now, before}) {
+            const QList<HistoryEntry> h = index.history(path);
+            QCOMPARE(h.size(), 6); // from either name: 2022, 2024 (old name) and 2026
+            QCOMPARE(h.first().itemPath, before);
+            QCOMPARE(h.last().itemPath, now);
+        }
+        QCOMPARE(index.sameItemAs(QStringLiteral("HOUSE LINDENWEG 5/MAIN BOARD/F1 LIGHTS HALL")),
+                 QStringLiteral("house lindenweg 5/main board/f1 lighting"));
+        // Links chain: a third name reaches both earlier ones.
+        const QString third = QStringLiteral("House Lindenweg 5/Main board/F1 Hall");
+        QVERIFY(index.setSameItem(third, now));
+        QCOMPARE(index.history(third).size(), 6);
+        // An item is never the same as itself; an empty name removes the link.
+        QVERIFY(!index.setSameItem(now, QStringLiteral("House Lindenweg 5 / Main board / F1 Lights hall")));
+        QVERIFY(index.setSameItem(now, QString()));
+        QCOMPARE(index.history(now).size(), 2);
+        QVERIFY(index.sameItemAs(now).isEmpty());
+        // The link is kept in the index file.
+        QVERIFY(index.setSameItem(now, before));
+        ArchiveIndex reopened(fx.texts, keyText);
+        QVERIFY(reopened.open(fx.indexFile()));
+        QCOMPARE(reopened.history(before).size(), 6);
+    }
+
+    void olderSchemaIsMigrated()
+    {
+        // An index of the first schema (no item links) gets the links table and keeps its documents.
+        Fixture fx;
+        fx.scanned();
+        fx.index.reset();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lower"));
+            db.setDatabaseName(fx.indexFile());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE item_aliases")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE schema_version SET version = 1")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lower"));
+        ArchiveIndex index(fx.texts, keyText);
+        QVERIFY2(index.open(fx.indexFile()), qPrintable(index.problem()));
+        QCOMPARE(index.search({}).size(), 2);
+        QVERIFY(index.setSameItem(QStringLiteral("House Lindenweg 5/Main board/F2 Kitchen"),
+                                  QStringLiteral("House Lindenweg 5/Main board/F1 Lighting")));
+        QCOMPARE(index.history(QStringLiteral("House Lindenweg 5/Main board/F2 Kitchen")).size(), 6);
+    }
+
     void newerSchemaIsRefused()
     {
         Fixture fx;

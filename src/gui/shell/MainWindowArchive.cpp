@@ -1,0 +1,154 @@
+// The main window's side of the inspection archive: documents opened, saved and downloaded go into
+// the archive index in the background (ArchiveIndexer's worker thread); Results, History shows the
+// selected item's earlier measurements; File, Compare with … compares the active document with
+// another; Config, Archive folders … chooses the folders a scan indexes.
+#include "MainWindow.h"
+
+#include "archive/ArchiveFoldersDialog.h"
+#include "archive/ArchiveIndexer.h"
+#include "archive/CompareWindow.h"
+#include "archive/DocumentFacts.h"
+#include "archive/HistoryWindow.h"
+#include "shell/AppContext.h"
+#include "shell/MessageBoxes.h"
+#include "structure/DocumentWindow.h"
+#include "structure/ItemType.h"
+#include "structure/StructureTree.h"
+#include "table/TableExport.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace dv {
+
+void MainWindow::connectArchiveCommands()
+{
+    m_indexer = new ArchiveIndexer(ArchiveIndexPath(m_ctx.paths()), m_ctx.texts().languageFile(), this);
+    // A history on screen shows what the index learned since it was opened.
+    connect(m_indexer, &ArchiveIndexer::finished, this, [this] {
+        if (m_historyWindow && m_historyWindow->isVisible())
+            m_historyWindow->refresh();
+    });
+    connect(action(QStringLiteral("mmResultsHistory")), &QAction::triggered, this, [this] { showHistory(); });
+    connect(action(QStringLiteral("mmFileCompare")), &QAction::triggered, this, [this] { compareWith(); });
+    connect(action(QStringLiteral("mmConfigArchive")), &QAction::triggered, this, [this] {
+        archiveFoldersDialog()->show();
+        m_archiveFoldersDialog->raise();
+        m_archiveFoldersDialog->activateWindow();
+    });
+}
+
+void MainWindow::indexInBackground(const QString &path)
+{
+    if (m_indexer && path.endsWith(QLatin1String(".TSR"), Qt::CaseInsensitive) && QFileInfo(path).isFile())
+        m_indexer->indexFiles({path});
+}
+
+HistoryWindow *MainWindow::historyWindow()
+{
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryWindow(m_ctx, this);
+        connect(m_historyWindow, &HistoryWindow::openRequested, this,
+                [this](const QString &path, int nodeId) { showDocumentItem(path, nodeId); });
+    }
+    return m_historyWindow;
+}
+
+CompareWindow *MainWindow::compareWindow()
+{
+    if (!m_compareWindow)
+        m_compareWindow = new CompareWindow(m_ctx, this);
+    return m_compareWindow;
+}
+
+ArchiveFoldersDialog *MainWindow::archiveFoldersDialog()
+{
+    if (!m_archiveFoldersDialog)
+        m_archiveFoldersDialog = new ArchiveFoldersDialog(m_ctx, *m_indexer, this);
+    return m_archiveFoldersDialog;
+}
+
+void MainWindow::showHistory()
+{
+    DocumentWindow *doc = activeDocument();
+    const StructureNode *node = doc ? doc->selectedNode() : nullptr;
+    if (!node || node->isRoot())
+        return;
+    // A result belongs to the item above it; the history is that item's.
+    if (isMeasurementType(node->item.Type) && node->parent() && !node->parent()->isRoot())
+        node = node->parent();
+    // The document on screen counts too, as far as it is saved.
+    if (doc->hasFile() && !doc->isModified())
+        indexInBackground(doc->documentPath());
+    HistoryWindow *w = historyWindow();
+    w->showItem(itemPath(node), m_indexer->indexFile());
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool MainWindow::compareWith(const QString &file)
+{
+    DocumentWindow *doc = activeDocument();
+    if (!doc)
+        return false;
+    QString other = file;
+    if (other.isEmpty()) {
+        other = !m_presetAnswers.isEmpty()
+            ? m_presetAnswers.takeFirst()
+            : QFileDialog::getOpenFileName(this, m_ctx.text("cmpChooseTitle_40"),
+                                           doc->hasFile() ? QFileInfo(doc->documentPath()).absolutePath() : m_initialFolder,
+                                           QStringLiteral("Dorvane Files (*.TSR *.tsr)"));
+        if (other.isEmpty())
+            return false;
+    }
+    const LookupResultTexts texts(m_ctx.texts());
+    DocumentFacts otherFacts;
+    QString problem;
+    if (!readDocumentFacts(other, texts, [this](const char *key) { return m_ctx.text(key); }, &otherFacts, &problem)) {
+        warnUser(this, problem);
+        return false;
+    }
+    indexInBackground(other);
+    // The active document as it is on screen, saved or not.
+    const DocumentFacts active = documentFacts(doc->document(), texts);
+    CompareWindow *w = compareWindow();
+    w->compare(active, otherFacts);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+DocumentWindow *MainWindow::showDocumentItem(const QString &path, int nodeId)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    DocumentWindow *doc = nullptr;
+    for (DocumentWindow *d : documents())
+        if (d->hasFile() && QFileInfo(d->documentPath()).canonicalFilePath() == wanted && !wanted.isEmpty())
+            doc = d;
+    if (doc) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
+        if (sub->isMinimized())
+            sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+    } else {
+        doc = openDocument(path);
+    }
+    if (!doc)
+        return nullptr;
+    const StructureNode *found = nullptr;
+    doc->document().structure.tree.walk([&](StructureNode &n) {
+        if (!found && !n.isRoot() && n.item.ID == nodeId)
+            found = &n;
+    });
+    if (found)
+        doc->selectNode(found);
+    activateWindow();
+    return doc;
+}
+
+} // namespace dv

@@ -1,0 +1,291 @@
+// The program's side of the inspection archive: two downloads of an installation the simulator
+// ages in between show up in the item's history (a trend of two points with its limit) and in the
+// comparison (the deterioration flagged); the archive folders are indexed in the background,
+// skipping and listing a damaged file; the History command follows the selection; a renamed
+// item is linked to its earlier name; a double click opens the document at the result.
+#include "GuiTestSupport.h"
+#include "SimulatorProcess.h"
+#include "../core/archive/ArchiveFixtures.h"
+
+#include "archive/ArchiveFoldersDialog.h"
+#include "archive/ArchiveIndex.h"
+#include "archive/ArchiveIndexer.h"
+#include "archive/CompareWindow.h"
+#include "archive/HistoryWindow.h"
+#include "link/InstrumentLink.h"
+#include "reports/ReportPreview.h"
+#include "shell/MainWindow.h"
+#include "structure/DocumentWindow.h"
+#include "structure/StructureTree.h"
+#include "table/TableExport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace dv;
+
+namespace {
+
+const QString kCircuit = QStringLiteral("House Lindenweg 5/Main board/F1 Lighting");
+
+dvtest::FixtureDocument inspection(const QString &year, const QString &riso, const QString &z,
+                                   const QString &circuit = QStringLiteral("F1 Lighting"))
+{
+    dvtest::FixtureDocument d;
+    d.results << dvtest::FixtureResult{circuit, "D;13;12;" + year + ";10;00;00", {dvtest::isoLine(riso)}}
+              << dvtest::FixtureResult{circuit, "D;13;12;" + year + ";10;02;00", {dvtest::loopLine(z, int(230 / z.toDouble()))}};
+    return d;
+}
+
+// An item's row (its tip holds the whole path).
+QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &path)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->toolTip(0) == path)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+QTreeWidgetItem *quantityRow(QTreeWidgetItem *item, const QString &name)
+{
+    for (int i = 0; item && i < item->childCount(); ++i)
+        if (item->child(i)->toolTip(0) == name)
+            return item->child(i);
+    return nullptr;
+}
+
+} // namespace
+
+class TestArchiveWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The index and the downloads archive belong to each test's program folder.
+        qunsetenv("DORVANE_ARCHIVE_INDEX");
+        qunsetenv("DORVANE_ARCHIVE_DIR");
+    }
+
+    void twoDownloadsOfAnAgingInstallation()
+    {
+        dvtest::Simulator sim({"--model", "NV310", "--age-per-download", "2"});
+        if (sim.path().isEmpty())
+            QSKIP("dorvane-sim is not built");
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder recorder;
+        MainWindow w(*ctx);
+        InstrumentLink &link = w.instrumentLink();
+        link.session().setTimeScale(0.3);
+        link.addDevice(sim.path());
+        link.ports().setBaudIndex(5);
+        link.session().setCurrentBaud(link.ports().apply(link.line()));
+        QVERIFY(w.downloadResults());
+        DocumentWindow *second = w.downloadResults();
+        QVERIFY(second);
+        QVERIFY(recorder.texts.isEmpty());
+        // Both archive copies went into the index without anyone asking.
+        QVERIFY(w.archiveIndexer()->waitUntilIdle(60000));
+
+        const QString circuit = QStringLiteral("House Lindenweg 5/Main board/F1 Lighting ground floor");
+        StructureNode *node = findItemByPath(second->structure().tree, circuit);
+        QVERIFY(node && node->item.Name == u"F1 Lighting ground floor");
+        second->selectNode(node);
+        QAction *history = w.action(QStringLiteral("mmResultsHistory"));
+        QVERIFY(history->isEnabled());
+        history->trigger();
+        HistoryWindow *h = w.historyWindow();
+        QVERIFY(h->isVisible());
+        QCOMPARE(h->itemPath(), circuit);
+        QSet<QString> documents;
+        for (const HistoryEntry &e : h->entries())
+            documents.insert(e.documentPath);
+        QCOMPARE(documents.size(), 2);
+        QCOMPARE(h->table()->rowCount(), int(h->entries().size()));
+        QVERIFY(h->quantityBox()->findData(QStringLiteral("ISO_Rln")) >= 0);
+        h->chooseQuantity(QStringLiteral("ISO_Rln"));
+        QVERIFY(h->trend());
+        QCOMPARE(h->trend()->count(), 2);
+        QVERIFY(h->trend()->at(0).x() < h->trend()->at(1).x());
+        QVERIFY(h->trend()->at(1).y() < h->trend()->at(0).y()); // the insulation aged
+        QVERIFY(h->limitLine());
+        QCOMPARE(h->limitLine()->at(0).y(), h->limitLine()->at(1).y());
+
+        // Compare with the older archive copy: it is the old side by its dates, whatever the order.
+        const QString older = h->entries().first().documentPath;
+        w.presetFileDialogAnswer(older);
+        QAction *compare = w.action(QStringLiteral("mmFileCompare"));
+        QVERIFY(compare->isEnabled());
+        compare->trigger();
+        CompareWindow *c = w.compareWindow();
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->comparison().oldPath, older);
+        QVERIFY(c->comparison().deterioratedCount() > 0);
+        QTreeWidgetItem *row = rowOf(c->tree(), circuit);
+        QVERIFY(row);
+        // Below their one Object, items are named from the board down; the Object heads the summary.
+        QCOMPARE(row->text(0), CompareWindow::deteriorationSign() + QStringLiteral(" Main board/F1 Lighting ground floor"));
+        QVERIFY(c->findChild<QLabel *>(QStringLiteral("lblSummary"))->text().startsWith(QStringLiteral("House Lindenweg 5: ")));
+        QTreeWidgetItem *iso = quantityRow(row, QStringLiteral("ISO_Rln"));
+        QVERIFY(iso);
+        QCOMPARE(iso->text(5), CompareWindow::deteriorationSign() + u' ' + ctx->text("cmpRuleIsoHalved_40"));
+        QCOMPARE(iso->foreground(5).color(), QColor(0xC0, 0x00, 0x00));
+        c->swapSides();
+        QCOMPARE(c->comparison().newPath, older);
+        c->swapSides();
+
+        // Export with the command line's formatters; the preview goes through the report engine.
+        QString problem;
+        QVERIFY2(c->exportTo(pf.file(QStringLiteral("changes.csv")), &problem), qPrintable(problem));
+        QVERIFY(dvtest::readAll(pf.file(QStringLiteral("changes.csv"))).contains(",iso-halved"));
+        QVERIFY(c->exportTo(pf.file(QStringLiteral("changes.json")), &problem));
+        QVERIFY(dvtest::readAll(pf.file(QStringLiteral("changes.json"))).trimmed().startsWith('{'));
+        QString previewTitle;
+        setReportPreviewHook([&](const QString &title, const PageSetup &, const ReportBuilder &) { previewTitle = title; });
+        c->preview();
+        setReportPreviewHook(nullptr);
+        QCOMPARE(previewTitle, ctx->text("cmpTitle_40"));
+    }
+
+    void historyFollowsTheSelectionAndOpensResults()
+    {
+        QTemporaryDir dir;
+        const QString older = dir.filePath(QStringLiteral("2022.TSR"));
+        const QString newer = dir.filePath(QStringLiteral("2026.TSR"));
+        QVERIFY(dvtest::writeDocument(older, inspection("2022", "400", "0.40")));
+        // Renamed since: the same circuit under another name.
+        QVERIFY(dvtest::writeDocument(newer, inspection("2026", "150", "0.55", QStringLiteral("F1 Lights hall"))));
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder recorder;
+        MainWindow w(*ctx);
+        w.resize(1200, 800);
+        w.show();
+        QAction *history = w.action(QStringLiteral("mmResultsHistory"));
+        QVERIFY(!history->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("mmFileCompare"))->isEnabled());
+
+        DocumentWindow *first = w.openDocument(older);
+        QVERIFY(first);
+        QVERIFY(w.action(QStringLiteral("mmFileCompare"))->isEnabled());
+        first->selectNode(first->structure().tree.root());
+        QVERIFY(!history->isEnabled()); // the root is no item
+        first->selectNode(findItemByPath(first->structure().tree, kCircuit));
+        QVERIFY(history->isEnabled());
+        DocumentWindow *second = w.openDocument(newer);
+        QVERIFY(second);
+        second->selectNode(second->structure().tree.root());
+        QVERIFY(!history->isEnabled());
+        StructureNode *renamed = findItemByPath(second->structure().tree, QStringLiteral("House Lindenweg 5/Main board/F1 Lights hall"));
+        // A result selected: the history is that of the circuit it belongs to.
+        second->selectNode(renamed->child(0));
+        QVERIFY(history->isEnabled());
+        QVERIFY(w.archiveIndexer()->waitUntilIdle(30000));
+        history->trigger();
+        HistoryWindow *h = w.historyWindow();
+        QCOMPARE(h->itemPath(), itemPath(renamed));
+        QCOMPARE(h->entries().size(), 2);
+        QVERIFY(h->sameItemCandidates().contains(kCircuit));
+        QVERIFY(h->linkSameItem(kCircuit));
+        QCOMPARE(h->entries().size(), 4);
+        QCOMPARE(h->entries().first().itemPath, kCircuit);
+        h->chooseQuantity(QStringLiteral("Z-LOOP_Z"));
+        QCOMPARE(h->trend()->count(), 2);
+        QVERIFY(!h->limitLine()); // the loop result has no limit of its own
+
+        // A double click on the 2022 insulation row activates the open document at that result.
+        const int docs = int(w.documents().size());
+        h->table()->cellDoubleClicked(0, 0);
+        QCOMPARE(int(w.documents().size()), docs);
+        QCOMPARE(w.activeDocument(), first);
+        QVERIFY(first->selectedNode());
+        QCOMPARE(first->selectedNode()->item.ID, h->entries().first().nodeId);
+        // A document not open is opened.
+        w.mdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.documents().isEmpty());
+        QTRY_VERIFY(!history->isEnabled());
+        h->table()->cellDoubleClicked(int(h->entries().size()) - 1, 0);
+        QVERIFY(w.activeDocument());
+        QCOMPARE(QFileInfo(w.activeDocument()->documentPath()).fileName(), QStringLiteral("2026.TSR"));
+        QCOMPARE(w.activeDocument()->selectedNode()->item.ID, h->entries().last().nodeId);
+        QVERIFY(recorder.texts.isEmpty());
+    }
+
+    void foldersAreIndexedInTheBackground()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("docs/sub"));
+        const QString docs = dir.filePath(QStringLiteral("docs"));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(dvtest::writeDocument(docs + QStringLiteral("/sub/%1.TSR").arg(1990 + i),
+                                          inspection(QString::number(1990 + i), "300", "0.40")));
+        QVERIFY(dvtest::writeFile(docs + QStringLiteral("/damaged.TSR"), "Version: 7\r\n$StructureItems%\r\nID: x1\r\nPID: -1\r\n"));
+        dvtest::ProgramFolder pf;
+        auto ctx = dvtest::makeContext(pf);
+        dvtest::MessageRecorder recorder;
+        MainWindow w(*ctx);
+        ArchiveFoldersDialog *d = w.archiveFoldersDialog();
+        d->addFolder(docs);
+        d->addFolder(docs + QStringLiteral("/")); // the same folder once
+        QCOMPARE(d->folders(), QStringList{docs});
+        QCOMPARE(archiveFolders(ctx->settings()), QStringList{docs});
+
+        // Cancelled at once: nothing more is read.
+        d->indexNow();
+        QVERIFY(d->isIndexing());
+        d->cancelIndexing();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 30000);
+        QVERIFY2(d->reportText().startsWith(ctx->text("arcCancelled_30")), qPrintable(d->reportText()));
+
+        // The scan returns at once; its progress reaches the window while it runs.
+        QList<int> progress;
+        int total = 0;
+        connect(w.archiveIndexer(), &ArchiveIndexer::progress, this, [&](int, int done, int of) {
+            progress << done;
+            total = of;
+        });
+        d->indexNow();
+        QVERIFY(d->isIndexing());
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
+        QVERIFY(progress.size() > 1);
+        QCOMPARE(total, 31);
+        QCOMPARE(progress.last(), 31);
+        QCOMPARE(d->skippedList()->count(), 1);
+        QCOMPARE(d->skippedList()->item(0)->data(Qt::UserRole).toString(),
+                 QFileInfo(docs + QStringLiteral("/damaged.TSR")).absoluteFilePath());
+        QVERIFY(d->reportText().contains(QStringLiteral("1"))); // one skipped
+        QVERIFY(recorder.texts.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("DV_SCREENSHOTS")) {
+            d->show();
+            QTest::qWait(100);
+            d->grab().save(qEnvironmentVariable("DV_SCREENSHOTS") + QStringLiteral("/archive-folders-after-scan.png"));
+        }
+
+        // A deleted document leaves the index at the next scan.
+        LookupResultTexts texts(ctx->texts());
+        ArchiveIndex index(texts, [&](const char *k) { return ctx->text(k); });
+        QVERIFY(index.open(w.archiveIndexer()->indexFile()));
+        QCOMPARE(index.search({}).size(), qsizetype(30));
+        QVERIFY(QFile::remove(docs + QStringLiteral("/sub/1990.TSR")));
+        d->indexNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
+        QCOMPARE(index.search({}).size(), qsizetype(29));
+        QCOMPARE(d->reportText(), ctx->text("arcIndexReport_80").arg(0).arg(29).arg(1).arg(1));
+    }
+};
+
+QTEST_MAIN(TestArchiveWindows)
+#include "tst_archivewindows.moc"
