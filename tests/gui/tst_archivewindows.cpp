@@ -82,7 +82,7 @@ private slots:
     {
         dvtest::Simulator sim({"--model", "NV310", "--age-per-download", "2"});
         if (sim.path().isEmpty())
-            QSKIP("dorvane-sim is not built");
+            QFAIL("dorvane-sim is not built");
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder recorder;
