@@ -324,7 +324,7 @@ void DecodeResultLine(ResultDocument &doc, const QString &rawLine, int protVer, 
     }
     TFunct &rec = doc.current[subId];
     static const QList<int> noUnits = {16, 22, 23, 24, 30, 31, 32, 36, 37, 38, 39, 43, 301, 302, 303, 304, 305};
-    if (!noUnits.contains(code))
+    if (doc.units && !noUnits.contains(code))
         FillUnits(rec, unitClassForCode(code), doc.texts);
 
     QStringList fields = line.mid(end + 1).split(u';');
