@@ -28,11 +28,14 @@ int resultFunctionCode(const QString &rawLine)
 {
     if (!rawLine.startsWith(u'F'))
         return -1;
-    const QStringList fields = rawLine.split(u';');
-    if (fields.size() < 2)
+    // The second field, read in place (every raw line of a document is asked).
+    const qsizetype from = rawLine.indexOf(u';');
+    if (from < 0)
         return -1;
+    const qsizetype to = rawLine.indexOf(u';', from + 1);
+    const QStringView field = QStringView(rawLine).sliced(from + 1, (to < 0 ? rawLine.size() : to) - from - 1);
     bool ok = false;
-    const int code = fields[1].trimmed().toInt(&ok);
+    const int code = field.trimmed().toInt(&ok);
     return ok ? code : -1;
 }
 

@@ -307,15 +307,14 @@ void DecodeResultLine(ResultDocument &doc, const QString &rawLine, int protVer, 
 {
     if (rawLine.isEmpty() || rawLine[0] != u'F')
         return;
-    QString line = rawLine;
-    const qsizetype check = line.indexOf(QLatin1String(";!"));
-    if (check >= 0)
-        line.truncate(check + 1);
+    // The line up to its check text (";!..."), read in place.
+    const qsizetype check = rawLine.indexOf(QLatin1String(";!"));
+    const QStringView line = check >= 0 ? QStringView(rawLine).first(check + 1) : QStringView(rawLine);
     ClearCurrentResult(doc);
     const qsizetype end = line.indexOf(u';', 2);
     if (end < 0)
         return;
-    doc.current.functionCode = line.mid(2, end - 2);
+    doc.current.functionCode = line.sliced(2, end - 2).toString();
     int code = -1;
     SubRecord subId{};
     if (!plainNumber(doc.current.functionCode, &code) || !subRecordForCode(code, &subId)) {
@@ -324,10 +323,20 @@ void DecodeResultLine(ResultDocument &doc, const QString &rawLine, int protVer, 
     }
     TFunct &rec = doc.current[subId];
     static const QList<int> noUnits = {16, 22, 23, 24, 30, 31, 32, 36, 37, 38, 39, 43, 301, 302, 303, 304, 305};
-    if (!noUnits.contains(code))
+    if (doc.units && !noUnits.contains(code))
         FillUnits(rec, unitClassForCode(code), doc.texts);
 
-    QStringList fields = line.mid(end + 1).split(u';');
+    // The fields after the function code, as QString::split gives them, in a list sized once
+    // (growing it was most of the split's time; a document has hundreds of thousands of lines).
+    QStringList fields;
+    fields.reserve(line.sliced(end + 1).count(u';') + 1);
+    for (qsizetype from = end + 1;;) {
+        const qsizetype semi = line.indexOf(u';', from);
+        fields.append(line.sliced(from, (semi < 0 ? line.size() : semi) - from).toString());
+        if (semi < 0)
+            break;
+        from = semi + 1;
+    }
     if (!fields.isEmpty() && fields.last().isEmpty())
         fields.removeLast(); // the ";" that ends the last field
     LineDecoder d{doc, rec, code, protVer, node, int(fields.size()) + 2};

@@ -38,6 +38,7 @@ struct ResultDocument
     TResultsData current;
     bool newFunction = false; // set when a line met a function, sub-function, status or field this version does not know
     QString firmwareVariant;  // FirmwareVariant of the document ("AUS", "Aus", "QUENTAR", "NEWZELAND", "FERNOLD" …)
+    bool units = true;        // off: values keep no unit texts (for readers of codes and state bytes only)
     const ResultTexts &texts;
 };
 

@@ -12,7 +12,11 @@ constexpr int kMaxTextDepth = 4;
 class Parser
 {
 public:
-    Parser(ParseMode mode, const ResultTexts &texts) : m_mode(mode), m_texts(texts) {}
+    // line null: only the font state, the kind and the level are followed (no runs are made).
+    Parser(ParseMode mode, const ResultTexts &texts, ParsedLine *line)
+        : m_mode(mode), m_texts(texts), m_line(line)
+    {
+    }
 
     void parse(const QString &line, ParseMode mode, int depth)
     {
@@ -21,7 +25,7 @@ public:
         while (i < n) {
             const QChar c = line.at(i);
             if (c != u'#') {
-                if (c.unicode() > 31 && c.unicode() != 255)
+                if (m_line && c.unicode() > 31 && c.unicode() != 255)
                     m_text += c;
                 ++i;
                 continue;
@@ -33,7 +37,8 @@ public:
             i += 2;
             switch (code.unicode()) {
             case u'#':
-                m_text += u'#';
+                if (m_line)
+                    m_text += u'#';
                 break;
             case u'A': case u'C': case u'F': case u'H': case u'L': case u'P':
                 if (i < n)
@@ -52,7 +57,7 @@ public:
                 bool ok = false;
                 const int s = line.mid(i, 3).toInt(&ok);
                 i += 3;
-                if (ok)
+                if (ok && m_line)
                     symbol(s, mode);
                 break;
             }
@@ -62,12 +67,18 @@ public:
         }
     }
 
-    ParsedLine finish()
+    void finish()
     {
         closeText();
-        m_line.state = m_state;
-        return m_line;
+        if (m_line) {
+            m_line->state = m_state;
+            m_line->kind = m_kind;
+            m_line->level = m_level;
+            m_line->levelSet = m_levelSet;
+        }
     }
+
+    LineFormat format() const { return LineFormat{m_kind, m_level, m_levelSet, m_state}; }
 
 private:
     void apply(QChar code, QChar arg)
@@ -108,13 +119,13 @@ private:
         case u'L':
             if (arg >= u'1' && arg <= u'3')
             {
-                m_line.level = arg.unicode() - u'0';
-                m_line.levelSet = true;
+                m_level = arg.unicode() - u'0';
+                m_levelSet = true;
             }
             break;
         case u'P':
             if (isLineKind(arg))
-                m_line.kind = arg;
+                m_kind = arg;
             break;
         default:
             break;
@@ -152,15 +163,18 @@ private:
 
     void addRun(const TResultText &r)
     {
-        if (m_line.runCount < kMaxRuns)
-            m_line.runs[size_t(m_line.runCount++)] = r;
+        if (m_line->runCount < kMaxRuns)
+            m_line->runs[size_t(m_line->runCount++)] = r;
     }
 
     ParseMode m_mode;
     const ResultTexts &m_texts;
-    ParsedLine m_line;
+    ParsedLine *m_line;
     TResultText m_state;
     QString m_text;
+    QChar m_kind;
+    int m_level = 1;
+    bool m_levelSet = false;
 };
 } // namespace
 
@@ -172,9 +186,18 @@ bool isLineKind(QChar c)
 
 ParsedLine ParseLine(const QString &line, ParseMode mode, const ResultTexts &texts)
 {
-    Parser p(mode, texts);
+    ParsedLine out;
+    Parser p(mode, texts, &out);
     p.parse(line, mode, 0);
-    return p.finish();
+    p.finish();
+    return out;
+}
+
+LineFormat ParseLineFormat(const QString &line, const ResultTexts &texts)
+{
+    Parser p(ParseMode::Write, texts, nullptr);
+    p.parse(line, ParseMode::Write, 0);
+    return p.format();
 }
 
 ParsedLine ParseReadable(const QString &line, const ResultTexts &texts)

@@ -68,6 +68,18 @@ struct ParsedLine
 // "text23_B") and, in ClipBrd mode, the words of some symbols.
 ParsedLine ParseLine(const QString &line, ParseMode mode, const ResultTexts &texts);
 
+// What ParseLine tells of a line's layout without its runs: its kind, its level and the font state
+// at its end (the row heights of the results table need no more, and building the runs of every
+// line of a large document cost more than the rest of the table).
+struct LineFormat
+{
+    QChar kind;
+    int level = 1;
+    bool levelSet = false;
+    TResultText state;
+};
+LineFormat ParseLineFormat(const QString &line, const ResultTexts &texts);
+
 // The kind letters a "#P" code accepts.
 bool isLineKind(QChar c);
 

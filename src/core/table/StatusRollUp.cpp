@@ -50,6 +50,7 @@ void RollUpStatus(StructureTree &tree, const ResultTexts &texts, const QString &
     const std::vector<StructureNode *> nodes = tree.nodesInTreeOrder();
     ResultDocument doc(texts);
     doc.firmwareVariant = firmwareVariant;
+    doc.units = false; // a verdict is read from the state bytes alone
 
     // 1. Result nodes from their raw lines. Each starts from "passed", so a second roll-up
     // gives what the first gave.

@@ -19,7 +19,7 @@ bool rowVisible(const QStringList &lines, DetailLevel level, const ResultTexts &
         if (line.contains(QLatin1String("#PN")) || line.contains(QLatin1String("#PC"))
             || line.contains(QLatin1String("#PT")) || line.contains(QLatin1String("#PZ")))
             continue;
-        const ParsedLine p = ParseLine(line, ParseMode::Write, texts);
+        const LineFormat p = ParseLineFormat(line, texts);
         if (p.kind == u'V' || p.kind == u'S' || p.kind == u'D')
             return true;
         if (line.contains(QLatin1String("#L1")))

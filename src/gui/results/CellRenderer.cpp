@@ -166,12 +166,21 @@ void SymbolPictures::draw(QPainter &p, const QString &name, const QRectF &target
 
 int DeviceLineMetrics::textHeight(const TResultText &state) const
 {
+    if (state.Size == m_lastSize && state.Style == m_lastStyle && state.FontName == m_lastFont)
+        return m_lastHeight;
     const QString key = state.FontName + u'|' + QString::number(state.Size) + u'|' + QString::number(state.Style);
     auto it = m_heights.constFind(key);
-    if (it != m_heights.cend())
-        return *it;
-    const int h = QFontMetrics(markupFont(state), m_device).height();
-    m_heights.insert(key, h);
+    int h = 0;
+    if (it != m_heights.cend()) {
+        h = *it;
+    } else {
+        h = QFontMetrics(markupFont(state), m_device).height();
+        m_heights.insert(key, h);
+    }
+    m_lastFont = state.FontName;
+    m_lastSize = state.Size;
+    m_lastStyle = state.Style;
+    m_lastHeight = h;
     return h;
 }
 

@@ -63,6 +63,9 @@ public:
 private:
     QPaintDevice *m_device;
     mutable QHash<QString, int> m_heights;
+    // The last font asked for: the lines of a table mostly share one.
+    mutable QString m_lastFont;
+    mutable int m_lastSize = -1, m_lastStyle = -1, m_lastHeight = -1;
 };
 
 class CellRenderer

@@ -144,11 +144,18 @@ void ResultsPanel::refresh() { rebuild(true, false); }
 
 void ResultsPanel::rollUpStatus()
 {
+    updateStatuses();
+    refresh();
+}
+
+void ResultsPanel::updateStatuses()
+{
     WaitCursor wait;
     RollUpStatus(m_doc.structure.tree, m_texts,
                  DeriveFirmwareVariant(m_doc.firmwareVariantSource(), VariantTarget::Child));
-    refresh();
 }
+
+void ResultsPanel::dropQueuedRefresh() { m_refresh->stop(); }
 
 void ResultsPanel::rebuild(bool keepTop, bool toFirstRow)
 {

@@ -41,6 +41,13 @@ public:
     void refresh();
     // RollUpStatus for the whole document, then refresh (after a read or a download).
     void rollUpStatus();
+    // RollUpStatus alone, for a caller that builds the table next.
+    void updateStatuses();
+    // The item the table was last built for.
+    StructureNode *shownItem() const { return m_item; }
+    // Forgets the refresh the tree's last change queued, for a caller that has just built the
+    // table of the current selection with the statuses rolled up.
+    void dropQueuedRefresh();
     // Follows the tree's changes: rows are forgotten before nodes go and rebuilt afterwards for
     // the item selection() names then.
     void watch(QAbstractItemModel *model, std::function<StructureNode *()> selection);

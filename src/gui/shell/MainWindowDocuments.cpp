@@ -166,7 +166,9 @@ DocumentWindow *MainWindow::openDocument(const QString &given)
     doc->parentWidget()->show();
     QApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    doc->beginReading();
     DocumentReadResult r = readDocumentFile(m_ctx, path, doc->document());
+    doc->endReading();
     QApplication::restoreOverrideCursor();
     doc->setDocumentPath(path);
     // A document that could not be read whole must not be saved over its file without asking
@@ -305,8 +307,10 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
     doc->parentWidget()->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReadOptions options = documentReadOptions(m_ctx);
+    doc->beginReading();
     const ImportLogResult r = ImportLog(path, m_ctx.paths().writableFolder(QStringLiteral("Results")), n,
                                         doc->document(), options, m_ctx.text("Result_10"));
+    doc->endReading();
     QApplication::restoreOverrideCursor();
     doc->setLoading(false);
     if (r.problem == ImportLogResult::WriteError) {

@@ -66,7 +66,9 @@ DocumentWindow *MainWindow::downloadResults()
 
     DocumentWindow *doc = makeDocumentWindow(QStringLiteral("DownLoad%1").arg(n));
     doc->setLoading(true);
+    doc->beginReading();
     const ReadResult read = ReadDocument(bytes, doc->document(), documentReadOptions(m_ctx));
+    doc->endReading();
     doc->setLoading(false);
     doc->temporaryResultFiles().append(exchange.path);
     doc->setHasFile(false);

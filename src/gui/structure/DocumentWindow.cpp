@@ -272,14 +272,23 @@ void DocumentWindow::startNewStructure()
     selectNode(r.node ? r.node : s.tree.root());
 }
 
+void DocumentWindow::beginReading() { m_model->beginFilling(); }
+
+void DocumentWindow::endReading() { m_model->endFilling(); }
+
 void DocumentWindow::documentLoaded()
 {
     updateAttachmentLook();
     m_settings->show();
     loadValueLists();
     m_tree->expandAll();
+    // The statuses before the first table, so that the table is built once and with them.
+    m_results->updateStatuses();
     selectNode(m_doc.structure.tree.root());
-    m_results->rollUpStatus();
+    if (m_results->shownItem() != selectedNode())
+        m_results->showItem(selectedNode());
+    // The refresh the read queued would build the same table again.
+    m_results->dropQueuedRefresh();
 }
 
 StructureNode *DocumentWindow::selectedNode() const { return m_model->node(m_tree->currentIndex()); }

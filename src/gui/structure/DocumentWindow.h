@@ -61,6 +61,9 @@ public:
 
     // A new structure: the root and one Object.
     void startNewStructure();
+    // Around a read into document(): the tree view follows the whole read at its end.
+    void beginReading();
+    void endReading();
     // Shows the tree after a document was read into document().
     void documentLoaded();
     // LoadValueLists: the settings boxes' lists from "StructureNames.ini".

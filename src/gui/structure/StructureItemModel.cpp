@@ -54,6 +54,18 @@ QModelIndex StructureItemModel::indexOf(const StructureNode *n) const
     return createIndex(n->row(), 0, const_cast<StructureNode *>(n));
 }
 
+void StructureItemModel::beginFilling()
+{
+    beginResetModel();
+    m_tree.setListener(nullptr);
+}
+
+void StructureItemModel::endFilling()
+{
+    m_tree.setListener(this);
+    endResetModel();
+}
+
 void StructureItemModel::nodeChanged(const StructureNode *n)
 {
     const QModelIndex i = indexOf(n);

@@ -21,6 +21,10 @@ public:
     // Tells the views that a node's name or picture changed.
     void nodeChanged(const StructureNode *node);
     void setRootCaption(const QString &caption) { m_rootCaption = caption; }
+    // Brackets a read that fills the whole tree: the views hear of it once, as a reset, instead of
+    // once per item (a large document has a hundred thousand).
+    void beginFilling();
+    void endFilling();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

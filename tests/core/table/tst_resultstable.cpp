@@ -31,6 +31,16 @@ public:
     }
 };
 
+// A language text that carries codes of its own: "#K401" sets level 2, bold and size 9.
+class CodedTexts : public ResultTexts
+{
+public:
+    QString text(const QByteArray &key) const override
+    {
+        return key == "text401" ? QStringLiteral("#L2#FB#H9Bold") : QString();
+    }
+};
+
 TStructItemData item(int type, const QString &name, const QStringList &lines = {})
 {
     TStructItemData d;
@@ -92,6 +102,39 @@ private slots:
             got << p.run(i).Text;
         QCOMPARE(got, runs);
         QCOMPARE(p.kind.isNull() ? QString() : QString(p.kind), kind);
+    }
+
+    void formatOfLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("levels and sizes") << "X#PR#L3#FB#H5one#HF#CR#ARtwo";
+        QTest::newRow("date") << "X#PD13.12.2026  10:22:33";
+        QTest::newRow("symbol keeps the state") << "X#PR#L2#H7Z: 1#S258#FU";
+        QTest::newRow("codes inside a language text") << "X#PR#K401 rest";
+        QTest::newRow("literal hash is no code") << "X#PR##L2#FI";
+        QTest::newRow("no kind") << "XA;1;2;0";
+        QTest::newRow("code cut off at the end") << "X#PR#H";
+    }
+    void formatOfLine()
+    {
+        // Row heights read only a line's format: it must be the state its drawn runs end with.
+        QFETCH(QString, line);
+        const CodedTexts texts;
+        const ParsedLine p = ParseLine(line, ParseMode::Write, texts);
+        const LineFormat f = ParseLineFormat(line, texts);
+        QCOMPARE(f.kind, p.kind);
+        QCOMPARE(f.level, p.level);
+        QCOMPARE(f.levelSet, p.levelSet);
+        QCOMPARE(f.state.Size, p.state.Size);
+        QCOMPARE(f.state.Style, p.state.Style);
+        QCOMPARE(f.state.FontName, p.state.FontName);
+        QCOMPARE(f.state.Colour, p.state.Colour);
+        QCOMPARE(f.state.Alignment, p.state.Alignment);
+        if (QByteArray(QTest::currentDataTag()) == "codes inside a language text") {
+            QCOMPARE(f.level, 2);
+            QCOMPARE(f.state.Size, 9);
+            QCOMPARE(f.state.Style, int(StyleBold));
+        }
     }
 
     void runStates()
