@@ -14,11 +14,11 @@
 #include "document/Document.h"
 #include "document/DocumentReader.h"
 #include "download/Download.h"
-#include "download/DownloadArchive.h"
 #include "structure/ItemType.h"
 #include "text/CodePage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -113,13 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     DV_FUZZ_CHECK(out.received >= 0 && out.dropped >= 0, "counts are not negative");
 
-    // The exchange file, written and read back as the program does.
-    const dv::SavedFile file = dv::WriteExchangeFile(scratch().path(), 1, dv::ExchangeFileBytes(out));
-    DV_FUZZ_CHECK(file.ok(), "the exchange file is written");
+    // The exchange file, read back from a file as the program reads it. Written without
+    // WriteExchangeFile, whose safe save syncs to the disk and would make every input wait for it.
+    const QString path = QDir(scratch().path()).filePath(QStringLiteral("#DownLoad1#"));
+    {
+        const QByteArray bytes = dv::ExchangeFileBytes(out);
+        QFile f(path);
+        DV_FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+                      "the exchange file is written");
+    }
     dv::Document doc;
     dv::ReadOptions options;
     options.unknownCaption = kSubstitute;
-    const dv::ReadResult read = dv::readDocumentFile(file.path, doc, options);
+    const dv::ReadResult read = dv::readDocumentFile(path, doc, options);
     if (!read.ok())
         fprintf(stderr, "problem %d in line %d: %s\n", int(read.problem), read.line, qPrintable(read.lineText));
     DV_FUZZ_CHECK(read.ok(), "the exchange file reads back without a problem");
