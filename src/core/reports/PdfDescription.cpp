@@ -68,8 +68,10 @@ PdfDescription parsePdfDescription(const QByteArray &bytes)
     PdfDescription d;
     const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     bool inTable = false;
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        // CR LF ends every line but the last: a CR at the end of the last line is its text.
+        if (i + 1 < lines.size() && line.endsWith(u'\r'))
             line.chop(1);
         if (inTable) {
             d.tableRows.append(line.split(u'\t'));

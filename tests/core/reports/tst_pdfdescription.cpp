@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("one empty row") << QList<QStringList>{{""}};
         QTest::newRow("empty last row") << QList<QStringList>{{"No.", "Results"}, {""}};
         QTest::newRow("carriage return in a cell") << QList<QStringList>{{"a\r", "b\r"}, {"c"}};
+        QTest::newRow("carriage return ending the last row") << QList<QStringList>{{"a"}, {"c\r"}};
     }
     void tableEdgesReadBack()
     {
