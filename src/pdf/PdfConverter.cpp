@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <memory>
 
@@ -266,32 +265,6 @@ QString pdfPathFor(const QString &descriptionPath)
     return slash < 0 ? name : descriptionPath.left(slash + 1) + name;
 }
 
-namespace {
-
-// A description is what WritePdfDescription writes: UTF-8 text that starts with the title line
-// and has the "===" line before the table. An empty file (a table that showed no result) is one
-// too. Anything else (random bytes, another text) is refused rather than printed as a blank page.
-QString descriptionProblem(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    if (!bytes.startsWith("Title_caption:"))
-        return QStringLiteral("not a report description (it does not start with \"Title_caption:\")");
-    for (const char c : bytes)
-        if (c == 0)
-            return QStringLiteral("not a report description (binary data)");
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)QString(utf8(bytes));
-    if (utf8.hasError())
-        return QStringLiteral("not a report description (not UTF-8 text)");
-    if (!bytes.startsWith("===\r\n") && !bytes.contains("\n===\r\n") && !bytes.contains("\n===\n")
-        && !bytes.endsWith("\n==="))
-        return QStringLiteral("not a report description (no \"===\" line before the table)");
-    return {};
-}
-
-} // namespace
-
 int convertPdfDescription(const QString &descriptionPath, QString *message)
 {
     const QFileInfo info(descriptionPath);
@@ -307,7 +280,7 @@ int convertPdfDescription(const QString &descriptionPath, QString *message)
         if (in.error() != QFileDevice::NoError)
             problem = in.errorString();
         else
-            problem = descriptionProblem(bytes);
+            problem = pdfDescriptionProblem(bytes);
     }
     if (!problem.isEmpty()) {
         if (message)

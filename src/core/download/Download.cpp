@@ -93,8 +93,15 @@ QByteArray ExchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &v
     const QByteArray eol = bytes.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     if (at >= 0)
         bytes.truncate(at + marker.size() + eol.size());
-    for (const QString &line : outcome.itemLines)
-        bytes += line.toLatin1() + eol;
+    // A value keeps to its line, as the document writer keeps any value: a line feed the
+    // instrument sent inside a name or a result line becomes a blank, so that it cannot end the
+    // line early and make the rest of it a line of its own.
+    for (const QString &line : outcome.itemLines) {
+        QByteArray bytesOfLine = line.toLatin1();
+        if (bytesOfLine.contains('\n'))
+            bytesOfLine.replace("\r\n", " ").replace('\n', ' ');
+        bytes += bytesOfLine + eol;
+    }
     return bytes;
 }
 

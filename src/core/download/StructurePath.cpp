@@ -6,6 +6,10 @@
 #include "document/LogImport.h"
 #include "link/NumberText.h"
 
+#include <QHash>
+
+#include <limits>
+
 namespace dv {
 
 using namespace download;
@@ -118,6 +122,18 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
     s.line().writeString(QByteArrayLiteral("MST\r"));
     int position = 0;
     int unnamedId = 10000;
+    // The document keeps IDs in 32 bits. A damaged ID that does not fit gets a number of its
+    // own, the same wherever it is named, so that the objects and results under it still find
+    // it (and the document reads back).
+    QHash<qint64, qint64> tooLarge;
+    auto documentId = [&](qint64 id) {
+        if (id >= -1 && id <= std::numeric_limits<qint32>::max())
+            return id;
+        auto it = tooLarge.constFind(id);
+        if (it == tooLarge.constEnd())
+            it = tooLarge.insert(id, unnamedId++);
+        return *it;
+    };
     bool structureFailed = false;
     for (;;) {
         QByteArray fields[5];
@@ -140,12 +156,12 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
             structureFailed = true;
             break;
         }
-        const qint64 id = fields[0].trimmed().isEmpty() ? unnamedId++ : ParseHex(fields[0].trimmed());
+        const qint64 id = fields[0].trimmed().isEmpty() ? unnamedId++ : documentId(ParseHex(fields[0].trimmed()));
         int type = int(ParseHex(fields[4].left(2)));
         if (type < 1 || type > 42)
             type = 22;
-        out.itemLines << QStringLiteral("ID: %1").arg(id) << QStringLiteral("PID: %1").arg(hexOrNone(fields[1]))
-                      << QStringLiteral("BID: %1").arg(hexOrNone(fields[2]))
+        out.itemLines << QStringLiteral("ID: %1").arg(id) << QStringLiteral("PID: %1").arg(documentId(hexOrNone(fields[1])))
+                      << QStringLiteral("BID: %1").arg(documentId(hexOrNone(fields[2])))
                       << QStringLiteral("Name: ") + QString::fromLatin1(fields[3]) << QStringLiteral("Type: %1").arg(type)
                       << QStringLiteral("----------%1").arg(position);
         ++position;
@@ -199,7 +215,7 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
                 break;
             if (header.mid(1) == "---")
                 break;
-            const qint64 parent = ParseHex(header.mid(1).trimmed());
+            const qint64 parent = documentId(ParseHex(header.mid(1).trimmed()));
             QList<QByteArray> kept;
             for (;;) {
                 QByteArray l;
@@ -220,18 +236,25 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
                     break;
                 }
             }
-            out.itemLines << QStringLiteral("ID: %1").arg(running) << QStringLiteral("PID: %1").arg(parent)
-                          << QStringLiteral("Name: ") + name << QStringLiteral("Type: 23");
+            QStringList lines;
             for (const QByteArray &l : kept) {
                 if ((variant != VariantNewLines && l.startsWith('X')) || (variant == VariantNewLines && l.startsWith('D')))
-                    out.itemLines << QStringLiteral("ResText: ") + QString::fromLatin1(l);
+                    lines << QStringLiteral("ResText: ") + QString::fromLatin1(l);
             }
             for (const QByteArray &l : kept)
                 if (l.startsWith('F'))
                     for (const QByteArray &piece : unpack(l))
-                        out.itemLines << QStringLiteral("FP_String: ") + QString::fromLatin1(piece);
-            out.itemLines << QStringLiteral("----------%1").arg(running);
-            ++out.received;
+                        lines << QStringLiteral("FP_String: ") + QString::fromLatin1(piece);
+            if (lines.isEmpty()) {
+                // A result without a single result line (a damaged block): nothing to show, so it
+                // counts as dropped rather than received.
+                ++out.dropped;
+            } else {
+                out.itemLines << QStringLiteral("ID: %1").arg(running) << QStringLiteral("PID: %1").arg(parent)
+                              << QStringLiteral("Name: ") + name << QStringLiteral("Type: 23") << lines
+                              << QStringLiteral("----------%1").arg(running);
+                ++out.received;
+            }
             setProgress(ctx, QStringLiteral("result"), running - 4999, count);
             ++running;
             if (s.observer().cancelled()) {
@@ -243,13 +266,15 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
             }
             s.line().writeString(QByteArrayLiteral("+\r"));
         }
+        if (out.dropped > 0)
+            plain(s, s.text("msgCorruptedMeas_35").arg(out.dropped));
         if (!isOk(streamEnd) && streamEnd != LinkStatus::Cancelled) {
             out.status = streamEnd;
             out.endedEarly = true;
             reportCommunicationEnd(s, streamEnd);
         }
     }
-    out.endedEarly = out.endedEarly || out.cancelled || out.received < out.counted;
+    out.endedEarly = out.endedEarly || out.cancelled || out.received + out.dropped < out.counted;
     s.closeLink(LinkFamily::A);
     return out;
 }

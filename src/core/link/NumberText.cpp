@@ -12,7 +12,9 @@ QString FormatHex(qint64 value)
 
 qint64 ParseHex(const QByteArray &text)
 {
-    qint64 value = 0;
+    // Unsigned: of a text longer than 16 digits (a damaged answer) the last 16 count; nothing
+    // overflows.
+    quint64 value = 0;
     for (const char c : text) {
         int digit = 0;
         if (c >= '0' && c <= '9')
@@ -21,9 +23,9 @@ qint64 ParseHex(const QByteArray &text)
             digit = c - 'a' + 10;
         else if (c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
-        value = value * 16 + digit;
+        value = value * 16 + quint64(digit);
     }
-    return value;
+    return qint64(value);
 }
 
 std::optional<double> ParseDecimal(const QString &text)

@@ -1,6 +1,7 @@
 #include "PdfDescription.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace dv {
 namespace {
@@ -44,11 +45,12 @@ QByteArray pdfDescriptionBytes(const PdfDescriptionHeader &h, const QList<QStrin
     line("PageOf_caption: ", h.pageOfCaption);
     if (!h.logoPath.isEmpty())
         line("Logo_value: ", h.logoPath);
-    out += "===" + kLineEnd;
-    for (qsizetype r = 0; r < tableRows.size(); ++r) {
-        out += tableRows[r].join(u'\t').toUtf8();
-        if (r + 1 < tableRows.size())
-            out += kLineEnd;
+    // The line end goes before each row: a table without rows ends the file at "===" and reads
+    // back without rows (a line end after it would read as one empty row).
+    out += "===";
+    for (const QStringList &row : tableRows) {
+        out += kLineEnd;
+        out += row.join(u'\t').toUtf8();
     }
     return out;
 }
@@ -66,8 +68,10 @@ PdfDescription parsePdfDescription(const QByteArray &bytes)
     PdfDescription d;
     const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     bool inTable = false;
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        // CR LF ends every line but the last: a CR at the end of the last line is its text.
+        if (i + 1 < lines.size() && line.endsWith(u'\r'))
             line.chop(1);
         if (inTable) {
             d.tableRows.append(line.split(u'\t'));
@@ -90,6 +94,23 @@ PdfDescription parsePdfDescription(const QByteArray &bytes)
             d.fields.append({key, value});
     }
     return d;
+}
+
+QString pdfDescriptionProblem(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (!bytes.startsWith("Title_caption:"))
+        return QStringLiteral("not a report description (it does not start with \"Title_caption:\")");
+    if (bytes.contains('\0'))
+        return QStringLiteral("not a report description (binary data)");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    if (utf8.hasError())
+        return QStringLiteral("not a report description (not UTF-8 text)");
+    if (!bytes.contains("\n===\r\n") && !bytes.contains("\n===\n") && !bytes.endsWith("\n==="))
+        return QStringLiteral("not a report description (no \"===\" line before the table)");
+    return {};
 }
 
 QPair<QString, QString> splitColourSuffix(const QString &cell)

@@ -53,6 +53,11 @@ struct PdfDescription
     QString value(const QString &key) const;
 };
 PdfDescription parsePdfDescription(const QByteArray &bytes);
+// Why bytes are no description a converter should print (empty when they are one): a
+// description is UTF-8 text without NUL bytes that starts with the title line and has the "==="
+// line before the table; an empty file (a table that showed no result) is one too. Random bytes
+// or another text are refused rather than printed as a blank page.
+QString pdfDescriptionProblem(const QByteArray &bytes);
 
 // A table cell's colour suffix: the cell without it and the colour ("#EBA056"; empty for none).
 QPair<QString, QString> splitColourSuffix(const QString &cell);

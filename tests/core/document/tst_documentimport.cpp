@@ -512,7 +512,7 @@ private slots:
         QVERIFY(r.detail.startsWith(QString::fromLatin1(name.left(1)))); // names the entry
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"House.TSRX"});
         const QString message = packageProblemMessage(r, dir.filePath("House.TSRX"),
-                                                      [](const char *k) { return QString::fromLatin1(k) + " %1 %2"; });
+                                                      [](const char *k) -> QString { return QString::fromLatin1(k) + " %1 %2"; });
         QVERIFY2(message.startsWith(QString::fromLatin1(key)), qPrintable(message));
     }
 

@@ -177,6 +177,18 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("GraphString: 202;12;13;14;15;16;17;18;19;")));
     }
 
+    // The exchange file keeps every item line to one line: a line feed the instrument sent inside
+    // a name becomes a blank, so the rest of the name cannot pass for a line of its own.
+    void exchangeFileKeepsValuesToTheirLine()
+    {
+        dv::DownloadOutcome out;
+        out.started = true;
+        out.itemLines = {"ID: 1", "PID: -1", "Name: F3\nType: 23", "Type: 5", "----------1"};
+        const QByteArray bytes = dv::ExchangeFileBytes(out);
+        QVERIFY(bytes.contains("\r\nName: F3 Type: 23\r\nType: 5\r\n"));
+        QVERIFY(!bytes.contains("\nType: 23"));
+    }
+
     void singleCharacterValues_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -33,6 +33,9 @@ private slots:
         QTest::newRow("lower") << QByteArray("906e") << qint64(0x906E);
         QTest::newRow("other characters count as 0") << QByteArray("1G") << qint64(0x10);
         QTest::newRow("empty") << QByteArray() << qint64(0);
+        // A damaged answer with more digits than fit: the last 16 count, nothing overflows.
+        QTest::newRow("seventeen digits") << QByteArray("1FFFFFFFFFFFFFFFF") << qint64(-1);
+        QTest::newRow("twenty digits") << QByteArray("12345000000000000007") << qint64(0x5000000000000007);
     }
     void parseHex()
     {

@@ -106,6 +106,45 @@ private slots:
         QCOMPARE(d.tableRows, rows);
     }
 
+    // What a description holds reads back the same after the writer wrote it again, also at the
+    // edges of the table (the fuzz target checks this for any accepted description).
+    void tableEdgesReadBack_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("no rows") << QList<QStringList>{};
+        QTest::newRow("one empty row") << QList<QStringList>{{""}};
+        QTest::newRow("empty last row") << QList<QStringList>{{"No.", "Results"}, {""}};
+        QTest::newRow("carriage return in a cell") << QList<QStringList>{{"a\r", "b\r"}, {"c"}};
+        QTest::newRow("carriage return ending the last row") << QList<QStringList>{{"a"}, {"c\r"}};
+    }
+    void tableEdgesReadBack()
+    {
+        QFETCH(QList<QStringList>, rows);
+        const QByteArray bytes = pdfDescriptionBytes(header({}), rows, true);
+        QVERIFY(pdfDescriptionProblem(bytes).isEmpty());
+        QCOMPARE(parsePdfDescription(bytes).tableRows, rows);
+    }
+
+    void problems_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty: no result shown") << QByteArray() << true;
+        QTest::newRow("ends at the separator") << QByteArray("Title_caption: T\r\n===") << true;
+        QTest::newRow("line feeds only") << QByteArray("Title_caption: T\n===\nNo.") << true;
+        QTest::newRow("no title line") << QByteArray("Page_caption: P\r\n===\r\n") << false;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFTitle_caption: T\r\n===\r\n") << false;
+        QTest::newRow("NUL byte") << QByteArray("Title_caption: T\0\r\n===\r\n", 24) << false;
+        QTest::newRow("Latin-1") << QByteArray("Title_caption: M\xFCller\r\n===\r\n") << false;
+        QTest::newRow("no separator") << QByteArray("Title_caption: T\r\n==\r\nNo.") << false;
+    }
+    void problems()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QCOMPARE(pdfDescriptionProblem(bytes).isEmpty(), accepted);
+    }
+
     void colourSuffix_data()
     {
         QTest::addColumn<QString>("cell");

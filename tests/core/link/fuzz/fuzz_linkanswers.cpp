@@ -5,92 +5,16 @@
 // bytes FF FF. Each time the link writes (a probe, a command) the next answer arrives; a purge
 // drops only what has arrived. Time passes by itself (a millisecond each time the link looks at
 // the clock), so a silent or endlessly busy instrument runs into the link's time limits at once.
-#include "link/LinkSession.h"
-
-#include <QList>
-
-namespace {
-
-class ScriptedLine : public dv::SerialLine
-{
-public:
-    explicit ScriptedLine(QList<QByteArray> answers) : m_answers(std::move(answers)) {}
-
-    void setPortName(const QString &name) override { m_name = name; }
-    QString portName() const override { return m_name; }
-    void setBaudRate(int baud) override { m_baud = baud; }
-    int baudRate() const override { return m_baud; }
-    bool open() override { return m_open = true; }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    bool writeString(const QByteArray &) override { return release(); }
-    bool writeByte(char) override { return release(); }
-    int bytesWaiting() override { return int(m_queue.size()); }
-    QByteArray readAllWaiting() override { return std::exchange(m_queue, {}); }
-    bool readByte(char &byte) override
-    {
-        if (m_queue.isEmpty())
-            return false;
-        byte = m_queue.front();
-        m_queue.remove(0, 1);
-        return true;
-    }
-    int readBytes(char *buffer, int n) override
-    {
-        const int k = std::min(n, int(m_queue.size()));
-        std::copy_n(m_queue.constData(), k, buffer);
-        m_queue.remove(0, k);
-        return k;
-    }
-    void purgeReceive() override { m_queue.clear(); }
-    void purgeAll() override { m_queue.clear(); }
-    QString errorString() const override { return {}; }
-
-private:
-    bool release()
-    {
-        if (!m_open)
-            return false;
-        if (m_next < m_answers.size())
-            m_queue += m_answers[m_next++];
-        return true;
-    }
-
-    QList<QByteArray> m_answers;
-    qsizetype m_next = 0;
-    QByteArray m_queue;
-    QString m_name = QStringLiteral("fuzz");
-    int m_baud = 115200;
-    bool m_open = false;
-};
-
-class RunningClock : public dv::LinkClock
-{
-public:
-    qint64 nowMs() const override { return ++m_now; }
-    void sleepMs(int ms) override { m_now += std::max(ms, 1); }
-
-private:
-    mutable qint64 m_now = 0;
-};
-
-} // namespace
+#include "ScriptedLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const QByteArray body(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    QList<QByteArray> answers;
-    for (qsizetype from = 0;;) {
-        const qsizetype at = body.indexOf("\xFF\xFF", from);
-        answers << body.mid(from, at < 0 ? -1 : at - from);
-        if (at < 0)
-            break;
-        from = at + 2;
-    }
-    ScriptedLine line(answers);
-    RunningClock clock;
+    // This target's scripts separate the answers by FF FF (its corpus predates binary records).
+    dvfuzz::ScriptedLine line(dvfuzz::splitAnswers(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)),
+                                                   QByteArrayLiteral("\xFF\xFF")));
+    dvfuzz::RunningClock clock;
     dv::LinkObserver quiet;
     dv::LinkSession session(line, clock, &quiet);
     session.setTimeScale(0.05);
