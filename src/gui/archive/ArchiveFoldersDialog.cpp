@@ -62,6 +62,11 @@ ArchiveFoldersDialog::ArchiveFoldersDialog(AppContext &ctx, ArchiveIndexer &inde
     m_progress->setObjectName(QStringLiteral("pbIndexing"));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    // Shown from the first scan on; its place is kept so that the dialog does not jump.
+    QSizePolicy keepPlace = m_progress->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepPlace);
+    m_progress->hide();
     layout->addWidget(m_progress);
     m_current = new QLabel(this);
     m_current->setTextFormat(Qt::PlainText);
@@ -159,6 +164,7 @@ void ArchiveFoldersDialog::indexNow()
     m_skipped->hide();
     m_skippedCaption->hide();
     m_progress->setRange(0, 0); // busy until the first file is counted
+    m_progress->show();
     m_current->setText(m_ctx.text("arcIndexing_30"));
     m_job = m_indexer.indexFolders(folders());
     updateButtons();

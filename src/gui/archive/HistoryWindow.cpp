@@ -123,9 +123,14 @@ ArchiveIndex *HistoryWindow::index()
     if (!m_index && !m_indexFile.isEmpty()) {
         auto index = std::make_unique<ArchiveIndex>(m_texts, [this](const char *key) { return m_ctx.text(key); });
         if (!index->open(m_indexFile)) {
-            warnUser(this, m_ctx.text("arcIndexProblem_50") + u'\n' + index->problem());
+            // Said once: the window reloads after every indexing job, the problem stays the same.
+            if (index->problem() != m_warnedProblem) {
+                m_warnedProblem = index->problem();
+                warnUser(this, m_ctx.text("arcIndexProblem_50") + u'\n' + index->problem());
+            }
             return nullptr;
         }
+        m_warnedProblem.clear();
         m_index = std::move(index);
     }
     return m_index.get();

@@ -60,6 +60,7 @@ private:
     LookupResultTexts m_texts;
     std::unique_ptr<ArchiveIndex> m_index;
     QString m_indexFile;
+    QString m_warnedProblem; // the index's problem the user was last told of
     QString m_itemPath;
     QList<HistoryEntry> m_entries;
     QStringList m_quantities; // names, in the order the columns show them
