@@ -6,6 +6,8 @@
 //   make_link_seeds OUTPUT_FOLDER
 // writes OUTPUT_FOLDER/<target>/<conversation> for downloads, uploadacks, pvmodules and
 // instrumentdata; copy them into the targets' corpus folders.
+#include "HouseStructure.h"
+#include "PvModulesToSend.h"
 #include "ScriptedLink.h"
 
 #include "SimEngine.h"
@@ -182,27 +184,6 @@ void downloads()
     }
 }
 
-dv::TStructItemData itemOf(int type, const char *name)
-{
-    dv::TStructItemData d;
-    d.Type = type;
-    d.Name = QString::fromLatin1(name);
-    return d;
-}
-
-// The same tree as fuzz_uploadacks.
-void buildHouse(dv::StructureTree &tree)
-{
-    dv::StructureNode *root = tree.createRoot(itemOf(0, "All"));
-    dv::StructureNode *house = tree.addChild(root, itemOf(1, "House"));
-    dv::StructureNode *board = tree.addChild(house, itemOf(2, "Board"));
-    tree.addChild(board, itemOf(5, "F1"));
-    tree.addChild(board, itemOf(23, "Loop"));
-    tree.addChild(board, itemOf(5, "F2;with a semicolon"));
-    tree.addChild(house, itemOf(6, "RCD"));
-    tree.addChild(root, itemOf(1, "Garage"));
-}
-
 void uploads()
 {
     // Selector: model index (NV310, KT1470, KT1440) + 4 × answer (Yes, No, Cancel).
@@ -244,7 +225,7 @@ void uploads()
                c.stored ? smallHouse() : dvsim::SimMemory(), [&](dv::LinkSession &s) {
                    s.setProtocolVariant(dv::ModelVariant(key));
                    dv::StructureTree tree;
-                   buildHouse(tree);
+                   dvfuzz::buildHouse(tree);
                    dv::UploadQuestions q;
                    q.ask = [answer](const char *, bool withCancel) {
                        return answer == dv::UploadQuestions::Cancel && !withCancel ? dv::UploadQuestions::No : answer;
@@ -252,19 +233,6 @@ void uploads()
                    dv::UploadStructure(s, tree, q);
                });
     }
-}
-
-QList<dv::TPV_Modul> modulesToSend()
-{
-    QList<dv::TPV_Modul> list;
-    for (int n = 1; n <= 3; ++n) {
-        dv::TPV_Modul m;
-        m.field(1) = QStringLiteral("Module %1").arg(n);
-        for (int c = 4; c <= 13; ++c)
-            m.field(c) = QString::number(n * 10 + c);
-        list << m;
-    }
-    return list;
 }
 
 void pvModules()
@@ -295,7 +263,7 @@ void pvModules()
         record("pvmodules", c.name, c.selector, (c.selector & 2) ? kt1480 : example("KT1470"), key, c.faults, {},
                [&](dv::LinkSession &s) {
                    if (send)
-                       dv::SendPvModules(s, key, modulesToSend());
+                       dv::SendPvModules(s, key, dvfuzz::modulesToSend());
                    else
                        dv::ReceivePvModules(s, key);
                });

@@ -9,6 +9,7 @@
 //   keeps no modules and says nothing of success;
 // - send: success (the status and "sent") only when the erase and every module line were
 //   acknowledged with a result line that says done; a failure never says "sent".
+#include "PvModulesToSend.h"
 #include "ScriptedLink.h"
 
 #include "link/LineCrc.h"
@@ -16,23 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-QList<dv::TPV_Modul> modulesToSend()
-{
-    QList<dv::TPV_Modul> list;
-    for (int n = 1; n <= 3; ++n) {
-        dv::TPV_Modul m;
-        m.field(1) = QStringLiteral("Module %1").arg(n);
-        for (int c = 4; c <= 13; ++c)
-            m.field(c) = QString::number(n * 10 + c);
-        list << m;
-    }
-    return list;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -75,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    const QList<dv::TPV_Modul> modules = modulesToSend();
+    const QList<dv::TPV_Modul> modules = dvfuzz::modulesToSend();
     const dv::LinkStatus st = dv::SendPvModules(session, key, modules);
     const bool said = observer.keys.contains(QStringLiteral("msgPVSent_35"));
     DV_FUZZ_CHECK(said == dv::isOk(st), "\"sent\" is said exactly when the list was sent");

@@ -10,6 +10,7 @@
 //   result line; or a result line that says done);
 // - "sent" (the result and the success message) only when every structure item was taken and
 //   the erase before it was acknowledged; every other result says it was not.
+#include "HouseStructure.h"
 #include "ScriptedLink.h"
 
 #include "structure/ItemType.h"
@@ -22,28 +23,6 @@
 namespace {
 
 const char *const kModels[] = {"NV310", "KT1470", "KT1440"};
-
-dv::TStructItemData itemOf(int type, const char *name)
-{
-    dv::TStructItemData d;
-    d.Type = type;
-    d.Name = QString::fromLatin1(name);
-    return d;
-}
-
-// House > Board > F1, a measurement, F2; House > RCD; Garage: six structure items.
-void buildHouse(dv::StructureTree &tree)
-{
-    dv::StructureNode *root = tree.createRoot(itemOf(0, "All"));
-    dv::StructureNode *house = tree.addChild(root, itemOf(1, "House"));
-    dv::StructureNode *board = tree.addChild(house, itemOf(2, "Board"));
-    tree.addChild(board, itemOf(5, "F1"));
-    tree.addChild(board, itemOf(23, "Loop"));
-    tree.addChild(board, itemOf(5, "F2;with a semicolon"));
-    tree.addChild(house, itemOf(6, "RCD"));
-    tree.addChild(root, itemOf(1, "Garage"));
-}
-constexpr int kStructureItems = 6;
 
 // Whether the instrument took an item, by its reply as the program read it.
 bool taken(const dvfuzz::Reply &r, bool older)
@@ -73,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     session.setTimeScale(0.05);
     session.setProtocolVariant(dv::ModelVariant(key));
     dv::StructureTree tree;
-    buildHouse(tree);
+    dvfuzz::buildHouse(tree);
     dv::UploadQuestions questions;
     questions.ask = [answer](const char *, bool withCancel) {
         return answer == dv::UploadQuestions::Cancel && !withCancel ? dv::UploadQuestions::No : answer;
@@ -93,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     DV_FUZZ_CHECK(out.itemsSent == acknowledged, "the items sent are the items the instrument acknowledged");
-    DV_FUZZ_CHECK(out.itemsSent + out.itemsFailed <= kStructureItems, "no item is counted twice");
+    DV_FUZZ_CHECK(out.itemsSent + out.itemsFailed <= dvfuzz::kHouseItems, "no item is counted twice");
     const bool success = observer.keys.contains(QStringLiteral("msgSuccesExec_35"));
     if (out.result == dv::UploadResult::Sent) {
-        DV_FUZZ_CHECK(out.itemsSent == kStructureItems && out.itemsFailed == 0, "sent: every structure item was taken");
+        DV_FUZZ_CHECK(out.itemsSent == dvfuzz::kHouseItems && out.itemsFailed == 0, "sent: every structure item was taken");
         DV_FUZZ_CHECK(success, "sent: the user is told so");
         DV_FUZZ_CHECK(older || erase, "sent: the numbered dialect erased first");
         if (erase)
@@ -104,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         DV_FUZZ_CHECK(!success, "not sent: no success message");
         if (out.result == dv::UploadResult::Incomplete)
-            DV_FUZZ_CHECK(out.itemsFailed > 0 && out.itemsSent + out.itemsFailed == kStructureItems,
+            DV_FUZZ_CHECK(out.itemsFailed > 0 && out.itemsSent + out.itemsFailed == dvfuzz::kHouseItems,
                           "incomplete: every item was tried, some refused");
     }
     if (out.result == dv::UploadResult::NoInstrument || out.result == dv::UploadResult::NothingSent
