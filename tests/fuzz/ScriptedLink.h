@@ -9,6 +9,7 @@
 // drops only what has arrived. The line keeps a log of what was written and of the lines the
 // program read (up to each CR), so that a target can check what the program concluded against
 // what the instrument actually said.
+#include "FuzzCheck.h"
 #include "link/LinkObserver.h"
 #include "link/LinkSession.h"
 
@@ -176,13 +177,3 @@ inline bool isRefusal(const QByteArray &line)
 inline bool isDoneAck(const QByteArray &line) { return line.startsWith("SER") && !isRefusal(line); }
 
 } // namespace dvfuzz
-
-// A property of a fuzz target that does not hold: says which and aborts, so that libFuzzer keeps
-// the input and the replay test fails.
-#define DV_FUZZ_CHECK(condition, what)                                                               \
-    do {                                                                                             \
-        if (!(condition)) {                                                                          \
-            fprintf(stderr, "property does not hold: %s (%s:%d)\n", what, __FILE__, __LINE__);      \
-            abort();                                                                                 \
-        }                                                                                            \
-    } while (0)

@@ -7,6 +7,7 @@
 //   and cells).
 // The PDF itself is not drawn here (fonts make it far too slow for fuzzing); the converter's
 // tests draw accepted descriptions.
+#include "FuzzCheck.h"
 #include "PdfConverter.h"
 #include "reports/PdfDescription.h"
 
@@ -18,14 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-#define CHECK(condition, what)                                                                     \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            fprintf(stderr, "property does not hold: %s (%s:%d)\n", what, __FILE__, __LINE__);    \
-            abort();                                                                               \
-        }                                                                                          \
-    } while (0)
 
 // The header lines the writer knows, by the key they are read back under.
 struct Known
@@ -76,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QDir dir(scratch().path());
         const QString path = dir.filePath(QString::fromLatin1(dv::kPdfDescriptionFile));
         QFile f(path);
-        CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(), "the scratch file is written");
+        DV_FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(), "the scratch file is written");
         f.close();
         QString message;
-        CHECK(dv::convertPdfDescription(path, &message) == 2, "a refused description ends with status 2");
-        CHECK(message.startsWith(path + QStringLiteral(": ")) && message.size() > path.size() + 2,
+        DV_FUZZ_CHECK(dv::convertPdfDescription(path, &message) == 2, "a refused description ends with status 2");
+        DV_FUZZ_CHECK(message.startsWith(path + QStringLiteral(": ")) && message.size() > path.size() + 2,
               "a refused description says which file and why");
-        CHECK(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size() == 1, "a refused description writes nothing");
+        DV_FUZZ_CHECK(dir.entryList(QDir::Files | QDir::Hidden | QDir::System).size() == 1, "a refused description writes nothing");
         return 0;
     }
 
@@ -92,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         header.*k.field = read.value(QString::fromLatin1(k.key));
     header.comments = read.comments;
     const QByteArray again = dv::pdfDescriptionBytes(header, read.tableRows, !bytes.isEmpty());
-    CHECK(dv::pdfDescriptionProblem(again).isEmpty(), "the written description is accepted");
+    DV_FUZZ_CHECK(dv::pdfDescriptionProblem(again).isEmpty(), "the written description is accepted");
     const dv::PdfDescription back = dv::parsePdfDescription(again);
     for (const Known &k : kKnown)
-        CHECK(back.value(QString::fromLatin1(k.key)) == read.value(QString::fromLatin1(k.key)), "a header line reads back the same");
-    CHECK(back.comments == read.comments, "the comments read back the same");
-    CHECK(back.tableRows == read.tableRows, "the table reads back the same");
+        DV_FUZZ_CHECK(back.value(QString::fromLatin1(k.key)) == read.value(QString::fromLatin1(k.key)), "a header line reads back the same");
+    DV_FUZZ_CHECK(back.comments == read.comments, "the comments read back the same");
+    DV_FUZZ_CHECK(back.tableRows == read.tableRows, "the table reads back the same");
     return 0;
 }
