@@ -5,8 +5,8 @@
 //   langpack OUTPUT.ini FRAGMENT.ini...
 //
 // Fails on a key defined twice and on a character Windows-1252 cannot hold.
-#include "text/CodePage.h"
-#include "text/IniFile.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "CliTexts.h"
 
-#include "settings/AppPaths.h"
-#include "settings/SettingsStore.h"
-#include "shell/EditionProfile.h"
-#include "text/CodePage.h"
-#include "text/IniFile.h"
+#include "core/settings/AppPaths.h"
+#include "core/settings/SettingsStore.h"
+#include "core/app/EditionProfile.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
 
 #include <QFileInfo>
 #include <QHash>

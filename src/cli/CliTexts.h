@@ -2,7 +2,7 @@
 // The texts of dorvane-cli: the language file --language names (en, de or a file), else the one
 // of the language the program is set to, with the tool's built-in English texts for keys that a
 // language file lacks, so that a message is never just "**".
-#include "i18n/TextLookup.h"
+#include "core/i18n/TextLookup.h"
 
 #include <QString>
 #include <functional>

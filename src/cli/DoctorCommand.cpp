@@ -4,9 +4,9 @@
 #include "LinkCommands.h"
 #include "LinkConsole.h"
 
-#include "link/AutoFinder.h"
-#include "link/PortChoice.h"
-#include "serial/ConnectionDoctor.h"
+#include "core/link/AutoFinder.h"
+#include "core/link/PortChoice.h"
+#include "core/serial/ConnectionDoctor.h"
 
 namespace dv::cli {
 namespace {

@@ -3,16 +3,16 @@
 #include "CliOutput.h"
 #include "CliTexts.h"
 
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
-#include "document/LogImport.h"
-#include "document/PackageImport.h"
-#include "document/ReadProblemText.h"
-#include "graphs/ItemGraphs.h"
-#include "link/FirmwareVariant.h"
-#include "results/DisplayLines.h"
-#include "results/RenderingDecoder.h"
-#include "structure/ItemType.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
+#include "core/document/LogImport.h"
+#include "core/document/PackageImport.h"
+#include "core/document/ReadProblemText.h"
+#include "core/graphs/ItemGraphs.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/results/DisplayLines.h"
+#include "core/results/RenderingDecoder.h"
+#include "core/structure/ItemType.h"
 
 #include <QDir>
 #include <QFile>

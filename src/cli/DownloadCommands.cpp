@@ -4,10 +4,10 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
-#include "download/Download.h"
-#include "download/DownloadArchive.h"
-#include "settings/AppPaths.h"
-#include "shell/EditionProfile.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadArchive.h"
+#include "core/settings/AppPaths.h"
+#include "core/app/EditionProfile.h"
 
 #include <QDateTime>
 

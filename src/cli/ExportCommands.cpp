@@ -4,13 +4,13 @@
 #include "CliTexts.h"
 #include "DocumentCommands.h"
 
-#include "document/Document.h"
-#include "i18n/TextLookup.h"
-#include "link/FirmwareVariant.h"
-#include "results/ResultDecoder.h"
-#include "results/CachedTexts.h"
-#include "table/StatusRollUp.h"
-#include "table/TableExport.h"
+#include "core/document/Document.h"
+#include "core/i18n/TextLookup.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/results/ResultDecoder.h"
+#include "core/results/CachedTexts.h"
+#include "core/table/StatusRollUp.h"
+#include "core/table/TableExport.h"
 
 namespace dv::cli {
 

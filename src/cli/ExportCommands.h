@@ -2,7 +2,7 @@
 // dorvane-cli export: the results table of a document as the program's File, Export writes it.
 #include "CommandLine.h"
 
-#include "table/ResultsTable.h"
+#include "core/table/ResultsTable.h"
 
 namespace dv::cli {
 

@@ -4,12 +4,12 @@
 #include "CliTexts.h"
 #include "DocumentCommands.h"
 
-#include "document/Document.h"
-#include "graphs/GraphCharts.h"
-#include "graphs/GraphPicture.h"
-#include "graphs/ItemGraphs.h"
-#include "graphs/MeasurementTable.h"
-#include "structure/StructureTree.h"
+#include "core/document/Document.h"
+#include "charts/GraphCharts.h"
+#include "charts/GraphPicture.h"
+#include "core/graphs/ItemGraphs.h"
+#include "core/graphs/MeasurementTable.h"
+#include "core/structure/StructureTree.h"
 
 #include <QApplication>
 #include <QLayout>

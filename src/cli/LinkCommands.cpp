@@ -2,15 +2,15 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
-#include "download/Download.h"
-#include "link/AutoFinder.h"
-#include "link/LinkSession.h"
-#include "link/ModelTable.h"
-#include "link/PortChoice.h"
-#include "serial/QtSerialLine.h"
+#include "core/download/Download.h"
+#include "core/link/AutoFinder.h"
+#include "core/link/LinkSession.h"
+#include "core/link/ModelTable.h"
+#include "core/link/PortChoice.h"
+#include "core/serial/QtSerialLine.h"
 
 #include <algorithm>
-#include "shell/EditionProfile.h"
+#include "core/app/EditionProfile.h"
 
 namespace dv::cli {
 namespace {

@@ -1,10 +1,10 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
-#include "link/ModelTable.h"
-#include "i18n/TextLookup.h"
-#include "link/PortChoice.h"
-#include "shell/EditionProfile.h"
+#include "core/link/ModelTable.h"
+#include "core/i18n/TextLookup.h"
+#include "core/link/PortChoice.h"
+#include "core/app/EditionProfile.h"
 
 #include <QHash>
 

@@ -5,10 +5,10 @@
 #include "LinkCommands.h"
 #include "CliTexts.h"
 
-#include "link/LinkObserver.h"
-#include "link/LinkSession.h"
-#include "link/PortChoice.h"
-#include "serial/QtSerialLine.h"
+#include "core/link/LinkObserver.h"
+#include "core/link/LinkSession.h"
+#include "core/link/PortChoice.h"
+#include "core/serial/QtSerialLine.h"
 
 #include <QList>
 #include <QStringList>

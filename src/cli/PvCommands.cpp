@@ -4,11 +4,11 @@
 #include "CliTexts.h"
 #include "DocumentCommands.h"
 
-#include "document/Document.h"
-#include "i18n/TextLookup.h"
-#include "link/FirmwareVariant.h"
-#include "pv/PvAnalysis.h"
-#include "results/ResultDecoder.h"
+#include "core/document/Document.h"
+#include "core/i18n/TextLookup.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/pv/PvAnalysis.h"
+#include "core/results/ResultDecoder.h"
 
 namespace dv::cli {
 namespace {

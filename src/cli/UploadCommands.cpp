@@ -5,11 +5,11 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 #include "DocumentCommands.h"
-#include "document/Document.h"
-#include "document/DocumentReader.h"
-#include "link/InstrumentDataTransfer.h"
-#include "link/ModelTable.h"
-#include "upload/StructureUpload.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentReader.h"
+#include "core/link/InstrumentDataTransfer.h"
+#include "core/link/ModelTable.h"
+#include "core/upload/StructureUpload.h"
 
 namespace dv::cli {
 

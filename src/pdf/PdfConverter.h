@@ -3,7 +3,7 @@
 // values on the first, the results table with its header rows shaded in their colours, the
 // comments after the table, the footer and "page n / m" on every page.
 #include "print/BandReport.h"
-#include "reports/PdfDescription.h"
+#include "core/reports/PdfDescription.h"
 
 namespace dv {
 

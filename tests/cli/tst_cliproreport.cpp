@@ -3,7 +3,7 @@
 #include "CliRun.h"
 #include "PdfPages.h"
 #include "TestSupport.h"
-#include "document/DocumentReader.h"
+#include "core/document/DocumentReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The small structure the upload targets and their seed recorder send: House > Board > F1, a
 // measurement, F2 (a semicolon in its name); House > RCD; Garage — six items below the root.
-#include "structure/StructureTree.h"
+#include "core/structure/StructureTree.h"
 
 namespace dvfuzz {
 

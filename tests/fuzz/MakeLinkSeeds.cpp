@@ -10,12 +10,12 @@
 #include "PvModulesToSend.h"
 #include "ScriptedLink.h"
 
-#include "SimEngine.h"
-#include "download/Download.h"
-#include "link/InstrumentDataTransfer.h"
-#include "pv/PvModuleTransfer.h"
-#include "structure/StructureTree.h"
-#include "upload/StructureUpload.h"
+#include "sim/SimEngine.h"
+#include "core/download/Download.h"
+#include "core/link/InstrumentDataTransfer.h"
+#include "core/pv/PvModuleTransfer.h"
+#include "core/structure/StructureTree.h"
+#include "core/upload/StructureUpload.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 // The three modules the PV module target and its seed recorder send to the instrument.
-#include "pv/PvModule.h"
+#include "core/pv/PvModule.h"
 
 #include <QList>
 

@@ -10,8 +10,8 @@
 // program read (up to each CR), so that a target can check what the program concluded against
 // what the instrument actually said.
 #include "FuzzCheck.h"
-#include "link/LinkObserver.h"
-#include "link/LinkSession.h"
+#include "core/link/LinkObserver.h"
+#include "core/link/LinkSession.h"
 
 #include <QList>
 #include <QStringList>

@@ -7,17 +7,17 @@
 #include "SimulatorProcess.h"
 #include "../core/archive/ArchiveFixtures.h"
 
-#include "archive/ArchiveFoldersDialog.h"
-#include "archive/ArchiveIndex.h"
-#include "archive/ArchiveIndexer.h"
-#include "archive/CompareWindow.h"
-#include "archive/HistoryWindow.h"
-#include "link/InstrumentLink.h"
-#include "reports/ReportPreview.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
-#include "structure/StructureTree.h"
-#include "table/TableExport.h"
+#include "gui/archive/ArchiveFoldersDialog.h"
+#include "core/archive/ArchiveIndex.h"
+#include "gui/archive/ArchiveIndexer.h"
+#include "gui/archive/CompareWindow.h"
+#include "gui/archive/HistoryWindow.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/TableExport.h"
 
 #include <QComboBox>
 #include <QDir>

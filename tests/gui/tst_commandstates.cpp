@@ -3,13 +3,13 @@
 // menu being opened. Shortcuts have one owner each.
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
-#include "link/ComPortDialog.h"
-#include "link/InstrumentLink.h"
-#include "shell/CommandAction.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
-#include "structure/ItemType.h"
-#include "structure/StructureTreeView.h"
+#include "gui/link/ComPortDialog.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/shell/CommandAction.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/ItemType.h"
+#include "gui/structure/StructureTreeView.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -3,13 +3,13 @@
 #include "SimulatorProcess.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
-#include "link/InstrumentLink.h"
-#include "link/PortDiagnosis.h"
-#include "link/ComPortDialog.h"
-#include "link/TransferWindow.h"
-#include "link/GuiLinkObserver.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "gui/link/InstrumentLink.h"
+#include "core/link/PortDiagnosis.h"
+#include "gui/link/ComPortDialog.h"
+#include "gui/link/TransferWindow.h"
+#include "gui/link/GuiLinkObserver.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFileInfo>

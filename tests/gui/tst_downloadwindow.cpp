@@ -3,9 +3,9 @@
 // house's structure, the exchange file waits in "Results" and a copy is in the archive.
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
-#include "link/InstrumentLink.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QDir>
 #include <QMdiArea>

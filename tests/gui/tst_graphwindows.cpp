@@ -3,14 +3,14 @@
 // window's Draw Graph and Show Table. DV_SCREENSHOT_DIR keeps pictures of the windows.
 #include "GuiTestSupport.h"
 #include "PdfPages.h"
-#include "document/DocumentReader.h"
-#include "graphs/GraphPicture.h"
-#include "graphs/ItemGraphs.h"
-#include "graphs/MeasurementTableWindow.h"
-#include "graphs/PvGraphWindow.h"
-#include "graphs/TimeGraphWindow.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
+#include "core/document/DocumentReader.h"
+#include "charts/GraphPicture.h"
+#include "core/graphs/ItemGraphs.h"
+#include "gui/graphs/MeasurementTableWindow.h"
+#include "gui/graphs/PvGraphWindow.h"
+#include "gui/graphs/TimeGraphWindow.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QCategoryAxis>

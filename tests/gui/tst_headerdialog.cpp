@@ -1,10 +1,10 @@
 // The report header dialog as a user meets it, offscreen: limits, fit checks while typing and on
 // OK, defaults, Cancel, the logo and the document's modified flag.
 #include "GuiTestSupport.h"
-#include "document/Document.h"
-#include "reports/HeaderDialog.h"
-#include "reports/LightReport.h"
-#include "reports/ReportHeader.h"
+#include "core/document/Document.h"
+#include "gui/reports/HeaderDialog.h"
+#include "print/LightReport.h"
+#include "core/reports/ReportHeader.h"
 
 #include <QApplication>
 #include <QDateEdit>

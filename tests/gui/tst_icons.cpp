@@ -1,6 +1,6 @@
 // The program's pictures as toolbars and the tree show them: a disabled command plainly off at
 // 100 % and 200 %, and the item pictures still readable on the tree's selection bar.
-#include "shell/Icons.h"
+#include "print/Icons.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The language dialog as a user meets it, offscreen.
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
-#include "i18n/LanguageDialog.h"
-#include "shell/AppContext.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
+#include "gui/i18n/LanguageDialog.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,16 +2,16 @@
 // structures in document windows, the Window menu and leaving the program.
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
-#include "link/ComPortDialog.h"
-#include "link/InstrumentLink.h"
-#include "shell/AboutDialog.h"
-#include "shell/InstrumentModels.h"
-#include "shell/CommandAction.h"
-#include "shell/MainWindow.h"
-#include "shell/PrinterCheck.h"
-#include "shell/QtTranslations.h"
-#include "structure/DocumentWindow.h"
-#include "structure/ItemType.h"
+#include "gui/link/ComPortDialog.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/shell/AboutDialog.h"
+#include "core/app/InstrumentModels.h"
+#include "gui/shell/CommandAction.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/PrinterCheck.h"
+#include "gui/shell/QtTranslations.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/ItemType.h"
 
 #include <QLabel>
 #include <QMdiArea>

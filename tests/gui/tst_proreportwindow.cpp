@@ -4,13 +4,13 @@
 // Options dialog and the Config, Toolbars entries.
 #include "GuiTestSupport.h"
 #include "PdfPages.h"
-#include "protocol/OptionsDialog.h"
-#include "protocol/ProReportPrint.h"
-#include "protocol/ProReportWindow.h"
-#include "protocol/SheetView.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
-#include "structure/ItemType.h"
+#include "gui/proreport/OptionsDialog.h"
+#include "print/ProReportPrint.h"
+#include "gui/proreport/ProReportWindow.h"
+#include "gui/proreport/SheetView.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/ItemType.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

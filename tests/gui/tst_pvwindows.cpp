@@ -3,12 +3,12 @@
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
 
-#include "document/DocumentWriter.h"
-#include "link/InstrumentLink.h"
-#include "link/PortChoice.h"
-#include "pv/PvModulesDialog.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
+#include "core/document/DocumentWriter.h"
+#include "gui/link/InstrumentLink.h"
+#include "core/link/PortChoice.h"
+#include "gui/pv/PvModulesDialog.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QDir>

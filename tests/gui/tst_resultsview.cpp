@@ -2,16 +2,16 @@
 // through the Edit menu, File, Export against dorvane-cli export, and pictures of the table on
 // screen and on a printed page (with DV_SCREENSHOT_DIR set).
 #include "GuiTestSupport.h"
-#include "results/CellRenderer.h"
-#include "results/ExportDialog.h"
-#include "results/ResultsGrid.h"
-#include "results/ResultsPanel.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
-#include "structure/SettingsPanel.h"
-#include "structure/StructureTreeView.h"
-#include "structure/StructureTree.h"
-#include "table/ClipBrdText.h"
+#include "print/CellRenderer.h"
+#include "gui/results/ExportDialog.h"
+#include "gui/results/ResultsGrid.h"
+#include "gui/results/ResultsPanel.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
+#include "gui/structure/SettingsPanel.h"
+#include "gui/structure/StructureTreeView.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/ClipBrdText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,13 +2,13 @@
 // question, the type popup, renaming, drag and drop through real drag events, and saving and
 // opening the document again.
 #include "GuiTestSupport.h"
-#include "names/StructureNames.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentWindow.h"
-#include "structure/ItemType.h"
-#include "structure/SettingsPanel.h"
-#include "structure/StructureItemModel.h"
-#include "structure/StructureTreeView.h"
+#include "core/names/StructureNames.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/ItemType.h"
+#include "gui/structure/SettingsPanel.h"
+#include "gui/structure/StructureItemModel.h"
+#include "gui/structure/StructureTreeView.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,10 +2,10 @@
 // A link to a simulated instrument over a pseudo-terminal that the test opens itself: the real
 // QSerialPort line on the slave side, the simulator (or raw bytes the test writes) on the master
 // side. Time limits are scaled down unless a test asks for the real ones.
-#include "link/LinkSession.h"
-#include "PseudoTerminal.h"
-#include "SimHost.h"
-#include "serial/QtSerialLine.h"
+#include "core/link/LinkSession.h"
+#include "sim/PseudoTerminal.h"
+#include "sim/SimHost.h"
+#include "core/serial/QtSerialLine.h"
 
 #include <QList>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // Prints figures; not run by ctest.
 #include "LinkRig.h"
 
-#include "download/Download.h"
-#include "link/HexLogLine.h"
+#include "core/download/Download.h"
+#include "core/link/HexLogLine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Auto Find against simulated instruments: which families are tried for the checked model, the
 // two passes over ports and baud rates, the trace, cancel and the restore after a failure.
 #include "LinkRig.h"
-#include "link/AutoFinder.h"
+#include "core/link/AutoFinder.h"
 
 using dv::AutoFinder;
 using dv::LinkFamily;

@@ -3,7 +3,7 @@
 // instrument's result codes.
 #include "LinkRig.h"
 #include "TestSupport.h"
-#include "link/HexLogLine.h"
+#include "core/link/HexLogLine.h"
 
 using dv::LinkFamily;
 using dv::LinkStatus;

@@ -4,12 +4,12 @@
 #include "LinkRig.h"
 #include "TestSupport.h"
 
-#include "document/DocumentReader.h"
-#include "download/Download.h"
-#include "download/DownloadArchive.h"
-#include "i18n/TextLookup.h"
-#include "link/FirmwareVariant.h"
-#include "results/RenderingDecoder.h"
+#include "core/document/DocumentReader.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadArchive.h"
+#include "core/i18n/TextLookup.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/results/RenderingDecoder.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // The instrument data end to end: Receive and Send of each link family against the simulated
 // instrument over the real serial line.
 #include "LinkRig.h"
-#include "link/InstrumentDataTransfer.h"
+#include "core/link/InstrumentDataTransfer.h"
 
 #include <QRegularExpression>
 

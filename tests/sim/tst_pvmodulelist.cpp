@@ -2,8 +2,8 @@
 // and read back, and the faults the transfer must survive or report.
 #include "LinkRig.h"
 #include "TestSupport.h"
-#include "i18n/TextLookup.h"
-#include "pv/PvModuleTransfer.h"
+#include "core/i18n/TextLookup.h"
+#include "core/pv/PvModuleTransfer.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // The simulator's own parts: instrument files and what the instrument answers, byte by byte.
-#include "SimEngine.h"
+#include "sim/SimEngine.h"
 
 #include <QTest>
 

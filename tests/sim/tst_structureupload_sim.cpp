@@ -2,10 +2,10 @@
 // simulated instrument, which stores what arrives in its memory.
 #include "LinkRig.h"
 #include "TestSupport.h"
-#include "download/Download.h"
-#include "i18n/TextLookup.h"
-#include "structure/StructureTree.h"
-#include "upload/StructureUpload.h"
+#include "core/download/Download.h"
+#include "core/i18n/TextLookup.h"
+#include "core/structure/StructureTree.h"
+#include "core/upload/StructureUpload.h"
 
 using dv::StructureNode;
 using dv::StructureTree;

@@ -6,15 +6,15 @@
 //
 //   soak_transfers [--downloads N] [--uploads N] [--seed S] [--fault NAME] [--verbose]
 #include "SimulatorProcess.h"
-#include "document/DocumentReader.h"
-#include "download/Download.h"
-#include "download/DownloadArchive.h"
-#include "link/LinkClock.h"
-#include "link/LinkObserver.h"
-#include "link/LinkSession.h"
-#include "serial/QtSerialLine.h"
-#include "shell/AppContext.h"
-#include "upload/StructureUpload.h"
+#include "core/document/DocumentReader.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadArchive.h"
+#include "core/link/LinkClock.h"
+#include "core/link/LinkObserver.h"
+#include "core/link/LinkSession.h"
+#include "core/serial/QtSerialLine.h"
+#include "core/app/AppContext.h"
+#include "core/upload/StructureUpload.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // For window tests: a program context on a throw-away program folder and settings file, and a
 // recorder that answers message boxes instead of a user.
 #include "TestSupport.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ArchiveIndex.h"
 #include "ArchiveSchema.h"
 
-#include "settings/AppPaths.h"
+#include "core/settings/AppPaths.h"
 
 #include <QAtomicInt>
 #include <QDirIterator>

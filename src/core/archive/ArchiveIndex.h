@@ -6,7 +6,7 @@
 // One SQLite file through Qt SQL. Several processes may use it at once (the program indexing in
 // the background while dorvane-cli searches): each document is written in one transaction, and a
 // transaction that meets a busy database is tried again. Every value goes in as a bound parameter.
-#include "archive/DocumentFacts.h"
+#include "DocumentFacts.h"
 
 #include <QDate>
 #include <QList>

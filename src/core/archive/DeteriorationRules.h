@@ -1,7 +1,7 @@
 #pragma once
 // When a change between two inspections counts as a deterioration: a table of rules, one row per
 // rule (docs/comparison.md gives the reasoning and sources of each).
-#include "archive/QuantityFacts.h"
+#include "QuantityFacts.h"
 
 #include <QList>
 #include <QString>

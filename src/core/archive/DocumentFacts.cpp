@@ -1,13 +1,13 @@
 #include "DocumentFacts.h"
 
-#include "document/Document.h"
-#include "document/DocumentReader.h"
-#include "document/ReadProblemText.h"
-#include "link/FirmwareVariant.h"
-#include "structure/ItemType.h"
-#include "structure/StructureTree.h"
-#include "table/StatusRollUp.h"
-#include "table/TableExport.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/ReadProblemText.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/StatusRollUp.h"
+#include "core/table/TableExport.h"
 
 #include <QRegularExpression>
 

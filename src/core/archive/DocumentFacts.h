@@ -2,7 +2,7 @@
 // What the archive keeps of a document: the instrument, the Objects, the range of measurement
 // dates and, per result node, the item it belongs to with its named quantities. Built from the raw
 // result lines, so neither display lines nor the results table are needed.
-#include "archive/QuantityFacts.h"
+#include "QuantityFacts.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,8 +3,8 @@
 // Object down, case and blanks ignored), each named quantity old → new with its change, the
 // status change, the items only one inspection has, and the deteriorations by the rules of
 // DeteriorationRules. Written as text, CSV or JSON.
-#include "archive/DeteriorationRules.h"
-#include "archive/DocumentFacts.h"
+#include "DeteriorationRules.h"
+#include "DocumentFacts.h"
 
 #include <QByteArray>
 #include <optional>

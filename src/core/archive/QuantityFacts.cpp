@@ -1,6 +1,6 @@
 #include "QuantityFacts.h"
 
-#include "results/ReportQuantities.h"
+#include "core/proreport/ReportQuantities.h"
 
 #include <algorithm>
 #include <initializer_list>

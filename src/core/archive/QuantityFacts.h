@@ -1,7 +1,7 @@
 #pragma once
 // The named quantities of one result node as numbers: each value in its base unit (Ω, A, s, V …)
 // with the unit, the text the results table shows and the limit the result or the standard sets.
-#include "results/ResultDecoder.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Attachments.h"
 
 #include "Document.h"
-#include "structure/StructureDocument.h"
+#include "core/structure/StructureDocument.h"
 
 #include <QDir>
 #include <QDirIterator>

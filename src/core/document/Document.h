@@ -3,8 +3,8 @@
 // header texts, the report comments and the structure tree. Texts are decoded from the file's
 // code page without loss, and encoded with the same code page when written, so a document read
 // and saved again keeps every byte of its names, results and report texts.
-#include "structure/StructureDocument.h"
-#include "text/FileStamp.h"
+#include "core/structure/StructureDocument.h"
+#include "core/text/FileStamp.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,9 +4,9 @@
 #include "DocumentVersion.h"
 #include "ReportValues.h"
 #include "ResultLines.h"
-#include "structure/ItemType.h"
-#include "text/CodePage.h"
-#include "text/NextLine.h"
+#include "core/structure/ItemType.h"
+#include "core/text/CodePage.h"
+#include "core/text/NextLine.h"
 
 #include <QFile>
 #include <QHash>

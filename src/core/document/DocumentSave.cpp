@@ -19,7 +19,7 @@
 #include "AtomicFiles.h"
 #include "Attachments.h"
 #include "DocumentWriter.h"
-#include "text/WriterLock.h"
+#include "core/text/WriterLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "DocumentVersion.h"
 #include "ReportValues.h"
 #include "ResultLines.h"
-#include "structure/ItemType.h"
-#include "text/CodePage.h"
+#include "core/structure/ItemType.h"
+#include "core/text/CodePage.h"
 
 #include <QHash>
 

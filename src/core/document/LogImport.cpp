@@ -1,7 +1,7 @@
 #include "LogImport.h"
 
-#include "text/CodePage.h"
-#include "text/NextLine.h"
+#include "core/text/CodePage.h"
+#include "core/text/NextLine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ResultLines.h"
 
-#include "structure/ItemType.h"
+#include "core/structure/ItemType.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // are what the instrument sent; display lines ("X#...") are built from them by the result
 // decoder. The reader hands every raw line to one function, decodeResultLines, which is where
 // the result decoder plugs in; without a decoder the display lines stay as the file had them.
-#include "structure/StructItemData.h"
+#include "core/structure/StructItemData.h"
 
 #include <QString>
 #include <QStringList>

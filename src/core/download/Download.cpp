@@ -1,8 +1,8 @@
 #include "Download.h"
 #include "DownloadSteps.h"
 
-#include "document/Document.h"
-#include "document/DocumentWriter.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentWriter.h"
 
 namespace dv {
 

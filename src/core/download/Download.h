@@ -7,8 +7,8 @@
 //   RunDownload -> DownloadOutcome (item lines, counts) -> ExchangeFileBytes -> the exchange file
 //   "#DownLoad<n>#" in "Results" and a copy in the downloads archive -> read back into a window.
 #include "FunctionCodes.h"
-#include "link/InstrumentData.h"
-#include "link/LinkSession.h"
+#include "core/link/InstrumentData.h"
+#include "core/link/LinkSession.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "DownloadArchive.h"
 
-#include "settings/AppPaths.h"
+#include "core/settings/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

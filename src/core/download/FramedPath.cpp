@@ -4,7 +4,7 @@
 #include "DownloadStructure.h"
 #include "DownloadSteps.h"
 
-#include "results/RecordConverters.h"
+#include "core/results/RecordConverters.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "DownloadStructure.h"
 #include "DownloadSteps.h"
 
-#include "link/LineCrc.h"
+#include "core/link/LineCrc.h"
 
 #include <cctype>
 

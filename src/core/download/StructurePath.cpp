@@ -3,8 +3,8 @@
 // "MRA", each block answered "+").
 #include "DownloadSteps.h"
 
-#include "document/LogImport.h"
-#include "link/NumberText.h"
+#include "core/document/LogImport.h"
+#include "core/link/NumberText.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "GraphParsing.h"
 
-#include "structure/StructItemData.h"
+#include "core/structure/StructItemData.h"
 
 #include <QStringView>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ItemGraphs.h"
 
-#include "results/ResultDecoder.h"
-#include "structure/StructItemData.h"
+#include "core/results/ResultDecoder.h"
+#include "core/structure/StructItemData.h"
 
 #include <QVariant>
 

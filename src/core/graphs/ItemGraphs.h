@@ -4,7 +4,7 @@
 // time series from the graph string, the PV curve from a function-66 result.
 #include "GraphParsing.h"
 #include "PvGraphPlan.h"
-#include "document/ResultLines.h"
+#include "core/document/ResultLines.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "MeasurementTable.h"
 
-#include "results/ResultDecoder.h"
+#include "core/results/ResultDecoder.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // What the PV window shows of a curve (function 66): the axis maxima of the I-U and P-U charts
 // and their four curves (measured and at standard test conditions), a curve whose peaks exceed
 // its axis being broken and not drawn.
-#include "results/ResultsData.h"
+#include "core/results/ResultsData.h"
 
 #include <QList>
 #include <QPointF>

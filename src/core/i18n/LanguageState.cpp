@@ -1,9 +1,9 @@
 #include "LanguageState.h"
 
-#include "settings/AppPaths.h"
-#include "settings/SettingsStore.h"
-#include "text/CodePage.h"
-#include "text/IniFile.h"
+#include "core/settings/AppPaths.h"
+#include "core/settings/SettingsStore.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "TextLookup.h"
 
-#include "text/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace dv {
 

@@ -3,8 +3,8 @@
 // use. The file may be edited or removed while the program runs; the next lookup shows that.
 // Instead of reading the file for each of the thousands of lookups a start makes, the parsed file
 // is kept and read again only when its identity, size or modification time changed.
-#include "text/FileStamp.h"
-#include "text/IniFile.h"
+#include "core/text/FileStamp.h"
+#include "core/text/IniFile.h"
 
 #include <QHash>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "LinkSession.h"
 #include "ModelTable.h"
 #include "NumberText.h"
-#include "text/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #include "LinkSession.h"
 
-#include "i18n/TextLookup.h"
+#include "core/i18n/TextLookup.h"
 
 #include <QRegularExpression>
 #include <cmath>

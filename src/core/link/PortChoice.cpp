@@ -1,7 +1,7 @@
 #include "PortChoice.h"
 
 #include "SerialLine.h"
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "InstallationNames.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 namespace dv {
 namespace {

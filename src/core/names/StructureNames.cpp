@@ -1,10 +1,10 @@
 #include "StructureNames.h"
 
-#include "shell/AppContext.h"
-#include "structure/ItemType.h"
-#include "text/CodePage.h"
-#include "text/IniFile.h"
-#include "text/WriterLock.h"
+#include "core/app/AppContext.h"
+#include "core/structure/ItemType.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
+#include "core/text/WriterLock.h"
 
 #include <QDir>
 #include <QFile>

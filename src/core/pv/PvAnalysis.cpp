@@ -1,9 +1,9 @@
 #include "PvAnalysis.h"
 
 #include "PvAnalysisColumns.h"
-#include "document/Document.h"
-#include "results/ResultDecoder.h"
-#include "text/CodePage.h"
+#include "core/document/Document.h"
+#include "core/results/ResultDecoder.h"
+#include "core/text/CodePage.h"
 
 #include <QDir>
 #include <QFileInfo>

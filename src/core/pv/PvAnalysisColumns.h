@@ -1,7 +1,7 @@
 #pragma once
 // The columns of the PV analysis table as data: 36 groups in table order, each column with its
 // header template and the decoded value it takes.
-#include "results/ResultsData.h"
+#include "core/results/ResultsData.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "PvAnalysis.h"
 
-#include "text/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>

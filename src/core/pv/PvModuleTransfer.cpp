@@ -1,8 +1,8 @@
 #include "PvModuleTransfer.h"
 
-#include "download/DownloadSteps.h"
-#include "link/LineCrc.h"
-#include "link/LinkSession.h"
+#include "core/download/DownloadSteps.h"
+#include "core/link/LineCrc.h"
+#include "core/link/LinkSession.h"
 
 namespace dv {
 namespace {

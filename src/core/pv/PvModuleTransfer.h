@@ -4,7 +4,7 @@
 // each module ("MAM;" i and the module line). Both report to the user through the session's
 // observer and end the link.
 #include "PvModule.h"
-#include "link/LinkStatus.h"
+#include "core/link/LinkStatus.h"
 
 namespace dv {
 

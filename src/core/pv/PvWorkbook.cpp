@@ -1,6 +1,6 @@
 #include "PvWorkbook.h"
 
-#include "text/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>

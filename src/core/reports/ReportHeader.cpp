@@ -1,7 +1,7 @@
 #include "ReportHeader.h"
 
-#include "document/Document.h"
-#include "settings/SettingsStore.h"
+#include "core/document/Document.h"
+#include "core/settings/SettingsStore.h"
 
 namespace dv {
 namespace {

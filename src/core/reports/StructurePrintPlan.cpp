@@ -1,6 +1,6 @@
 #include "StructurePrintPlan.h"
 
-#include "structure/StructureTree.h"
+#include "core/structure/StructureTree.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // copies, and each "#K" code and symbol word is a lookup; the reader's result decoder looks up
 // texts for every raw line of a document. The language file does not change while a table is
 // shown or a document read (a new language applies at the next start).
-#include "results/ResultDecoder.h"
+#include "ResultDecoder.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The small vocabulary the display templates are written in (internal to the results module).
-#include "results/DisplayLines.h"
+#include "DisplayLines.h"
 
 namespace dv {
 

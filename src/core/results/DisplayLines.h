@@ -1,7 +1,7 @@
 #pragma once
 // Display lines: the short marked-up lines ("X#PR#L1…") that the results table, the light report
 // and the text export show for a result. Built here from the document's current result.
-#include "results/ResultDecoder.h"
+#include "ResultDecoder.h"
 
 #include <QString>
 #include <QStringList>

@@ -21,8 +21,8 @@
 //   @cond&cond      the conditions are added to every rule that follows (until the next "@")
 // A wire text that a table does not know sets the new-function flag; so does a field beyond the
 // last field a row lists.
-#include "results/CodeMap.h"
-#include "results/ResultsData.h"
+#include "CodeMap.h"
+#include "ResultsData.h"
 
 #include <QList>
 #include <QString>

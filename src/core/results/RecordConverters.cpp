@@ -1,7 +1,7 @@
 #include "RecordConverters.h"
 
 #include "CodeMap.h"
-#include "text/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <QHash>
 #include <QStringList>

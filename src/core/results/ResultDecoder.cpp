@@ -1,7 +1,7 @@
 #include "ResultDecoder.h"
 
 #include "FieldMap.h"
-#include "i18n/TextLookup.h"
+#include "core/i18n/TextLookup.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Decoding raw result lines ("F;" + function code + ";" + sub-function + ";" + status + ";" values,
 // optionally ended by ";!" and a check text) into the document's current result.
-#include "results/ResultsData.h"
+#include "ResultsData.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // state bytes (sub-function, status, system type or mode, depending on the function) and its
 // measured values and texts. The document keeps one of these as its "current result"; every
 // reader of values decodes the line it needs right before reading.
-#include "results/ResultValue.h"
+#include "ResultValue.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // (run by the caller, with its trace), then a one-line verdict: where the instrument was found,
 // or the most likely reason it was not.
 #include "PortCheck.h"
-#include "link/AutoFinder.h"
+#include "core/link/AutoFinder.h"
 
 #include <QStringList>
 #include <functional>

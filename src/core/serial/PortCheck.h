@@ -3,7 +3,7 @@
 // description, USB vendor and product, serial number), whether it opens, and when not, why
 // (a PortDiagnosis). On Linux a busy port is told by the lock QSerialPort takes and by the
 // links under /proc/<pid>/fd, which name the program that holds it.
-#include "link/PortDiagnosis.h"
+#include "core/link/PortDiagnosis.h"
 
 #include <QList>
 #include <QSerialPort>

@@ -4,7 +4,7 @@
 // Devices without modem lines (pseudo-terminals) refuse the DTR and RTS requests; that is not an
 // error. When the device vanishes or the peer hangs up, QSerialPort reports a read error and
 // keeps the port open; this line closes it, so the link sees a lost port instead of silence.
-#include "link/SerialLine.h"
+#include "core/link/SerialLine.h"
 
 #include <QSerialPort>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ClipBrdText.h"
 
-#include "results/ResultDecoder.h"
+#include "core/results/ResultDecoder.h"
 
 namespace dv {
 

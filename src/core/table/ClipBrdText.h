@@ -3,7 +3,7 @@
 // one text line per line of a cell, for the Edit menu's copy, the text export and the report
 // hand-over. A cell writes its lines into a two-column scratch grid from a start row; the rows of
 // one table row end where its longest cell ends.
-#include "table/ResultsTable.h"
+#include "ResultsTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "DisplayMarkup.h"
 
 #include "SymbolTable.h"
-#include "results/DisplayLines.h"
-#include "results/ResultDecoder.h"
+#include "core/results/DisplayLines.h"
+#include "core/results/ResultDecoder.h"
 
 namespace dv {
 namespace {

@@ -1,9 +1,9 @@
 #include "ResultsTable.h"
 
-#include "results/DisplayLines.h"
-#include "results/ResultDecoder.h"
-#include "structure/ItemType.h"
-#include "structure/StructureTree.h"
+#include "core/results/DisplayLines.h"
+#include "core/results/ResultDecoder.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/StructureTree.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // is built once per selection (AssignRows, CountRows) and every cell is drawn or copied from the
 // lines GatherRowLines gives for its row; rows are indexed to their nodes when they are
 // assigned, so a row's lookup does not walk the document.
-#include "table/DisplayMarkup.h"
+#include "DisplayMarkup.h"
 
 #include <QStringList>
 

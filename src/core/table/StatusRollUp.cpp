@@ -1,9 +1,9 @@
 #include "StatusRollUp.h"
 
-#include "results/FieldMap.h"
-#include "results/ResultDecoder.h"
-#include "structure/StructureTree.h"
-#include "table/ResultsTable.h"
+#include "core/results/FieldMap.h"
+#include "core/results/ResultDecoder.h"
+#include "core/structure/StructureTree.h"
+#include "ResultsTable.h"
 
 #include <QSet>
 

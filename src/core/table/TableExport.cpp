@@ -1,10 +1,10 @@
 #include "TableExport.h"
 
-#include "results/ReportQuantities.h"
-#include "results/ResultDecoder.h"
-#include "structure/StructureTree.h"
-#include "table/ClipBrdText.h"
-#include "text/CodePage.h"
+#include "core/proreport/ReportQuantities.h"
+#include "core/results/ResultDecoder.h"
+#include "core/structure/StructureTree.h"
+#include "ClipBrdText.h"
+#include "core/text/CodePage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

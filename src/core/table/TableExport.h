@@ -2,7 +2,7 @@
 // Writing the results table to files: the delimited text export (the table's text rows, no
 // quoting, in the document's code page), and two formats other programs can read safely: CSV
 // after RFC 4180 and a JSON tree with decoded values (docs/exports.md describes both).
-#include "table/ResultsTable.h"
+#include "ResultsTable.h"
 
 #include <QByteArray>
 #include <QString>

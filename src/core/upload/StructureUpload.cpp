@@ -1,13 +1,13 @@
 #include "StructureUpload.h"
 
-#include "download/Download.h"
-#include "download/DownloadStructure.h"
-#include "link/LineCrc.h"
-#include "link/ModelTable.h"
-#include "link/NumberText.h"
-#include "structure/ItemType.h"
-#include "structure/StructureTree.h"
-#include "text/CodePage.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadStructure.h"
+#include "core/link/LineCrc.h"
+#include "core/link/ModelTable.h"
+#include "core/link/NumberText.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/StructureTree.h"
+#include "core/text/CodePage.h"
 
 #include <QHash>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // in the document. Two dialects: the newer models take one numbered line per item ("MAS;1;2;0;
 // code;name;!check"), four older models one object at a time, naming their parent by the object
 // ID the instrument returned for it.
-#include "link/LinkSession.h"
+#include "core/link/LinkSession.h"
 
 #include <QByteArray>
 #include <QList>

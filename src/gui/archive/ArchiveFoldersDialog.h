@@ -2,7 +2,7 @@
 // Config, Archive folders …: the folders whose documents go into the archive index (kept in the
 // setting "ArchiveFolders"), and "Index now", which scans them in the background with progress
 // and Cancel and lists the files it skipped (damaged or unreadable) at the end.
-#include "archive/ArchiveIndex.h"
+#include "core/archive/ArchiveIndex.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "ArchiveIndexer.h"
 
-#include "i18n/TextLookup.h"
-#include "results/ResultDecoder.h"
+#include "core/i18n/TextLookup.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

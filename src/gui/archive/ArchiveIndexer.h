@@ -3,7 +3,7 @@
 // connection (Qt SQL connections belong to the thread that made them) works through the jobs in
 // the order they came: the documents the program opens, saves and downloads, and the scans of the
 // archive folders. Progress and results come back to the window's thread as signals.
-#include "archive/ArchiveIndex.h"
+#include "core/archive/ArchiveIndex.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ArchiveTexts.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // items only one inspection has, and the deteriorations in red with a warning sign and the rule
 // they break. Print preview through the comparison report; export as text, CSV or JSON with the
 // same formatters as dorvane-cli compare.
-#include "archive/InspectionComparison.h"
+#include "core/archive/InspectionComparison.h"
 
 #include <QDialog>
 

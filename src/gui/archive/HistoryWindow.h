@@ -3,8 +3,8 @@
 // same item path, or a name the user linked with "Same item as …"): a table of the results (date,
 // document, the named quantities, status) and the trend of one quantity over time with its limit.
 // A double click on a row asks the main window to open that document at that result.
-#include "archive/ArchiveIndex.h"
-#include "results/ResultDecoder.h"
+#include "core/archive/ArchiveIndex.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "MeasurementTableWindow.h"
 
-#include "GraphCharts.h"
-#include "GraphPicture.h"
-#include "shell/AppContext.h"
+#include "charts/GraphCharts.h"
+#include "charts/GraphPicture.h"
+#include "core/app/AppContext.h"
 
 #include <QHeaderView>
 #include <QMenuBar>

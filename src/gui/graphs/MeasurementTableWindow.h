@@ -1,7 +1,7 @@
 #pragma once
 // The measurement table window: time, resistance and voltage of a series at twelve fixed
 // instants; Print and Close.
-#include "graphs/MeasurementTable.h"
+#include "core/graphs/MeasurementTable.h"
 
 #include <QDialog>
 

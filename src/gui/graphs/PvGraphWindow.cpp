@@ -1,7 +1,8 @@
 #include "PvGraphWindow.h"
 
-#include "GraphPicture.h"
-#include "shell/AppContext.h"
+#include "charts/GraphPicture.h"
+#include "GraphPictureDialogs.h"
+#include "core/app/AppContext.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>

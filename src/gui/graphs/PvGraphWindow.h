@@ -2,8 +2,8 @@
 // The PV window: the I-U chart above the P-U chart, each with the measured and the stc curve,
 // "Data Corrupted" labels for curves out of range, a cursor with the values of the point under
 // the mouse, Print of either chart, Save As, Copy and Close.
-#include "GraphCharts.h"
-#include "graphs/PvGraphPlan.h"
+#include "charts/GraphCharts.h"
+#include "core/graphs/PvGraphPlan.h"
 
 #include <QDialog>
 

@@ -1,7 +1,8 @@
 #include "TimeGraphWindow.h"
 
-#include "GraphPicture.h"
-#include "shell/AppContext.h"
+#include "charts/GraphPicture.h"
+#include "GraphPictureDialogs.h"
+#include "core/app/AppContext.h"
 
 #include <QLineSeries>
 #include <QMenuBar>

@@ -2,8 +2,8 @@
 // The measurement time graph window: resistance over time (and the test voltage of a
 // step-voltage test), the values under the mouse in the status bar, Auto Range and Restore
 // Range, Refresh, Save As (PNG, SVG, PDF), Copy, Print and Close.
-#include "GraphCharts.h"
-#include "graphs/GraphParsing.h"
+#include "charts/GraphCharts.h"
+#include "core/graphs/GraphParsing.h"
 
 #include <QDialog>
 

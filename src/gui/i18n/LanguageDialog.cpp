@@ -1,7 +1,7 @@
 #include "LanguageDialog.h"
 
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

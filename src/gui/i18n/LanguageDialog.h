@@ -1,7 +1,7 @@
 #pragma once
 // Config, Language: a radio list of the usable languages. The choice is stored and applies at the
 // next start.
-#include "i18n/LanguageState.h"
+#include "core/i18n/LanguageState.h"
 
 #include <QDialog>
 

@@ -2,11 +2,11 @@
 
 #include "GuiLinkObserver.h"
 #include "InstrumentLink.h"
-#include "link/AutoFinder.h"
-#include "link/ModelTable.h"
-#include "serial/ConnectionDoctor.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "core/link/AutoFinder.h"
+#include "core/link/ModelTable.h"
+#include "core/serial/ConnectionDoctor.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 
-#include "link/AutoFinder.h"
+#include "core/link/AutoFinder.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #include "GuiLinkObserver.h"
 
 #include "TransferWindow.h"
-#include "shell/MessageBoxes.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCursor>

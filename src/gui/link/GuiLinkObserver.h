@@ -2,7 +2,7 @@
 // The link's view of the windows: the transfer window, message boxes, the hourglass and the
 // model menu. Waiting loops of the link call pump(), which processes pending window events so
 // that the windows stay alive and Cancel can be pressed.
-#include "link/LinkObserver.h"
+#include "core/link/LinkObserver.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "InstrumentDataDialog.h"
 
 #include "InstrumentLink.h"
-#include "link/InstrumentDataTransfer.h"
-#include "link/ModelTable.h"
-#include "shell/AppContext.h"
+#include "core/link/InstrumentDataTransfer.h"
+#include "core/link/ModelTable.h"
+#include "core/app/AppContext.h"
 
 #include <QDateEdit>
 #include <QFontDatabase>

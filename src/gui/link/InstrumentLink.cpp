@@ -2,9 +2,9 @@
 
 #include "GuiLinkObserver.h"
 #include "TransferWindow.h"
-#include "link/HexLogLine.h"
-#include "serial/QtSerialLine.h"
-#include "shell/AppContext.h"
+#include "core/link/HexLogLine.h"
+#include "core/serial/QtSerialLine.h"
+#include "core/app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 // The program's one link to an instrument: the serial line, the command layer on it, the chosen
 // port and baud rate, and the transfer window. The main window creates it once and hands it to
 // every transfer and to the port dialog.
-#include "link/LinkClock.h"
-#include "link/LinkSession.h"
-#include "link/PortChoice.h"
+#include "core/link/LinkClock.h"
+#include "core/link/LinkSession.h"
+#include "core/link/PortChoice.h"
 
 #include <QObject>
 #include <functional>

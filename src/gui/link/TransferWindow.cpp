@@ -1,6 +1,6 @@
 #include "TransferWindow.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #include "InstallationNamesDialog.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

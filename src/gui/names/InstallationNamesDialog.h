@@ -3,7 +3,7 @@
 // prints, in a grid of 25 rows: the row number, the connection (rows 1 to 22) and the location
 // (rows 1 to 25). OK stores the grid; Cancel brings back what is stored; "Load Originals" puts the
 // names of the language file into rows 1 to 19.
-#include "names/InstallationNames.h"
+#include "core/names/InstallationNames.h"
 
 #include <QDialog>
 

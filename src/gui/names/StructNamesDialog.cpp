@@ -1,9 +1,9 @@
 #include "StructNamesDialog.h"
 
-#include "names/StructureNames.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "structure/ItemType.h"
+#include "core/names/StructureNames.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
+#include "core/structure/ItemType.h"
 
 #include <QComboBox>
 #include <QEvent>

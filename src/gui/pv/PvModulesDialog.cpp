@@ -1,10 +1,10 @@
 #include "PvModulesDialog.h"
 
-#include "link/InstrumentLink.h"
-#include "pv/PvModuleTransfer.h"
-#include "pv/PvWorkbook.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "gui/link/InstrumentLink.h"
+#include "core/pv/PvModuleTransfer.h"
+#include "core/pv/PvWorkbook.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Instrument, PV Moduls: the module list of a PV tester beside the user's private module database.
 // Modules move from the database into the instrument's list (at most 20), are ordered and deleted
 // there, and the list is received from or sent to the instrument.
-#include "pv/PvModule.h"
+#include "core/pv/PvModule.h"
 
 #include <QDialog>
 

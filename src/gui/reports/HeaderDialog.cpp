@@ -1,11 +1,11 @@
 #include "HeaderDialog.h"
 
-#include "LightReport.h"
-#include "ReportHeaderData.h"
-#include "document/Document.h"
-#include "reports/ReportHeader.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
+#include "print/LightReport.h"
+#include "print/ReportHeaderData.h"
+#include "core/document/Document.h"
+#include "core/reports/ReportHeader.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDateEdit>

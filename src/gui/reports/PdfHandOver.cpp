@@ -1,9 +1,9 @@
 #include "PdfHandOver.h"
 
-#include "reports/PdfDescription.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "shell/OpenWrittenFile.h"
+#include "core/reports/PdfDescription.h"
+#include "core/app/AppContext.h"
+#include "gui/shell/MessageBoxes.h"
+#include "gui/shell/OpenWrittenFile.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "ExportDialog.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

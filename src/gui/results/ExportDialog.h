@@ -1,7 +1,7 @@
 #pragma once
 // File, Export's options (TfrmExport): field delimiter, line end and file format. The choices
 // are kept while the program runs.
-#include "table/TableExport.h"
+#include "core/table/TableExport.h"
 
 #include <QDialog>
 

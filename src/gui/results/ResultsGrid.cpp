@@ -1,7 +1,7 @@
 #include "ResultsGrid.h"
 
-#include "results/ResultDecoder.h"
-#include "table/ResultsTable.h"
+#include "core/results/ResultDecoder.h"
+#include "core/table/ResultsTable.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // with the heights BuildGrid gives them, each cell drawn on demand by the CellRenderer. Rows can
 // be selected as a block (mouse, Shift, arrow keys) for copying. Scrolling is by pixels, so rows
 // taller than the window can be read whole.
-#include "results/CellRenderer.h"
+#include "print/CellRenderer.h"
 
 #include <QAbstractScrollArea>
 

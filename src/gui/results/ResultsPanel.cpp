@@ -1,15 +1,15 @@
 #include "ResultsPanel.h"
 
-#include "document/Document.h"
-#include "link/FirmwareVariant.h"
-#include "results/CellRenderer.h"
-#include "results/DisplayLines.h"
-#include "results/ResultsGrid.h"
-#include "shell/AppContext.h"
-#include "shell/ClipboardBuffer.h"
-#include "structure/StructureTree.h"
-#include "table/ClipBrdText.h"
-#include "table/StatusRollUp.h"
+#include "core/document/Document.h"
+#include "core/link/FirmwareVariant.h"
+#include "print/CellRenderer.h"
+#include "core/results/DisplayLines.h"
+#include "ResultsGrid.h"
+#include "core/app/AppContext.h"
+#include "core/table/ClipboardBuffer.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/ClipBrdText.h"
+#include "core/table/StatusRollUp.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

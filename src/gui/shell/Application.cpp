@@ -1,14 +1,14 @@
 #include "Application.h"
 
-#include "link/InstrumentLink.h"
-#include "link/ServiceModes.h"
-#include "shell/AppContext.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
-#include "shell/PrinterCheck.h"
-#include "shell/QtTranslations.h"
-#include "shell/Screenshots.h"
-#include "shell/WaitForm.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/link/ServiceModes.h"
+#include "core/app/AppContext.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "PrinterCheck.h"
+#include "QtTranslations.h"
+#include "Screenshots.h"
+#include "WaitForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

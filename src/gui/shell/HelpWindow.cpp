@@ -1,6 +1,6 @@
 #include "HelpWindow.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QFile>
 #include <QFileInfo>

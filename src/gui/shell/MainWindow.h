@@ -2,9 +2,9 @@
 // The program's frame (TfrmMainForm): menus, toolbars, the instrument model menu and the area in
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
-#include "shell/ClipboardBuffer.h"
-#include "shell/RecentFiles.h"
-#include "shell/TextCodeTable.h"
+#include "core/table/ClipboardBuffer.h"
+#include "core/document/RecentFiles.h"
+#include "core/i18n/TextCodeTable.h"
 
 #include <QHash>
 #include <QMainWindow>

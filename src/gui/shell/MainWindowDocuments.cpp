@@ -2,13 +2,13 @@
 // document windows.
 #include "MainWindow.h"
 
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "document/LogImport.h"
-#include "document/PackageImport.h"
-#include "document/ReadProblemText.h"
-#include "structure/DocumentFiles.h"
-#include "structure/DocumentWindow.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "core/document/LogImport.h"
+#include "core/document/PackageImport.h"
+#include "core/document/ReadProblemText.h"
+#include "gui/structure/DocumentFiles.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 // download writes the exchange file "#DownLoad<n>#" into "Results", keeps a copy in the downloads
 // archive first (so that nothing that arrived is ever lost) and reads the file back.
 #include "MainWindow.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "document/DocumentReader.h"
-#include "document/ReadProblemText.h"
-#include "download/Download.h"
-#include "download/DownloadArchive.h"
-#include "link/InstrumentLink.h"
-#include "structure/DocumentFiles.h"
-#include "structure/DocumentWindow.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/ReadProblemText.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadArchive.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/structure/DocumentFiles.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>

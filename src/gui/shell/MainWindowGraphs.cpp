@@ -3,13 +3,13 @@
 // time.
 #include "MainWindow.h"
 
-#include "graphs/ItemGraphs.h"
-#include "graphs/MeasurementTableWindow.h"
-#include "graphs/PvGraphWindow.h"
-#include "graphs/TimeGraphWindow.h"
-#include "shell/AppContext.h"
-#include "structure/DocumentWindow.h"
-#include "structure/StructureTree.h"
+#include "core/graphs/ItemGraphs.h"
+#include "gui/graphs/MeasurementTableWindow.h"
+#include "gui/graphs/PvGraphWindow.h"
+#include "gui/graphs/TimeGraphWindow.h"
+#include "core/app/AppContext.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/structure/StructureTree.h"
 
 #include <QAction>
 

@@ -2,9 +2,9 @@
 // Config, Options, whose values the report reads.
 #include "MainWindow.h"
 
-#include "protocol/OptionsDialog.h"
-#include "protocol/ProReportWindow.h"
-#include "structure/DocumentWindow.h"
+#include "gui/proreport/OptionsDialog.h"
+#include "gui/proreport/ProReportWindow.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 

@@ -2,14 +2,14 @@
 // document and opens it in the analysis workbook.
 #include "MainWindow.h"
 
-#include "link/FirmwareVariant.h"
-#include "pv/PvAnalysis.h"
-#include "pv/PvModulesDialog.h"
-#include "results/ResultDecoder.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "shell/OpenWrittenFile.h"
-#include "structure/DocumentWindow.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/pv/PvAnalysis.h"
+#include "gui/pv/PvModulesDialog.h"
+#include "core/results/ResultDecoder.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "OpenWrittenFile.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -2,18 +2,18 @@
 // previews, and the PDF hand-over of the results table.
 #include "MainWindow.h"
 
-#include "reports/HeaderDialog.h"
-#include "reports/LightReport.h"
-#include "reports/PdfHandOver.h"
-#include "reports/ReportHeader.h"
-#include "reports/ReportHeaderData.h"
-#include "reports/ReportPreview.h"
-#include "reports/ReportTable.h"
-#include "reports/StructurePrint.h"
-#include "results/ResultsPanel.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "structure/DocumentWindow.h"
+#include "gui/reports/HeaderDialog.h"
+#include "print/LightReport.h"
+#include "gui/reports/PdfHandOver.h"
+#include "core/reports/ReportHeader.h"
+#include "print/ReportHeaderData.h"
+#include "gui/reports/ReportPreview.h"
+#include "print/ReportTable.h"
+#include "print/StructurePrint.h"
+#include "gui/results/ResultsPanel.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>

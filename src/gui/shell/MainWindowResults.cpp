@@ -2,11 +2,11 @@
 // All, and File, Export.
 #include "MainWindow.h"
 
-#include "results/ExportDialog.h"
-#include "results/ResultsPanel.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "structure/DocumentWindow.h"
+#include "gui/results/ExportDialog.h"
+#include "gui/results/ResultsPanel.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // do not offer.
 #include "MainWindow.h"
 
-#include "shell/AppContext.h"
-#include "shell/InstrumentModels.h"
-#include "shell/MainMenu.h"
+#include "core/app/AppContext.h"
+#include "core/app/InstrumentModels.h"
+#include "MainMenu.h"
 
 namespace dv {
 namespace {

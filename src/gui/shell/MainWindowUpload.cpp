@@ -3,13 +3,13 @@
 // identity and sets its clock, user and firm data).
 #include "MainWindow.h"
 
-#include "link/InstrumentDataDialog.h"
-#include "link/InstrumentLink.h"
-#include "link/ServiceModes.h"
-#include "shell/AppContext.h"
-#include "shell/MessageBoxes.h"
-#include "structure/DocumentWindow.h"
-#include "upload/StructureUpload.h"
+#include "gui/link/InstrumentDataDialog.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/link/ServiceModes.h"
+#include "core/app/AppContext.h"
+#include "MessageBoxes.h"
+#include "gui/structure/DocumentWindow.h"
+#include "core/upload/StructureUpload.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "shell/EditionProfile.h"
+#include "core/app/EditionProfile.h"
 
 namespace dv {
 namespace {

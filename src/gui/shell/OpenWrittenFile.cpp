@@ -1,7 +1,7 @@
 #include "OpenWrittenFile.h"
 
 #include "MessageBoxes.h"
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "PrinterCheck.h"
 
-#include "shell/MessageBoxes.h"
+#include "MessageBoxes.h"
 
 #include <QPrinterInfo>
 

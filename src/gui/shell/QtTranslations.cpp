@@ -1,6 +1,6 @@
 #include "QtTranslations.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "WaitForm.h"
 
-#include "shell/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QLabel>
 #include <QTimer>

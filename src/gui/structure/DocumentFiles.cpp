@@ -1,10 +1,10 @@
 #include "DocumentFiles.h"
 
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
-#include "document/ReadProblemText.h"
-#include "shell/AppContext.h"
-#include "structure/ResultRendering.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
+#include "core/document/ReadProblemText.h"
+#include "core/app/AppContext.h"
+#include "ResultRendering.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing a document window's document from and to its file, with the texts the
 // user sees when something goes wrong.
-#include "document/DocumentWriter.h"
+#include "core/document/DocumentWriter.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 // One structure document in its own window (TfrmChildForm): the tree of items on the left, the
 // item's settings below it and the results of the selected item on the right. All editing of the
 // tree happens here, through the core's editing operations.
-#include "document/Document.h"
-#include "protocol/ProReportSheets.h"
-#include "structure/ItemHierarchy.h"
+#include "core/document/Document.h"
+#include "core/proreport/ProReportSheets.h"
+#include "core/structure/ItemHierarchy.h"
 
 #include <QWidget>
 

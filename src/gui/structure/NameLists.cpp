@@ -1,6 +1,6 @@
 #include "NameLists.h"
 
-#include "names/StructureNames.h"
+#include "core/names/StructureNames.h"
 
 namespace dv {
 

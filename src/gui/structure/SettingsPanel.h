@@ -2,7 +2,7 @@
 // The settings panel beside the tree: the selected item's name, type, electrical settings,
 // comment and measurement check-list. This edition shows only the name box and the type button;
 // the other boxes exist, are filled, enabled and disabled, but stay hidden.
-#include "structure/StructItemData.h"
+#include "core/structure/StructItemData.h"
 
 #include <QGroupBox>
 #include <array>

@@ -1,8 +1,8 @@
 #include "StructureCommands.h"
 
-#include "structure/DocumentWindow.h"
-#include "structure/StructureItemModel.h"
-#include "structure/TreeEditing.h"
+#include "DocumentWindow.h"
+#include "StructureItemModel.h"
+#include "core/structure/TreeEditing.h"
 
 #include <QPointer>
 #include <QUndoStack>

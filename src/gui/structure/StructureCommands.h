@@ -4,8 +4,8 @@
 // (AddStructureItem, DeleteStructureItem, ChangeItemType, dropSubtree ...), so the first redo()
 // does nothing. Commands name nodes by their rows from the root (TreePath), never by pointer:
 // a node put back by an undo is a new object, and the path names it again in every later state.
-#include "structure/StructItemData.h"
-#include "structure/TreeSnapshot.h"
+#include "core/structure/StructItemData.h"
+#include "core/structure/TreeSnapshot.h"
 
 #include <QUndoCommand>
 #include <memory>

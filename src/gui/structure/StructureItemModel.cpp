@@ -1,7 +1,7 @@
 #include "StructureItemModel.h"
 
-#include "shell/Icons.h"
-#include "structure/StructureDocument.h"
+#include "print/Icons.h"
+#include "core/structure/StructureDocument.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // The view's item model over a document's StructureTree. It owns nothing: the tree holds the
 // records, this adapter follows the tree's changes and shows each node's name and picture.
-#include "structure/StructureTree.h"
+#include "core/structure/StructureTree.h"
 
 #include <QAbstractItemModel>
 

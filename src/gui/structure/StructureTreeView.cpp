@@ -1,6 +1,6 @@
 #include "StructureTreeView.h"
 
-#include "structure/StructureItemModel.h"
+#include "StructureItemModel.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>

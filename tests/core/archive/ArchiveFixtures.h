@@ -1,7 +1,7 @@
 #pragma once
 // Small documents for the archive tests: one Object with a board and circuits, each circuit with
 // result nodes of given raw lines and dates.
-#include "results/ResultDecoder.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,8 +2,8 @@
 // dropped), search, the history of an item, rebuilding, schema versions and concurrent writers.
 #include "ArchiveFixtures.h"
 
-#include "archive/ArchiveIndex.h"
-#include "archive/ArchiveSchema.h"
+#include "core/archive/ArchiveIndex.h"
+#include "core/archive/ArchiveSchema.h"
 
 #include <QDir>
 #include <QSqlDatabase>

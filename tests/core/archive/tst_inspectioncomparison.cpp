@@ -2,9 +2,9 @@
 // deterioration rules and exports.
 #include "ArchiveFixtures.h"
 
-#include "archive/InspectionComparison.h"
-#include "document/Document.h"
-#include "document/DocumentReader.h"
+#include "core/archive/InspectionComparison.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // of keys (every caption, hint and the 601 rows of the text-code table). Prints the time per
 // lookup with the kept file and when the file is read anew for every lookup, and their ratio.
 //   bench_textlookup [LANGUAGE_FILE]
-#include "i18n/TextLookup.h"
-#include "text/IniFile.h"
+#include "core/i18n/TextLookup.h"
+#include "core/text/IniFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The INI module must keep what it does not change byte for byte, and read the files the way the
 // classic profile functions did.
 #include "TestSupport.h"
-#include "text/IniFile.h"
+#include "core/text/IniFile.h"
 
 #include <QTest>
 

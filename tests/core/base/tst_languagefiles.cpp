@@ -1,7 +1,7 @@
 // The shipped language files: every key the code looks up by name is in both files, and both
 // files hold the same keys, so that no user ever sees "**".
 #include "TestSupport.h"
-#include "text/IniFile.h"
+#include "core/text/IniFile.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

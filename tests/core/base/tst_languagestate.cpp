@@ -1,9 +1,9 @@
 // Which language a start uses, what the language dialog offers and what a choice stores.
 #include "TestSupport.h"
-#include "i18n/LanguageState.h"
-#include "settings/AppPaths.h"
-#include "settings/SettingsStore.h"
-#include "text/IniFile.h"
+#include "core/i18n/LanguageState.h"
+#include "core/settings/AppPaths.h"
+#include "core/settings/SettingsStore.h"
+#include "core/text/IniFile.h"
 
 #include <QFile>
 #include <QTest>

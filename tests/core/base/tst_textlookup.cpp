@@ -1,8 +1,8 @@
 // Text lookup: the exact rules for missing keys, line breaks and missing files, and that a change
 // of the file on disk shows at the next lookup although the file is not read for every lookup.
 #include "TestSupport.h"
-#include "i18n/TextLookup.h"
-#include "text/CodePage.h"
+#include "core/i18n/TextLookup.h"
+#include "core/text/CodePage.h"
 
 #include <QFile>
 #include <QTest>

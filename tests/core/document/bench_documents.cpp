@@ -10,9 +10,9 @@
 // "peak KiB" of the write phase includes the document read before it. The read phase reads the
 // file as the program does (readDocumentFile); "lines" splits the file's bytes read beforehand.
 #include "GeneratedDocument.h"
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
-#include "text/IniFile.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
+#include "core/text/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Reading and writing structure documents: the round trip, each version's sections and keys,
 // damaged files, and the hierarchy rebuilt from parent and previous-sibling IDs.
 #include "TestSupport.h"
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
-#include "document/ReportValues.h"
-#include "document/ResultLines.h"
-#include "structure/ItemType.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
+#include "core/document/ReportValues.h"
+#include "core/document/ResultLines.h"
+#include "core/structure/ItemType.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Inputs that once made the reader misbehave (found by fuzzing, kept in tests/data/document/fuzz):
 // each must read, and its written form must read back to the very same bytes.
 #include "TestSupport.h"
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Imports: transfer logs (".PTS") converted into documents, and packages (".TSRX") extracted
 // only when every entry stays inside the package's folder.
 #include "TestSupport.h"
-#include "document/Attachments.h"
-#include "document/LogImport.h"
-#include "document/PackageImport.h"
-#include "document/ReadProblemText.h"
+#include "core/document/Attachments.h"
+#include "core/document/LogImport.h"
+#include "core/document/PackageImport.h"
+#include "core/document/ReadProblemText.h"
 
 #include <QDirIterator>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Saving documents: the file is replaced only when complete, and attachment files follow the
 // items' new IDs.
 #include "TestSupport.h"
-#include "document/Attachments.h"
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
+#include "core/document/Attachments.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
 
 #include <QSet>
 #include <QtTest>

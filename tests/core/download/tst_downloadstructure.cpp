@@ -1,7 +1,7 @@
 // The pieces of the download that need no instrument: function code normalisation, measurement
 // names, the structure built from location lines, node naming and the single-character values.
-#include "download/Download.h"
-#include "download/DownloadStructure.h"
+#include "core/download/Download.h"
+#include "core/download/DownloadStructure.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The graph string readers: scaled values, minutes:seconds, both graph string formats with damaged
 // and short data, and the graph data the document reader builds for each item.
 #include "TestSupport.h"
-#include "document/DocumentReader.h"
-#include "graphs/GraphParsing.h"
-#include "graphs/ItemGraphs.h"
-#include "structure/StructItemData.h"
-#include "structure/StructureTree.h"
+#include "core/document/DocumentReader.h"
+#include "core/graphs/GraphParsing.h"
+#include "core/graphs/ItemGraphs.h"
+#include "core/structure/StructItemData.h"
+#include "core/structure/StructureTree.h"
 
 #include <QTest>
 

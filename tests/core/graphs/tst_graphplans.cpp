@@ -1,9 +1,9 @@
 // What the graphs show: the resistance unit, the axis ranges, the plotted samples, the over-range
 // level, the twelve table instants and their cells, and the PV curves with their axes.
-#include "graphs/MeasurementTable.h"
-#include "graphs/PvGraphPlan.h"
-#include "graphs/TimeGraphPlan.h"
-#include "results/ResultDecoder.h"
+#include "core/graphs/MeasurementTable.h"
+#include "core/graphs/PvGraphPlan.h"
+#include "core/graphs/TimeGraphPlan.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The regional variant read from the end of a firmware version text.
-#include "link/FirmwareVariant.h"
+#include "core/link/FirmwareVariant.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The byte forms of the instrument data: clock lines, summed texts and the serial number
 // increment.
-#include "link/InstrumentDataTransfer.h"
+#include "core/link/InstrumentDataTransfer.h"
 
 #include <QTest>
 

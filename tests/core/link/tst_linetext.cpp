@@ -1,6 +1,6 @@
 // Numbers and check values as the instruments write them.
-#include "link/LineCrc.h"
-#include "link/NumberText.h"
+#include "core/link/LineCrc.h"
+#include "core/link/NumberText.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Reported model names, model keys, variants and the families auto-find tries.
-#include "link/ModelTable.h"
+#include "core/link/ModelTable.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The port list, the selection and the two settings that keep the choice.
 #include "TestSupport.h"
-#include "link/PortChoice.h"
-#include "link/SerialLine.h"
-#include "settings/SettingsStore.h"
+#include "core/link/PortChoice.h"
+#include "core/link/SerialLine.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The structure name lists in "StructureNames.ini", the value lists of the settings boxes and the
 // current name of each type in the settings key.
 #include "TestSupport.h"
-#include "names/StructureNames.h"
-#include "shell/AppContext.h"
-#include "structure/ItemType.h"
-#include "text/CodePage.h"
-#include "text/IniFile.h"
+#include "core/names/StructureNames.h"
+#include "core/app/AppContext.h"
+#include "core/structure/ItemType.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
 
 #include <QDir>
 #include <QFile>

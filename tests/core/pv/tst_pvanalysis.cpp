@@ -1,9 +1,9 @@
 // The PV analysis table: number conversion, column presence, cells and the file as written.
-#include "document/Document.h"
-#include "pv/PvAnalysis.h"
-#include "pv/PvWorkbook.h"
-#include "results/ResultDecoder.h"
-#include "text/CodePage.h"
+#include "core/document/Document.h"
+#include "core/pv/PvAnalysis.h"
+#include "core/pv/PvWorkbook.h"
+#include "core/results/ResultDecoder.h"
+#include "core/text/CodePage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The PV module list: the private database in each workbook format, the import checks and
 // defaults, and the module line in both directions.
-#include "pv/PvModule.h"
-#include "pv/PvWorkbook.h"
+#include "core/pv/PvModule.h"
+#include "core/pv/PvWorkbook.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The report description "ExportForPDFPrint.txt", byte for byte, and reading it back.
-#include "reports/PdfDescription.h"
+#include "core/reports/PdfDescription.h"
 
 #include <QtTest>
 

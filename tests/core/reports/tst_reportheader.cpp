@@ -1,8 +1,8 @@
 // Header texts of a document, their limits and the last-used and default values in the settings.
 #include "TestSupport.h"
-#include "document/Document.h"
-#include "reports/ReportHeader.h"
-#include "settings/SettingsStore.h"
+#include "core/document/Document.h"
+#include "core/reports/ReportHeader.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QtTest>
 

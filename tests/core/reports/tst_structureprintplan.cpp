@@ -1,7 +1,7 @@
 // The structure print's layout: units from the text height, sections, pagination of a long
 // section with its continuation chain.
-#include "reports/StructurePrintPlan.h"
-#include "structure/StructureTree.h"
+#include "core/reports/StructurePrintPlan.h"
+#include "core/structure/StructureTree.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Binary result records into raw result lines: byte fixtures of both instrument families, the
 // small value conversions, and damaged records (a clear failure, never a crash).
 #include "TestSupport.h"
-#include "results/RecordConverters.h"
-#include "text/CodePage.h"
+#include "core/results/RecordConverters.h"
+#include "core/text/CodePage.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Raw result lines into result records: the code tables themselves, one table of cases per
 // function family, the unit prefix, the dash and placeholder rules and the new-function flag.
 #include "ResultsTestTexts.h"
-#include "results/FieldMap.h"
+#include "core/results/FieldMap.h"
 
 #include <QTest>
 

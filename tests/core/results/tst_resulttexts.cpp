@@ -3,7 +3,7 @@
 // user ever sees "**" in a result; the corpus holds only lines the tables know.
 #include "ResultsTestTexts.h"
 #include "TestSupport.h"
-#include "i18n/TextLookup.h"
+#include "core/i18n/TextLookup.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,8 +1,8 @@
 // Item types, the placement rules and creating items.
-#include "structure/ItemHierarchy.h"
-#include "structure/ItemType.h"
-#include "structure/MeasureChecklist.h"
-#include "structure/StructureDocument.h"
+#include "core/structure/ItemHierarchy.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/MeasureChecklist.h"
+#include "core/structure/StructureDocument.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The tree container and the drop rules that move subtrees in it.
-#include "structure/ItemHierarchy.h"
-#include "structure/ItemType.h"
-#include "structure/StructureTree.h"
+#include "core/structure/ItemHierarchy.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/StructureTree.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Tree editing without a window: drops in move and reorder mode, within and between documents,
 // the depth limit, deleting, redefining undefined items and changing types.
-#include "structure/ItemType.h"
-#include "structure/TreeEditing.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/TreeEditing.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Undo's view of a tree: paths that name a node in a given state, moves to a final row, and
 // subtree copies that go back where they came from with their records and identifiers.
-#include "structure/ItemType.h"
-#include "structure/TreeSnapshot.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/TreeSnapshot.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // The results table without widgets: markup parsing, row assignment and gathering, the text rows
 // of copy and export, the status roll-up and the export formats.
-#include "structure/StructureTree.h"
-#include "table/ClipBrdText.h"
-#include "table/DisplayMarkup.h"
-#include "table/ResultsTable.h"
-#include "table/StatusRollUp.h"
-#include "table/SymbolTable.h"
-#include "table/TableExport.h"
-#include "results/ResultDecoder.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/ClipBrdText.h"
+#include "core/table/DisplayMarkup.h"
+#include "core/table/ResultsTable.h"
+#include "core/table/StatusRollUp.h"
+#include "core/table/SymbolTable.h"
+#include "core/table/TableExport.h"
+#include "core/results/ResultDecoder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // The pieces of the structure upload that need no instrument: numbering, the shape limits and
 // the item lines of both dialects.
-#include "link/LineCrc.h"
-#include "download/DownloadStructure.h"
-#include "structure/StructureTree.h"
-#include "upload/StructureUpload.h"
+#include "core/link/LineCrc.h"
+#include "core/download/DownloadStructure.h"
+#include "core/structure/StructureTree.h"
+#include "core/upload/StructureUpload.h"
 
 #include <QTest>
 

@@ -9,11 +9,11 @@
 //   build/tests/bench_documentwindow [N]     (N defaults to 100000)
 #include "GeneratedDocument.h"
 #include "GuiTestSupport.h"
-#include "document/DocumentReader.h"
-#include "shell/MainWindow.h"
-#include "structure/DocumentFiles.h"
-#include "structure/DocumentWindow.h"
-#include "structure/StructureTreeView.h"
+#include "core/document/DocumentReader.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/structure/DocumentFiles.h"
+#include "gui/structure/DocumentWindow.h"
+#include "gui/structure/StructureTreeView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,12 +6,12 @@
 //
 //   build/tests/bench_resultstable [N]      (N defaults to 10000; QT_QPA_PLATFORM=offscreen)
 #include "GuiTestSupport.h"
-#include "document/Document.h"
-#include "results/ResultsGrid.h"
-#include "results/ResultsPanel.h"
-#include "shell/ClipboardBuffer.h"
-#include "structure/StructureTree.h"
-#include "table/TableExport.h"
+#include "core/document/Document.h"
+#include "gui/results/ResultsGrid.h"
+#include "gui/results/ResultsPanel.h"
+#include "core/table/ClipboardBuffer.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/TableExport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 // bench_archive [N]   (default 1000)
 #include "../ArchiveFixtures.h"
 
-#include "archive/ArchiveIndex.h"
+#include "core/archive/ArchiveIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>

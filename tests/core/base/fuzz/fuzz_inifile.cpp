@@ -1,8 +1,8 @@
 // Any bytes read as an INI file (language files, the main INI, StructureNames.ini): no crash, every
 // section and key can be listed and looked up, the file written back reads back to the same
 // bytes, and rewriting a section's entries keeps the others as they were.
-#include "text/CodePage.h"
-#include "text/IniFile.h"
+#include "core/text/CodePage.h"
+#include "core/text/IniFile.h"
 
 #include <cstdlib>
 

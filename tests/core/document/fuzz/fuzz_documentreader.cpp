@@ -1,7 +1,7 @@
 // Any bytes read as a document: no crash, no undefined behaviour, and what the writer makes of
 // it reads back to the same file (a second round trip changes nothing).
-#include "document/DocumentReader.h"
-#include "document/DocumentWriter.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/DocumentWriter.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Any bytes converted as a transfer log: no crash, and the exchange file always reads back
 // without a problem.
-#include "document/DocumentReader.h"
-#include "document/LogImport.h"
+#include "core/document/DocumentReader.h"
+#include "core/document/LogImport.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Any bytes imported as a package beside an existing document: no crash, nothing lands outside
 // the package's folder, no staging folder stays, and an import that fails leaves the existing
 // document and its attachment exactly as they were.
-#include "document/PackageImport.h"
+#include "core/document/PackageImport.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -11,11 +11,11 @@
 //   result the download counts as received.
 #include "ScriptedLink.h"
 
-#include "document/Document.h"
-#include "document/DocumentReader.h"
-#include "download/Download.h"
-#include "structure/ItemType.h"
-#include "text/CodePage.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentReader.h"
+#include "core/download/Download.h"
+#include "core/structure/ItemType.h"
+#include "core/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>

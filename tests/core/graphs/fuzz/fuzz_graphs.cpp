@@ -4,12 +4,12 @@
 //
 // Input: the graph string, then a 0x00 byte, then the item's raw result lines separated by LF
 // (the first line decides the graph string's format). Seeds in corpus/graphs.
-#include "graphs/ItemGraphs.h"
-#include "graphs/MeasurementTable.h"
-#include "graphs/PvGraphPlan.h"
-#include "graphs/TimeGraphPlan.h"
-#include "results/ResultDecoder.h"
-#include "structure/StructItemData.h"
+#include "core/graphs/ItemGraphs.h"
+#include "core/graphs/MeasurementTable.h"
+#include "core/graphs/PvGraphPlan.h"
+#include "core/graphs/TimeGraphPlan.h"
+#include "core/results/ResultDecoder.h"
+#include "core/structure/StructItemData.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,7 +11,7 @@
 //   ("msgSendError_35") unless the line was lost, and nothing is written after the failed step.
 #include "ScriptedLink.h"
 
-#include "link/InstrumentDataTransfer.h"
+#include "core/link/InstrumentDataTransfer.h"
 
 #include <QDateTime>
 

@@ -12,8 +12,8 @@
 #include "PvModulesToSend.h"
 #include "ScriptedLink.h"
 
-#include "link/LineCrc.h"
-#include "pv/PvModuleTransfer.h"
+#include "core/link/LineCrc.h"
+#include "core/pv/PvModuleTransfer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 // ".xlsx" (the sheet, then after a 0x00 byte the shared strings) or an ".ods" (content.xml), put
 // into a well-formed zip here, so that the XML readers are reached past the zip's check sums.
 // One scratch folder serves every input. Seeds in corpus/workbook.
-#include "pv/PvWorkbook.h"
+#include "core/pv/PvWorkbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // the same lines at ";" in the same run. CPU time of this process, so that a busy machine does
 // not count.
 //   bench_results [CORPUS]   (default: the results test corpus)
-#include "results/DisplayLines.h"
+#include "core/results/DisplayLines.h"
 
 #include <QFile>
 

@@ -4,8 +4,8 @@
 // corpus replay in the normal build, a libFuzzer program with -DDV_FUZZ=ON). The seeds in
 // corpus/results are the lines of tests/data/results/corpus.txt led by the bytes 0 and 2, and
 // the .bin records led by 1 or 2 and 0.
-#include "results/DisplayLines.h"
-#include "results/RecordConverters.h"
+#include "core/results/DisplayLines.h"
+#include "core/results/RecordConverters.h"
 
 #include <QStringList>
 

@@ -13,9 +13,9 @@
 #include "HouseStructure.h"
 #include "ScriptedLink.h"
 
-#include "structure/ItemType.h"
-#include "structure/StructureTree.h"
-#include "upload/StructureUpload.h"
+#include "core/structure/ItemType.h"
+#include "core/structure/StructureTree.h"
+#include "core/upload/StructureUpload.h"
 
 #include <cstdio>
 #include <cstdlib>

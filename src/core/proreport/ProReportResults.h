@@ -1,0 +1,35 @@
+#pragma once
+// What the German report needs to read measured values of a document: the result decoder's
+// current result with the program's texts and the document's firmware variant.
+#include "core/results/ResultDecoder.h"
+
+namespace dv {
+
+class AppContext;
+struct Document;
+class StructureNode;
+
+class ProReportResults
+{
+public:
+    ProReportResults(const AppContext &ctx, const Document &doc);
+    ResultDocument &results() { return m_doc; }
+
+private:
+    LookupResultTexts m_texts;
+    ResultDocument m_doc;
+};
+
+// Keeping a created report in step with edits of the structure (each call does nothing when the
+// report concerned has not been created).
+// Items arrived under a parent (added, dropped or moved in): new boards and circuits get their
+// numbers and rows; a result node brings its circuit's values up to date.
+void proReportItemsArrived(const AppContext &ctx, Document &doc, StructureNode *arrived);
+// Items about to go (deleted or moved away): their circuit rows go.
+void proReportItemsLeaving(StructureNode *leaving);
+// A result node left the circuit: its values are read again.
+void proReportResultsChanged(const AppContext &ctx, Document &doc, StructureNode *circuit);
+// An item below an Object was renamed.
+void proReportRenamed(StructureNode *renamed);
+
+} // namespace dv
