@@ -3,9 +3,9 @@
 #include "CliOutput.h"
 
 #include "download/Download.h"
+#include "instrument/InstrumentTable.h"
 #include "link/AutoFinder.h"
 #include "link/LinkSession.h"
-#include "link/ModelTable.h"
 #include "link/PortChoice.h"
 #include "serial/QtSerialLine.h"
 

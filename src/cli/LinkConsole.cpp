@@ -1,8 +1,8 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
-#include "link/ModelTable.h"
 #include "i18n/TextLookup.h"
+#include "instrument/InstrumentTable.h"
 #include "link/PortChoice.h"
 #include "shell/EditionProfile.h"
 

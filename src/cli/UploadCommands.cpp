@@ -7,8 +7,8 @@
 #include "DocumentCommands.h"
 #include "document/Document.h"
 #include "document/DocumentReader.h"
+#include "instrument/InstrumentTable.h"
 #include "link/InstrumentDataTransfer.h"
-#include "link/ModelTable.h"
 #include "upload/StructureUpload.h"
 
 namespace dv::cli {

@@ -1,8 +1,8 @@
 #include "InstrumentDataTransfer.h"
 
 #include "LinkSession.h"
-#include "ModelTable.h"
 #include "NumberText.h"
+#include "instrument/InstrumentTable.h"
 #include "text/CodePage.h"
 
 namespace dv {

@@ -1,6 +1,6 @@
 #include "ConnectionDoctor.h"
 
-#include "link/ModelTable.h"
+#include "instrument/InstrumentTable.h"
 
 #include <algorithm>
 

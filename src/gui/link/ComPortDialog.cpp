@@ -2,8 +2,8 @@
 
 #include "GuiLinkObserver.h"
 #include "InstrumentLink.h"
+#include "instrument/InstrumentTable.h"
 #include "link/AutoFinder.h"
-#include "link/ModelTable.h"
 #include "serial/ConnectionDoctor.h"
 #include "shell/AppContext.h"
 #include "shell/MessageBoxes.h"

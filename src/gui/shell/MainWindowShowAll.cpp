@@ -4,8 +4,8 @@
 // do not offer.
 #include "MainWindow.h"
 
+#include "instrument/InstrumentTable.h"
 #include "shell/AppContext.h"
-#include "shell/InstrumentModels.h"
 #include "shell/MainMenu.h"
 
 namespace dv {

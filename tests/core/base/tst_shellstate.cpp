@@ -2,9 +2,9 @@
 // buffer and the text-code table.
 #include "TestSupport.h"
 #include "i18n/TextLookup.h"
+#include "instrument/InstrumentTable.h"
 #include "settings/SettingsStore.h"
 #include "shell/ClipboardBuffer.h"
-#include "shell/InstrumentModels.h"
 #include "shell/RecentFiles.h"
 #include "shell/TextCodeTable.h"
 
@@ -35,7 +35,7 @@ private slots:
         QFETCH(int, variant);
         const InstrumentModel *m = modelByRegistry(stored);
         QCOMPARE(m ? QString::fromLatin1(m->key) : QString(), key);
-        QCOMPARE(m ? m->protocolVariant : -1, variant);
+        QCOMPARE(m ? int(m->protocolVariant) : -1, variant);
     }
 
     void modelMenuShape()

@@ -3,9 +3,9 @@
 // process spends against the wall time of a failing transfer with the simulator on a
 // pseudo-terminal (a spinning wait burns a whole core: a ratio near 1).
 #include "SimulatorProcess.h"
+#include "instrument/InstrumentTable.h"
 #include "link/LinkClock.h"
 #include "link/LinkSession.h"
-#include "link/ModelTable.h"
 #include "serial/QtSerialLine.h"
 
 #include <QElapsedTimer>
