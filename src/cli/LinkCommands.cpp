@@ -3,9 +3,9 @@
 #include "CliOutput.h"
 
 #include "core/download/Download.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/AutoFinder.h"
 #include "core/link/LinkSession.h"
-#include "core/link/ModelTable.h"
 #include "core/link/PortChoice.h"
 #include "core/serial/QtSerialLine.h"
 

@@ -1,8 +1,8 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
-#include "core/link/ModelTable.h"
 #include "core/i18n/TextLookup.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/PortChoice.h"
 #include "core/app/EditionProfile.h"
 

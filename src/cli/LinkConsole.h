@@ -40,7 +40,7 @@ public:
     ConsoleObserver(QString checkedKey, QTextStream *traceTo) : m_checkedKey(std::move(checkedKey)), m_traceTo(traceTo) {}
 
     QString checkedModelKey() const override { return m_checkedKey; }
-    void checkModel(const QString &menuKey, int) override { m_checkedKey = menuKey; }
+    void checkModel(const QString &menuKey, ProtocolVariant) override { m_checkedKey = menuKey; }
     void message(const LinkMessage &message) override { m_messages << message; }
     bool cancelled() const override { return InterruptAsCancel::signal() != 0; }
     void trace(const QString &line) override;

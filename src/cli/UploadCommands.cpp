@@ -7,8 +7,8 @@
 #include "DocumentCommands.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentReader.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/InstrumentDataTransfer.h"
-#include "core/link/ModelTable.h"
 #include "core/upload/StructureUpload.h"
 
 namespace dv::cli {

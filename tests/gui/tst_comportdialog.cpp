@@ -44,8 +44,8 @@ struct Rig
     {
         link.session().setTimeScale(0.2);
         link.setModelMenu([this] { return checkedKey; },
-                          [this](const QString &k, int v) {
-                              checked << qMakePair(k, v);
+                          [this](const QString &k, dv::ProtocolVariant v) {
+                              checked << qMakePair(k, int(v));
                               checkedKey = k;
                           });
     }

@@ -2,10 +2,10 @@
 // structures in document windows, the Window menu and leaving the program.
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
+#include "core/instrument/InstrumentTable.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/InstrumentLink.h"
 #include "gui/shell/AboutDialog.h"
-#include "core/app/InstrumentModels.h"
 #include "gui/shell/CommandAction.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/PrinterCheck.h"
@@ -146,22 +146,22 @@ private slots:
             auto ctx = dvtest::makeContext(pf);
             MainWindow w(*ctx);
             QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
-            QCOMPARE(w.protocolVariant(), 0);
+            QCOMPARE(w.protocolVariant(), ProtocolVariant::Unknown);
             w.action("NV300B")->trigger();
-            QCOMPARE(w.protocolVariant(), 1);
+            QCOMPARE(w.protocolVariant(), ProtocolVariant::Framed);
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV300/300B"));
             w.action("NV310")->trigger();
-            QCOMPARE(w.protocolVariant(), 3);
+            QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
         }
         {
             auto ctx = dvtest::makeContext(pf);
             MainWindow w(*ctx);
             QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
-            QCOMPARE(w.protocolVariant(), 3);
+            QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
             w.action("AutoFind")->trigger();
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("AutoFind"));
-            QCOMPARE(w.protocolVariant(), 0);
+            QCOMPARE(w.protocolVariant(), ProtocolVariant::Unknown);
             ctx->settings().writeString("InstrModel", "NV300B"); // a model key, not a stored value
         }
         auto ctx = dvtest::makeContext(pf);
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(dlg->autoFind());
         QCOMPARE(dlg->selectedPort(), sim.path());
         QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
-        QCOMPARE(w.protocolVariant(), 3);
+        QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
         QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
         QVERIFY(messages.texts.last().contains(sim.path())); // the success box names port and baud
     }

@@ -48,7 +48,7 @@ struct TestObserver : dv::LinkObserver
     }
     void message(const dv::LinkMessage &m) override { messages << m; }
     QString checkedModelKey() const override { return checkedKey; }
-    void checkModel(const QString &key, int variant) override { checkedModels << qMakePair(key, variant); }
+    void checkModel(const QString &key, dv::ProtocolVariant variant) override { checkedModels << qMakePair(key, int(variant)); }
     void trace(const QString &line) override { traces << line; }
 
     QStringList messageKeys() const

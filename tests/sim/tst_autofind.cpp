@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(r.family, LinkFamily::A);
         QCOMPARE(r.baud, 115200);
         QCOMPARE(r.label, QStringLiteral("DORVANE NV 310"));
-        QCOMPARE(f.rig.session.protocolVariant(), 3);
+        QCOMPARE(f.rig.session.protocolVariant(), dv::ProtocolVariant::NewLines);
         QVERIFY(f.traceWith(QStringLiteral("  MRD")).isEmpty()); // NV310 is a line instrument: B never tried
         QVERIFY(f.rig.host()->commands().contains(QStringLiteral("MWH")));
     }

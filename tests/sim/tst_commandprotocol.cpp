@@ -201,9 +201,9 @@ private slots:
 
     void commandsWithNumbersFollowTheVariant()
     {
-        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::VariantNewLines), QByteArray("MN1;5\r"));
-        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::VariantOldLines), QByteArray("MN1\r5\r"));
-        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::VariantFramed), QByteArray("MN1\r5\r"));
+        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::ProtocolVariant::NewLines), QByteArray("MN1;5\r"));
+        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::ProtocolVariant::OldLines), QByteArray("MN1\r5\r"));
+        QCOMPARE(dv::LinkSession::commandWithNumber("MN1", 5, dv::ProtocolVariant::Framed), QByteArray("MN1\r5\r"));
     }
 
     // A saved hex log of a conversation plays the instrument's part again.

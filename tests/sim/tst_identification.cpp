@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(rig.observer.checkedModels.first().second, variant);
         }
         if (variant > 0)
-            QCOMPARE(rig.session.protocolVariant(), variant);
+            QCOMPARE(int(rig.session.protocolVariant()), variant);
         QVERIFY(rig.observer.messages.isEmpty());
     }
 

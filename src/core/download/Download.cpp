@@ -6,30 +6,10 @@
 
 namespace dv {
 
-namespace {
-
-const QStringList kRecordModels = {"KT1690M", "PQ4420M", "KT1680", "KT1670", "KT1660", "KT1510H", "KT1510", "KT1520",
-                                   "KT1530", "GH7710", "GH7720", "LV2210", "LV2220", "LV2230", "LV2240", "LV2250",
-                                   "KT1540", "KT1450BT", "KT1450HBT", "KT1450HSE", "KT1430SE", "RC400000404",
-                                   "KT1430BSE", "GH7750", "NV310", "YB2200", "KT1650", "KT1630", "KT1640", "KT1470",
-                                   "KT1480", "KT1490", "KT1410"};
-const QStringList kStructureModels = {"KT1440", "KT1460", "RB40000202", "RA40000101"};
-const QStringList kFramedModels = {"KT1450", "KT1450H", "NV300B", "KT1420", "RC40000303", "GH7730",
-                                   "GH7740", "KT1610", "KT1620", "ZDR120", "ZDR44", "PQ4410"};
-
-} // namespace
-
 DownloadPath PathOfModel(const QString &key)
 {
-    if (kRecordModels.contains(key))
-        return DownloadPath::Record;
-    if (kStructureModels.contains(key))
-        return DownloadPath::Structure;
-    if (kFramedModels.contains(key))
-        return DownloadPath::Framed;
-    if (key == QLatin1String("WF3300"))
-        return DownloadPath::SingleChar;
-    return DownloadPath::None;
+    const InstrumentModel *m = modelByKey(key);
+    return m ? m->download : DownloadPath::None;
 }
 
 LinkFamily FamilyOfPath(DownloadPath path)
@@ -43,14 +23,7 @@ LinkFamily FamilyOfPath(DownloadPath path)
 
 bool ModelBelongsToKey(const QString &modelName, const QString &key)
 {
-    static const QStringList kt1540 = {"KT 1540", "KT 1540B", "KT 1540BT", "JS 610", "JS 610T", "JS 620",
-                                       "JS 620T", "JS 630", "NV 320", "NV 320T", "KOR", "KOR-T"};
-    if (key == QLatin1String("KT1540"))
-        return kt1540.contains(modelName);
-    if (key == QLatin1String("LV2250"))
-        return modelName == QLatin1String("LUMARD LV2250B") || modelName == QLatin1String("LUMARD LV2250BT");
-    const ModelMatch m = MatchReportedModel(modelName, MatchUse::AutoIdentify);
-    return !key.isEmpty() && (m.key == key || (m.key.isEmpty() && m.menuKey == key));
+    return !key.isEmpty() && MatchReportedModel(modelName, MatchUse::Transfer).key == key;
 }
 
 DownloadOutcome RunDownload(DownloadContext &ctx)

@@ -7,6 +7,7 @@
 //   RunDownload -> DownloadOutcome (item lines, counts) -> ExchangeFileBytes -> the exchange file
 //   "#DownLoad<n>#" in "Results" and a copy in the downloads archive -> read back into a window.
 #include "FunctionCodes.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/InstrumentData.h"
 #include "core/link/LinkSession.h"
 
@@ -16,12 +17,10 @@
 
 namespace dv {
 
-enum class DownloadPath { None, Record, Structure, Framed, SingleChar };
-
 DownloadPath PathOfModel(const QString &modelKey);
 LinkFamily FamilyOfPath(DownloadPath path);
-// Whether the reported model name belongs to the model key (the key's row of the model table,
-// and the further names some keys accept).
+// Whether the reported model name belongs to the model key (the names a transfer accepts for
+// it in the reported-name table).
 bool ModelBelongsToKey(const QString &modelName, const QString &modelKey);
 
 struct DownloadOutcome

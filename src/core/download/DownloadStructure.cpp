@@ -1,5 +1,7 @@
 #include "DownloadStructure.h"
 
+#include "core/instrument/InstrumentTable.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cctype>
@@ -123,13 +125,6 @@ NodeLines byLocationCode(int level, int code, const Numbers &l, bool fourLevels,
         break;
     }
     return {};
-}
-
-bool simpleNamingModel(const QString &key)
-{
-    static const QStringList models = {"KT1510H", "KT1510", "KT1520", "KT1530", "GH7710",
-                                       "GH7720",  "LV2210", "LV2220", "LV2230"};
-    return models.contains(key);
 }
 
 } // namespace
@@ -377,7 +372,7 @@ QStringList IdentityLines(const DownloadNode &n)
 QStringList WriteRecordPathNodes(const Synthesis &s, const NodeStyle &style, const TextOf &text)
 {
     QStringList out;
-    const bool simple = simpleNamingModel(style.modelKey);
+    const bool simple = ModelCan(style.modelKey, PlainNodes);
     const bool fourLevels = s.fourLevelRules;
     int position = 0;
     for (const DownloadNode &n : s.nodes) {

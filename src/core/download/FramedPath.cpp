@@ -14,8 +14,6 @@ using namespace download;
 
 namespace {
 
-const QStringList kHighVoltageModels = {"KT1610", "KT1620", "ZDR120", "ZDR44", "PQ4410"};
-
 int be16(const QByteArray &b, int at)
 {
     return b.size() > at + 1 ? int(uchar(b[at])) << 8 | int(uchar(b[at + 1])) : 0;
@@ -59,7 +57,7 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
         return out;
     }
     out.instrument = ins;
-    const bool highVoltage = kHighVoltageModels.contains(key);
+    const bool highVoltage = ModelCan(key, HighVoltage);
 
     int count = 0;
     out.status = s.framedRequest(QByteArrayLiteral("MNU"), QByteArrayLiteral("SNU"), LinkFamily::B, count);

@@ -16,9 +16,6 @@ using namespace download;
 namespace {
 
 const int kInstrumentCodes[] = {51, 52, 53, 54, 55, 60, 61, 62, 65, 66, 70, 72, 73, 75, 80, 81, 82, 83, 85, 86};
-const QStringList kNameLoopModels = {"KT1540", "KT1470", "KT1480", "KT1490", "KT1450BT", "KT1450HBT", "KT1450HSE",
-                                     "KT1430SE", "RC400000404", "KT1430BSE", "YB2200", "GH7750", "NV310", "LV2240",
-                                     "LV2250"};
 // A record or name is asked for again at most this often for each kind of fault.
 constexpr int kGiveUpAfter = 6;
 constexpr int kTimeoutRetries = 2;
@@ -66,9 +63,9 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
         return out;
     }
     out.instrument = ins;
-    const int variant = s.protocolVariant() == VariantOldLines ? VariantOldLines
-                      : s.protocolVariant() == VariantNewLines ? VariantNewLines
-                                                               : ModelVariant(key);
+    // A line variant the session knows wins over the model's.
+    const bool lineVariant = s.protocolVariant() == ProtocolVariant::OldLines || s.protocolVariant() == ProtocolVariant::NewLines;
+    const ProtocolVariant variant = lineVariant ? s.protocolVariant() : ModelVariant(key);
     s.wait(500);
     out.started = true;
     showProgress(ctx, "DLoadResults_35");
@@ -138,11 +135,11 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
             line = StripLineCheck(line);
             if (line.startsWith('P')) {
                 r.locationLine = line;
-            } else if (variant != VariantNewLines && line.startsWith('X')) {
+            } else if (variant != ProtocolVariant::NewLines && line.startsWith('X')) {
                 r.resultLine = line;
-            } else if (variant == VariantNewLines && line.startsWith('D')) {
+            } else if (variant == ProtocolVariant::NewLines && line.startsWith('D')) {
                 r.resultLine = line;
-            } else if (variant == VariantNewLines && line.startsWith('V')) {
+            } else if (variant == ProtocolVariant::NewLines && line.startsWith('V')) {
                 expected = qMax(expected, 4);
                 r.protVer = line.size() > 2 && std::isdigit(uchar(line[2])) ? line[2] - '0' : 1;
             } else if (line.startsWith('A')) {
@@ -214,7 +211,7 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
 
     // The structure and the instrument's names of its locations.
     Synthesis synthesis = BuildStructureNodes(records, ins[InstrumentData::IdentLine12]);
-    if (!loopFailed && !out.cancelled && kNameLoopModels.contains(key) && s.line().isOpen()) {
+    if (!loopFailed && !out.cancelled && ModelCan(key, NameLoop) && s.line().isOpen()) {
         int names = 0;
         const LinkStatus st = readCount(s, QByteArrayLiteral("MNN\r"), names);
         if (!isOk(st)) {

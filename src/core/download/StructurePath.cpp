@@ -95,7 +95,7 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
         return out;
     }
     out.instrument = ins;
-    const int variant = ModelVariant(key);
+    const ProtocolVariant variant = ModelVariant(key);
 
     // The number of objects.
     int objects = 0;
@@ -238,7 +238,7 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
             }
             QStringList lines;
             for (const QByteArray &l : kept) {
-                if ((variant != VariantNewLines && l.startsWith('X')) || (variant == VariantNewLines && l.startsWith('D')))
+                if ((variant != ProtocolVariant::NewLines && l.startsWith('X')) || (variant == ProtocolVariant::NewLines && l.startsWith('D')))
                     lines << QStringLiteral("ResText: ") + QString::fromLatin1(l);
             }
             for (const QByteArray &l : kept)

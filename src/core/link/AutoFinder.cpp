@@ -174,11 +174,11 @@ void AutoFinder::identifyFound(LinkFamily family, Result &result)
         break;
     case LinkFamily::B:
         if (m_session.productName().startsWith(QLatin1String("Wendrock")))
-            obs.checkModel(QStringLiteral("KT1610"), VariantFramed);
+            obs.checkModel(QStringLiteral("KT1610"), ProtocolVariant::Framed);
         if (isOk(m_session.identifyFramed(false))) {
             ModelMatch match = MatchReportedModel(m_session.instrument()[InstrumentData::ModelName], MatchUse::AutoFind);
             if (match.found())
-                match.variant = VariantFramed;
+                match.variant = ProtocolVariant::Framed;
             adopt(match);
         }
         m_session.closeLink(LinkFamily::B);

@@ -1,8 +1,8 @@
 #include "InstrumentDataTransfer.h"
 
 #include "LinkSession.h"
-#include "ModelTable.h"
 #include "NumberText.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/text/CodePage.h"
 
 namespace dv {

@@ -34,10 +34,6 @@ constexpr InstrumentData::Field kFramedFields[] = {
     InstrumentData::IdentLine6,
 };
 
-// Framed models whose newer firmware (1.1 and later) answers the hardware query.
-constexpr const char *kHardwareQueryModels[] = {"KT1450", "KT1450H", "NV300B", "KT1420",
-                                                "RC40000303", "GH7730", "GH7740"};
-
 // Firm and user data: control characters go, "_" is a line break.
 QString multiLineText(const QByteArray &raw)
 {
@@ -155,10 +151,7 @@ LinkStatus LinkSession::identifyFramed(bool hardwareQuery)
     s = currentModelKey(key);
     if (!isOk(s))
         return s;
-    bool asks = false;
-    for (const char *k : kHardwareQueryModels)
-        asks = asks || key == QLatin1String(k);
-    if (!asks)
+    if (!ModelCan(key, HardwareQuery))
         return LinkStatus::Ok;
     const auto number = ParseDecimal(versionNumber(m_instrument[InstrumentData::FirmwareVersion]));
     if (!number || *number < 1.1)

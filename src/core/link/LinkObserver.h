@@ -3,6 +3,8 @@
 // interface alive, the transfer window (text, two gauges, Cancel), message boxes, the model menu
 // and a diagnostic trace. The windows supply one; the command-line tool and the tests their own.
 // Every method has a harmless default.
+#include "core/instrument/InstrumentTable.h"
+
 #include <QString>
 
 namespace dv {
@@ -48,7 +50,7 @@ public:
     // The model menu: the checked model key ("AutoFind" when Auto Find is checked), and checking
     // the item of an identified model (which also sets the program's protocol variant).
     virtual QString checkedModelKey() const { return QStringLiteral("AutoFind"); }
-    virtual void checkModel(const QString &menuKey, int protocolVariant) {}
+    virtual void checkModel(const QString &menuKey, ProtocolVariant protocolVariant) {}
 
     // One line of the diagnostic trace (auto-find tries, hex log).
     virtual void trace(const QString &line) {}

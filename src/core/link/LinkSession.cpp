@@ -247,9 +247,9 @@ void LinkSession::closeLink(LinkFamily family)
     m_observer->clearCancelled();
 }
 
-QByteArray LinkSession::commandWithNumber(const QByteArray &command, qint64 number, int variant)
+QByteArray LinkSession::commandWithNumber(const QByteArray &command, qint64 number, ProtocolVariant variant)
 {
-    if (variant == VariantNewLines)
+    if (variant == ProtocolVariant::NewLines)
         return command + ';' + QByteArray::number(number) + '\r';
     return command + '\r' + QByteArray::number(number) + '\r';
 }
@@ -259,10 +259,10 @@ QByteArray LinkSession::commandWithNumber(const QByteArray &command, qint64 numb
 LinkStatus LinkSession::receiveLine(QByteArray &line, double factor)
 {
     line.clear();
-    const QString model = m_instrument[InstrumentData::ModelName];
-    const bool slowModel = model == QLatin1String("KT 1470") || model == QLatin1String("KT 1480");
-    const bool pointModel = model == QLatin1String("KT 1650") || model == QLatin1String("KT 1630")
-        || model == QLatin1String("KT 1640");
+    const InstrumentModel *reported =
+        modelByKey(MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::Transfer).key);
+    const bool slowModel = reported && reported->can(SlowLines);
+    const bool pointModel = reported && reported->can(PointLines);
     bool silenceLimit = slowModel;
     bool gaugeShown = false;
     bool paused = false;

@@ -7,8 +7,8 @@
 #include "LinkClock.h"
 #include "LinkObserver.h"
 #include "LinkStatus.h"
-#include "ModelTable.h"
 #include "SerialLine.h"
+#include "core/instrument/ReportedModelNames.h"
 
 #include <QByteArray>
 #include <functional>
@@ -43,8 +43,8 @@ public:
     // The baud rate last applied to the line; sizes the block read allowance.
     int currentBaud() const { return m_currentBaud; }
     void setCurrentBaud(int baud) { m_currentBaud = baud; }
-    int protocolVariant() const { return m_protocolVariant; }
-    void setProtocolVariant(int variant) { m_protocolVariant = variant; }
+    ProtocolVariant protocolVariant() const { return m_protocolVariant; }
+    void setProtocolVariant(ProtocolVariant variant) { m_protocolVariant = variant; }
 
     InstrumentData &instrument() { return m_instrument; }
     const InstrumentData &instrument() const { return m_instrument; }
@@ -70,7 +70,7 @@ public:
 
     // --- Commands and replies --------------------------------------------------------------
     // A command that takes a number, written as the protocol variant wants it.
-    static QByteArray commandWithNumber(const QByteArray &command, qint64 number, int variant);
+    static QByteArray commandWithNumber(const QByteArray &command, qint64 number, ProtocolVariant variant);
     // One reply line up to CR (not stored). factor/100000 day is the limit (1.5 -> 1.296 s).
     LinkStatus receiveLine(QByteArray &line, double factor);
     // The request/reply step of the framed families: writes the command until a header with the
@@ -151,7 +151,7 @@ private:
     bool m_debug = false;
     double m_scale = 1.0;
     int m_currentBaud = 4800;
-    int m_protocolVariant = VariantUnknown;
+    ProtocolVariant m_protocolVariant = ProtocolVariant::Unknown;
     InstrumentData m_instrument;
     QByteArray m_buffer;
     QByteArray m_lastReply;

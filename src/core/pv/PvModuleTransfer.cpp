@@ -1,5 +1,6 @@
 #include "PvModuleTransfer.h"
 
+#include "core/download/Download.h"
 #include "core/download/DownloadSteps.h"
 #include "core/link/LineCrc.h"
 #include "core/link/LinkSession.h"
@@ -21,9 +22,9 @@ LinkStatus connectPvTester(LinkSession &s, const QString &key)
     st = s.identifyByLines();
     const InstrumentData &ins = s.instrument();
     const int code = ins[InstrumentData::InstrCode].toInt();
-    const QString wanted = key == u"KT1470" ? QStringLiteral("KT 1470") : QStringLiteral("KT 1480");
+    const QString wanted = ModelCaption(key);
     const QString answered = ins[InstrumentData::ModelName].trimmed();
-    if (isOk(st) && (code == 70 || code == 72) && answered == wanted)
+    if (isOk(st) && (code == 70 || code == 72) && ModelBelongsToKey(answered, key))
         return LinkStatus::Ok;
     s.closeLink(LinkFamily::A);
     if (isOk(st)) {
@@ -75,7 +76,7 @@ void finish(LinkSession &s, LinkStatus st, const char *success)
 
 } // namespace
 
-bool keepsPvModules(const QString &key) { return key == u"KT1470" || key == u"KT1480"; }
+bool keepsPvModules(const QString &key) { return ModelCan(key, PvModules); }
 
 PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
 {

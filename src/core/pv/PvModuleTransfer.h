@@ -17,13 +17,13 @@ struct PvModuleReceive
     int corrupted = 0; // modules dropped after repeated bad answers
 };
 
-// key: "KT1470" or "KT1480". Another instrument answering is refused and named
+// key: a model that keeps PV modules ("KT1470", "KT1480"). Another instrument answering is refused and named
 // ("msgPVWrongModel_35"); silence gives "msgConnectError_35". Success confirms in the transfer's
 // own words ("msgPVReceived_35", "msgPVSent_35").
 PvModuleReceive ReceivePvModules(LinkSession &session, const QString &key);
 LinkStatus SendPvModules(LinkSession &session, const QString &key, const QList<TPV_Modul> &modules);
 
-// The two models that keep a module list.
+// Whether the model keeps a module list (its PvModules capability in the instrument table).
 bool keepsPvModules(const QString &key);
 
 } // namespace dv

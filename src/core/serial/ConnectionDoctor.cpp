@@ -1,6 +1,6 @@
 #include "ConnectionDoctor.h"
 
-#include "core/link/ModelTable.h"
+#include "core/instrument/InstrumentTable.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "core/download/Download.h"
 #include "core/download/DownloadStructure.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/LineCrc.h"
-#include "core/link/ModelTable.h"
 #include "core/link/NumberText.h"
 #include "core/structure/ItemType.h"
 #include "core/structure/StructureTree.h"
@@ -16,14 +16,6 @@ namespace dv {
 
 namespace {
 
-constexpr const char *kOlderModels[] = {"KT1440", "KT1460", "RB40000202", "RA40000101"};
-constexpr const char *kNumberedModels[] = {"KT1540", "LV2240", "LV2250", "KT1470", "KT1480", "KT1490",
-                                           "KT1450BT", "KT1450HBT", "KT1450HSE", "KT1430SE", "RC400000404",
-                                           "KT1430BSE", "YB2200", "GH7750", "NV310"};
-constexpr const char *kIdentifyOnlyModels[] = {"KT1640", "KT1650", "KT1630", "KT1410"};
-constexpr const char *kFramedModels[] = {"KT1450", "KT1450H", "NV300B", "KT1420", "KT1610", "KT1620",
-                                         "ZDR120", "ZDR44", "PQ4410", "RC40000303", "GH7730", "GH7740"};
-
 // Instrument type codes of the instruments that take a structure.
 constexpr int kStructureInstrumentCodes[] = {50, 51, 52, 53, 54, 55, 60, 61, 62, 65, 66, 70,
                                              72, 73, 75, 80, 81, 82, 83, 85, 86};
@@ -33,15 +25,6 @@ constexpr int kMaxChildren = 199;
 constexpr int kItemRetries = 6;
 constexpr int kStructureModePause = 200;
 constexpr int kEndPause = 300;
-
-template<size_t N>
-bool listed(const char *const (&keys)[N], const QString &key)
-{
-    for (const char *k : keys)
-        if (key == QLatin1String(k))
-            return true;
-    return false;
-}
 
 bool isDoneCode(const QByteArray &code)
 {
@@ -173,7 +156,7 @@ UploadOutcome Upload::run(StructureTree &tree)
         if (r == UploadResult::Sent) {
             obs.setGauge(0);
             obs.showTransfer(s.text("SendStructure_35"), true, true);
-            const bool structureMode = ModelVariant(key) == VariantNewLines;
+            const bool structureMode = ModelVariant(key) == ProtocolVariant::NewLines;
             if (structureMode) {
                 s.line().writeString(QByteArrayLiteral("MFM;1\r"));
                 s.wait(kStructureModePause);
@@ -401,15 +384,8 @@ void Upload::finishTransfer(UploadResult result)
 
 UploadDialect UploadDialectOf(const QString &modelKey)
 {
-    if (listed(kFramedModels, modelKey))
-        return UploadDialect::Framed;
-    if (listed(kOlderModels, modelKey))
-        return UploadDialect::Older;
-    if (listed(kNumberedModels, modelKey))
-        return UploadDialect::Numbered;
-    if (listed(kIdentifyOnlyModels, modelKey))
-        return UploadDialect::IdentifyOnly;
-    return UploadDialect::None;
+    const InstrumentModel *m = modelByKey(modelKey);
+    return m ? m->upload : UploadDialect::None;
 }
 
 QList<UploadItem> NumberUploadItems(StructureTree &tree)

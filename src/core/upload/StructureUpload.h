@@ -4,6 +4,7 @@
 // in the document. Two dialects: the newer models take one numbered line per item ("MAS;1;2;0;
 // code;name;!check"), four older models one object at a time, naming their parent by the object
 // ID the instrument returned for it.
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/LinkSession.h"
 
 #include <QByteArray>
@@ -16,13 +17,7 @@ namespace dv {
 class StructureNode;
 class StructureTree;
 
-enum class UploadDialect {
-    None,         // the model takes no structure: nothing happens
-    Framed,       // framed models cannot take one: "msgConnectError_35"
-    IdentifyOnly, // connected and identified, nothing sent
-    Older,        // "MAS\r" and five lines per object
-    Numbered      // "MAS;" n1 ";" n2 ... per item
-};
+// The dialect a model takes its structure in (the instrument table's column).
 UploadDialect UploadDialectOf(const QString &modelKey);
 
 // One item below the top of the tree, in tree order.

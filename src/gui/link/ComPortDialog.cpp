@@ -2,8 +2,8 @@
 
 #include "GuiLinkObserver.h"
 #include "InstrumentLink.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/AutoFinder.h"
-#include "core/link/ModelTable.h"
 #include "core/serial/ConnectionDoctor.h"
 #include "core/app/AppContext.h"
 #include "gui/shell/MessageBoxes.h"

@@ -89,7 +89,7 @@ QString GuiLinkObserver::checkedModelKey() const
     return checkedKey ? checkedKey() : QStringLiteral("AutoFind");
 }
 
-void GuiLinkObserver::checkModel(const QString &menuKey, int protocolVariant)
+void GuiLinkObserver::checkModel(const QString &menuKey, ProtocolVariant protocolVariant)
 {
     if (checkKey)
         checkKey(menuKey, protocolVariant);

@@ -21,7 +21,7 @@ public:
 
     // The main window's model menu: the checked model key, and checking an identified model.
     std::function<QString()> checkedKey;
-    std::function<void(const QString &key, int variant)> checkKey;
+    std::function<void(const QString &key, ProtocolVariant variant)> checkKey;
     // Where trace lines go (the port dialog's details); may be empty.
     std::function<void(const QString &)> traceSink;
     // Told before a message box shows (a window hides what the box would stand in front of).
@@ -41,7 +41,7 @@ public:
     void setBusyCursor(bool busy) override;
     void message(const LinkMessage &message) override;
     QString checkedModelKey() const override;
-    void checkModel(const QString &menuKey, int protocolVariant) override;
+    void checkModel(const QString &menuKey, ProtocolVariant protocolVariant) override;
     void trace(const QString &line) override;
     void transferStateChanged(bool running) override;
 

@@ -1,8 +1,8 @@
 #include "InstrumentDataDialog.h"
 
 #include "InstrumentLink.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/InstrumentDataTransfer.h"
-#include "core/link/ModelTable.h"
 #include "core/app/AppContext.h"
 
 #include <QDateEdit>
@@ -23,24 +23,6 @@ namespace {
 
 constexpr int kMemoLimit = 37;
 constexpr int kSerialLength = 8;
-
-// Models whose instrument takes Send, and framed models, which never do.
-constexpr const char *kSendModels[] = {
-    "AutoFind", "KT1440", "KT1460", "KT1510", "KT1520", "KT1530", "GH7710", "GH7720", "LV2210", "LV2220",
-    "LV2230", "LV2250", "LV2240", "KT1540", "KT1470", "KT1480", "KT1490", "KT1410", "RB40000202",
-    "RA40000101", "KT1450BT", "KT1450HBT", "KT1450HSE", "KT1430SE", "KT1430BSE", "GH7750", "NV310",
-    "YB2200", "KT1640", "KT1630", "KT1650", "KT1690M", "PQ4420M", "KT1680", "KT1670", "KT1660"};
-constexpr const char *kNoSendModels[] = {"KT1450", "KT1450H", "NV300B", "KT1420", "RC40000303",
-                                         "GH7740", "GH7730", "KT1610", "KT1620"};
-
-template<size_t N>
-bool listed(const char *const (&keys)[N], const QString &key)
-{
-    for (const char *k : keys)
-        if (key == QLatin1String(k))
-            return true;
-    return false;
-}
 
 const char *const kMemoLabels[] = {"Name:      ", "Model:     ", "FW ver.:   ", "HW ver.:   ", "Doc. ver.: ", "Cal. date: "};
 
@@ -171,11 +153,9 @@ void InstrumentDataDialog::showEvent(QShowEvent *event)
 
 void InstrumentDataDialog::applySendRule()
 {
-    const QString key = m_link.checkedModelKey();
-    if (listed(kSendModels, key))
-        m_btnSend->setEnabled(true);
-    else if (listed(kNoSendModels, key))
-        m_btnSend->setEnabled(false);
+    const InstrumentModel *model = modelByKey(m_link.checkedModelKey());
+    if (model && model->dataSend != DataSend::Unchanged)
+        m_btnSend->setEnabled(model->dataSend == DataSend::Enabled);
 }
 
 void InstrumentDataDialog::fillFromInstrument()

@@ -48,7 +48,7 @@ InstrumentLink::~InstrumentLink()
 
 SerialLine &InstrumentLink::line() { return m_logged ? *m_logged : static_cast<SerialLine &>(*m_line); }
 
-void InstrumentLink::setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, int)> checkKey)
+void InstrumentLink::setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, ProtocolVariant)> checkKey)
 {
     m_observer->checkedKey = std::move(checkedKey);
     m_observer->checkKey = std::move(checkKey);

@@ -35,7 +35,7 @@ public:
     GuiLinkObserver &observer() { return *m_observer; }
 
     // The model menu of the main window: the checked key ("AutoFind"), and checking a model.
-    void setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, int)> checkKey);
+    void setModelMenu(std::function<QString()> checkedKey, std::function<void(const QString &, ProtocolVariant)> checkKey);
     QString checkedModelKey() const;
 
     // Environment: DORVANE_PORT names a device to offer and preselect (a simulator's

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "gui/i18n/LanguageDialog.h"
+#include "core/instrument/InstrumentTable.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/GuiLinkObserver.h"
 #include "gui/link/InstrumentLink.h"
@@ -12,7 +13,6 @@
 #include "CommandAction.h"
 #include "HelpWindow.h"
 #include "print/Icons.h"
-#include "core/app/InstrumentModels.h"
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "gui/structure/DocumentWindow.h"
@@ -31,31 +31,11 @@
 
 namespace dv {
 namespace {
-// Models that cannot take a structure from the menu entry's point of view.
-const char *const kNoSendFromMenu[] = {"KT 1450", "KT 1450H", "KT 1420", "GH/7730", "GH/7740",
-                                       "KT 1510H", "KT 1510", "KT 1520", "KT 1530", "GH7710",
-                                       "GH7720", "LV 2210", "LV 2220", "LV 2230", "RC 40000303"};
-// Models for which the Send button stays off.
-const char *const kNoSendButton[] = {"KT 1450", "KT 1450H", "KT 1420", "KT 1510", "KT 1510H",
-                                     "KT 1690M", "PQ4420M", "GH/7730", "GH/7740", "KT 1680",
-                                     "KT 1670", "KT 1660", "KT 1520", "KT 1530", "GH7710",
-                                     "GH7720", "LV 2210", "LV 2220", "LV 2230", "RC 40000303",
-                                     "NV 300B", "Auto Find"};
-
 // A file name or path as a menu entry: long ones shortened in the middle, "&" kept literal.
 QString elidedMenuText(const QString &text)
 {
     const QFontMetrics fm(QApplication::font("QMenu"));
     return fm.elidedText(text, Qt::ElideMiddle, fm.averageCharWidth() * 60).replace(u'&', QStringLiteral("&&"));
-}
-
-template <size_t N>
-bool listed(const char *const (&list)[N], const QString &caption)
-{
-    for (const char *c : list)
-        if (caption == QLatin1String(c))
-            return true;
-    return false;
 }
 } // namespace
 
@@ -130,7 +110,7 @@ void MainWindow::startUp()
     // The serial line with its buffers, the stored port and baud rate.
     m_link = std::make_unique<InstrumentLink>(m_ctx, this);
     m_link->setModelMenu([this] { return checkedModelKey(); },
-                         [this](const QString &key, int) { chooseModel(key); });
+                         [this](const QString &key, ProtocolVariant) { chooseModel(key); });
     m_link->loadSettings();
     m_link->observer().transferSink = [this](bool) { updateMainControls(); };
 
@@ -449,7 +429,7 @@ void MainWindow::updateMainControls()
     };
     // While a transfer runs no other instrument command may start.
     const bool busy = m_link && m_link->session().transferRunning();
-    const QString model = checkedModelCaption();
+    const InstrumentModel *model = modelByKey(checkedModelKey());
 
     enable({"mmFileClose", "mmFileSave", "mmFileSaveAs", "tbnSave", "mmFilePreview", "mmFileStructPrint",
             "mmFilePrintPROreporttoPDF", "tbnViewStructure", "tbnViewLightRep"}, anyDoc);
@@ -459,11 +439,11 @@ void MainWindow::updateMainControls()
     enable({"mmEditUndo"}, doc && doc->undoStack()->canUndo());
     enable({"mmEditRedo"}, doc && doc->undoStack()->canRedo());
 
-    enable({"tbnSend"}, anyDoc && !m_portOpen && !busy && !listed(kNoSendButton, model));
-    enable({"mmInstrSendStruct"}, anyDoc && !busy && !listed(kNoSendFromMenu, model));
+    enable({"tbnSend"}, anyDoc && !m_portOpen && !busy && (!model || model->can(SendFromButton)));
+    enable({"mmInstrSendStruct"}, anyDoc && !busy && (!model || model->can(SendFromMenu)));
     enable({"tbnDownLoad", "mmInstrDownLoad"}, !m_portOpen && !busy);
     enable({"mmInstrInstrData", "mmConfigPort", "mmInstrModel"}, !busy);
-    enable({"mmInstrPVModuls"}, !busy && (model == u"KT 1470" || model == u"KT 1480"));
+    enable({"mmInstrPVModuls"}, !busy && model && model->can(PvModules));
 
     enable({"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable", "mmFilePVAnalyse",
             "tbnPVAnalyse", "tbnMoveUpDn"}, anyDoc);

@@ -2,6 +2,7 @@
 // The program's frame (TfrmMainForm): menus, toolbars, the instrument model menu and the area in
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
+#include "core/instrument/InstrumentTable.h"
 #include "core/table/ClipboardBuffer.h"
 #include "core/document/RecentFiles.h"
 #include "core/i18n/TextCodeTable.h"
@@ -71,7 +72,7 @@ public:
     // Instrument model menu.
     QString checkedModelKey() const;
     QString checkedModelCaption() const;
-    int protocolVariant() const { return m_protocolVariant; }
+    ProtocolVariant protocolVariant() const { return m_protocolVariant; }
     void chooseModel(const QString &key); // as a click on the model's entry
     void saveRegistrySetting(const QString &topic);
     void loadRegistrySetting(const QString &topic);
@@ -213,7 +214,7 @@ private:
     QHash<QString, QToolBar *> m_toolBars;
     QList<QAction *> m_addActions;
     QActionGroup *m_modelGroup = nullptr;
-    int m_protocolVariant = 0;
+    ProtocolVariant m_protocolVariant = ProtocolVariant::Unknown;
 
     RecentFiles m_recent;
     ClipboardBuffer m_clipboard;

@@ -4,8 +4,8 @@
 // do not offer.
 #include "MainWindow.h"
 
+#include "core/instrument/InstrumentTable.h"
 #include "core/app/AppContext.h"
-#include "core/app/InstrumentModels.h"
 #include "MainMenu.h"
 
 namespace dv {

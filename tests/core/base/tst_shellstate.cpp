@@ -2,9 +2,9 @@
 // buffer and the text-code table.
 #include "TestSupport.h"
 #include "core/i18n/TextLookup.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/settings/SettingsStore.h"
 #include "core/table/ClipboardBuffer.h"
-#include "core/app/InstrumentModels.h"
 #include "core/document/RecentFiles.h"
 #include "core/i18n/TextCodeTable.h"
 
@@ -35,7 +35,7 @@ private slots:
         QFETCH(int, variant);
         const InstrumentModel *m = modelByRegistry(stored);
         QCOMPARE(m ? QString::fromLatin1(m->key) : QString(), key);
-        QCOMPARE(m ? m->protocolVariant : -1, variant);
+        QCOMPARE(m ? int(m->protocolVariant) : -1, variant);
     }
 
     void modelMenuShape()

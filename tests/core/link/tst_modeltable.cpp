@@ -1,5 +1,5 @@
 // Reported model names, model keys, variants and the families auto-find tries.
-#include "core/link/ModelTable.h"
+#include "core/instrument/ReportedModelNames.h"
 
 #include <QSet>
 #include <QTest>
@@ -43,7 +43,7 @@ private slots:
         QFETCH(QString, label);
         const dv::ModelMatch m = dv::MatchReportedModel(name, autoFind ? MatchUse::AutoFind : MatchUse::AutoIdentify);
         QCOMPARE(m.menuKey, menuKey);
-        QCOMPARE(m.variant, variant);
+        QCOMPARE(int(m.variant), variant);
         QCOMPARE(m.label, label);
     }
 
@@ -53,8 +53,8 @@ private slots:
         QCOMPARE(keys.size(), 50);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 50);
         QCOMPARE(dv::ModelCaption(QStringLiteral("NV300B")), QStringLiteral("NV 300B"));
-        QCOMPARE(dv::ModelVariant(QStringLiteral("NV310")), 3);
-        QCOMPARE(dv::ModelVariant(QStringLiteral("AutoFind")), 0);
+        QCOMPARE(dv::ModelVariant(QStringLiteral("NV310")), dv::ProtocolVariant::NewLines);
+        QCOMPARE(dv::ModelVariant(QStringLiteral("AutoFind")), dv::ProtocolVariant::Unknown);
         // Every model is reachable by auto-find through exactly one family.
         for (const QString &key : keys)
             QVERIFY2(dv::FamiliesFor(key).size() == 1, qPrintable(key));

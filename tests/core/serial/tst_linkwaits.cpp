@@ -3,9 +3,9 @@
 // process spends against the wall time of a failing transfer with the simulator on a
 // pseudo-terminal (a spinning wait burns a whole core: a ratio near 1).
 #include "SimulatorProcess.h"
+#include "core/instrument/InstrumentTable.h"
 #include "core/link/LinkClock.h"
 #include "core/link/LinkSession.h"
-#include "core/link/ModelTable.h"
 #include "core/serial/QtSerialLine.h"
 
 #include <QElapsedTimer>
