@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "commands/CommandState.h"
 #include "i18n/LanguageDialog.h"
 #include "link/ComPortDialog.h"
 #include "link/GuiLinkObserver.h"
@@ -437,61 +438,52 @@ void MainWindow::setPortOpen(bool open)
 
 void MainWindow::updateMainControls()
 {
-    // The one place that decides which commands are enabled. It runs whenever what it reads
+    // The one place that applies which commands are enabled. It runs whenever what it reads
     // changes: a document opened, closed, activated or modified, the selection, a transfer, the
-    // checked model, the focus (Copy). Menus only show the result.
-    const bool anyDoc = m_openDocumentCount > 0 && !documents().isEmpty();
-    DocumentWindow *doc = anyDoc ? activeDocument() : nullptr;
+    // checked model, the focus (Copy). Menus only show the result; the rules are commandStates.
+    const CommandSnapshot snapshot = commandSnapshot();
+    DocumentWindow *doc = snapshot.documentOpen ? activeDocument() : nullptr;
     updateWindowTitle(doc);
-    auto enable = [this](std::initializer_list<const char *> names, bool on) {
-        for (const char *n : names)
-            action(QString::fromLatin1(n))->setEnabled(on);
-    };
-    // While a transfer runs no other instrument command may start.
-    const bool busy = m_link && m_link->session().transferRunning();
-    const QString model = checkedModelCaption();
-
-    enable({"mmFileClose", "mmFileSave", "mmFileSaveAs", "tbnSave", "mmFilePreview", "mmFileStructPrint",
-            "mmFilePrintPROreporttoPDF", "tbnViewStructure", "tbnViewLightRep"}, anyDoc);
-    enable({"mmFileExport"}, doc && doc->resultsTableVisible());
-    const bool copyOn = doc && doc->resultsTableVisible() && doc->resultsTableHasFocus();
-    enable({"mmEditCopy", "mmEditSelectAll"}, copyOn);
-    enable({"mmEditUndo"}, doc && doc->undoStack()->canUndo());
-    enable({"mmEditRedo"}, doc && doc->undoStack()->canRedo());
-
-    enable({"tbnSend"}, anyDoc && !m_portOpen && !busy && !listed(kNoSendButton, model));
-    enable({"mmInstrSendStruct"}, anyDoc && !busy && !listed(kNoSendFromMenu, model));
-    enable({"tbnDownLoad", "mmInstrDownLoad"}, !m_portOpen && !busy);
-    enable({"mmInstrInstrData", "mmConfigPort", "mmInstrModel"}, !busy);
-    enable({"mmInstrPVModuls"}, !busy && (model == u"KT 1470" || model == u"KT 1480"));
-
-    enable({"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable", "mmFilePVAnalyse",
-            "tbnPVAnalyse", "tbnMoveUpDn"}, anyDoc);
-    if (!anyDoc)
+    const CommandStates states = commandStates(snapshot);
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it)
+        action(it.key())->setEnabled(it.value());
+    if (states.releaseMoveUpDown)
         action(QStringLiteral("tbnMoveUpDn"))->setChecked(false);
-    const bool hasObject = doc && doc->hasObjectItems();
-    enable({"tbnCreateRep", "tbnPreviewRep", "mmFileCreatPROrep", "mmFilePrevPROrep"}, hasObject);
-    if (doc && doc->hasSelection()) {
-        const bool curves = doc->selectedHasCurveData();
-        enable({"tbnGraph", "mmFileDrawGraph"}, curves);
-        const bool table = doc->selectedHasTableData();
-        enable({"tbnTableGr", "mmFileShowTable"}, table);
-        const bool pv = doc->selectedIsPvAnalysable();
-        enable({"tbnPVAnalyse", "mmFilePVAnalyse"}, pv);
-    }
-    // Commands that need a document are no-ops without one; show them so.
-    enable({"mmStructAddItem", "mmStructRedefineAll"}, anyDoc);
-    enable({"mmStructDelete"}, doc && doc->selectedLevel() > 0);
-    // The archive: a history needs an item, a comparison a document to compare.
-    enable({"mmResultsHistory"}, doc && doc->selectedLevel() > 0);
-    enable({"mmFileCompare"}, doc != nullptr);
-
-    updateResultsControls();
 
     // A command nothing carries out yet stays off rather than doing nothing on a click.
     for (QAction *a : std::as_const(m_actions))
         if (auto *c = qobject_cast<CommandAction *>(a); c && !c->isWired())
             c->setEnabled(false);
+}
+
+CommandSnapshot MainWindow::commandSnapshot() const
+{
+    CommandSnapshot s;
+    s.documentOpen = m_openDocumentCount > 0 && !documents().isEmpty();
+    if (DocumentWindow *doc = s.documentOpen ? activeDocument() : nullptr) {
+        s.activeDocument = true;
+        s.canUndo = doc->undoStack()->canUndo();
+        s.canRedo = doc->undoStack()->canRedo();
+        s.hasObjectItems = doc->hasObjectItems();
+        s.hasSelection = doc->hasSelection();
+        if (s.hasSelection) {
+            s.selectedHasCurveData = doc->selectedHasCurveData();
+            s.selectedHasTableData = doc->selectedHasTableData();
+            s.selectedIsPvAnalysable = doc->selectedIsPvAnalysable();
+        }
+        s.selectedLevel = doc->selectedLevel();
+    }
+    if (DocumentWindow *window = activeDocument()) {
+        s.resultsTableVisible = window->resultsTableVisible();
+        s.resultsTableFocused = s.resultsTableVisible && window->resultsTableHasFocus();
+    }
+    s.portOpen = m_portOpen;
+    s.transferRunning = m_link && m_link->session().transferRunning();
+    const QString model = checkedModelCaption();
+    s.modelSendsFromButton = !listed(kNoSendButton, model);
+    s.modelSendsFromMenu = !listed(kNoSendFromMenu, model);
+    s.modelHasPvModuleList = model == u"KT 1470" || model == u"KT 1480";
+    return s;
 }
 
 void MainWindow::updateWindowTitle(DocumentWindow *doc)
@@ -513,12 +505,12 @@ void MainWindow::updateWindowTitle(DocumentWindow *doc)
 void MainWindow::updateAddItemControls(int selectedType)
 {
     DocumentWindow *doc = activeDocument();
-    const AddItemControls c = doc && selectedType >= 0 ? doc->addItemControls() : AddItemControls{};
+    const AddItemCommandStates states =
+        addItemCommandStates(doc && selectedType >= 0 ? doc->addItemControls() : AddItemControls{});
     for (QAction *a : std::as_const(m_addActions))
-        a->setEnabled(c.isEnabled(a->data().toInt()));
-    for (const char *n : {"tbnDeleteInst", "tbnDeleteGen", "tbnDelete_AN"})
-        action(QString::fromLatin1(n))->setEnabled(c.deleteEnabled);
-    action(QStringLiteral("mmStructAddAllMainPrCond"))->setEnabled(c.addAllMainProtCondEnabled);
+        a->setEnabled(states.isAddEnabled(a->data().toInt()));
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it)
+        action(it.key())->setEnabled(it.value());
 }
 
 void MainWindow::addItemOfType(int type)

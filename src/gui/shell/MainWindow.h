@@ -26,6 +26,7 @@ class ArchiveIndexer;
 class CompareWindow;
 class HistoryWindow;
 
+struct CommandSnapshot;
 struct UploadOutcome;
 class AboutDialog;
 class AppContext;
@@ -179,6 +180,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What updateMainControls decides from: the open documents, the link and the checked model.
+    CommandSnapshot commandSnapshot() const;
     void startUp();
     void buildMenus();
     void buildModelMenu();
@@ -196,7 +199,6 @@ private:
     void connectResultsCommands();
     void connectPvCommands(); // MainWindowPv.cpp
     QString pvFolder();
-    void updateResultsControls();
     void exportResults();
     QString askExportFileName(int format);
     void refreshWindowMenu();
