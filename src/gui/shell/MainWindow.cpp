@@ -104,6 +104,8 @@ void MainWindow::startUp()
     m_names->ensureCurrentNames();
     m_names->loadNameLists();
     m_names->loadCurrentNames();
+    m_documents = new DocumentController(m_ctx, *this, m_mdi);
+    connect(m_documents, &DocumentController::stateChanged, this, &MainWindow::updateMainControls);
 
     buildMenus();
     buildModelMenu();
@@ -123,9 +125,6 @@ void MainWindow::startUp()
         action(QStringLiteral("mmConfigSepOptions"))->setVisible(true);
     }
 
-    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.TSRX *.tsr *.pts *.tsrx)");
-    m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
-
     updateAddItemControls(-1);
 
     // The serial line with its buffers, the stored port and baud rate.
@@ -135,9 +134,7 @@ void MainWindow::startUp()
     m_link->loadSettings();
     m_link->observer().transferSink = [this](bool) { updateMainControls(); };
 
-    m_recent.load(settings);
     loadRegistrySetting(QStringLiteral("InstrModel"));
-    m_initialFolder = m_ctx.paths().writableFolder(QStringLiteral("Results"));
     m_textCodes.fill(m_ctx.texts());
     // Copy follows the focus (the results table's); everything else follows the commands.
     connect(qApp, &QApplication::focusChanged, this, [this] { updateMainControls(); });
@@ -279,36 +276,7 @@ void MainWindow::connectCommands()
     on("mmHelpAbout", &MainWindow::showAbout);
     on("mmHelpContents", &MainWindow::showHelpContents);
     on("mmHelpIndex", &MainWindow::showHelpIndex);
-    on("mmStructNew", [this] { newStructure(); });
-    on("tbnNew", [this] { newStructure(); });
-    auto open = [this] {
-        const QString path = askFileName(false, {});
-        if (!path.isEmpty())
-            openDocument(path);
-    };
-    on("mmFileOpen", open);
-    on("tbnOpen", open);
-    auto save = [this] {
-        if (DocumentWindow *d = activeDocument())
-            saveDocument(d);
-    };
-    on("mmFileSave", save);
-    on("tbnSave", save);
-    on("mmFileSaveAs", [this] {
-        if (DocumentWindow *d = activeDocument())
-            saveDocumentAs(d);
-    });
-    on("mmFileClose", [this] {
-        if (QMdiSubWindow *w = m_mdi->activeSubWindow())
-            w->close();
-    });
-    for (int k = 1; k <= RecentFiles::kShown; ++k) {
-        connect(action(QStringLiteral("mmFile_%1").arg(k)), &QAction::triggered, this, [this, k] {
-            const QString path = m_recent.mostRecent(k);
-            if (!path.isEmpty())
-                openDocument(path);
-        });
-    }
+    m_documents->connectCommands();
     on("mmWindowCascade", [this] { m_mdi->cascadeSubWindows(); });
     on("mmWindowTileVert", [this] { tileDocuments(Qt::Horizontal); });
     on("mmWindowTileHorz", [this] { tileDocuments(Qt::Vertical); });
@@ -328,7 +296,6 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->addAllMainProtectiveConductors();
     });
-    on("mmFileImport", [this] { importDocument(); });
     on("mmEditUndo", [this] {
         if (DocumentWindow *d = activeDocument())
             d->undoStack()->undo();
@@ -399,7 +366,7 @@ void MainWindow::saveRegistrySetting(const QString &topic)
         if (const InstrumentModel *m = modelByKey(checkedModelKey()))
             s.writeString(QStringLiteral("InstrModel"), QString::fromLatin1(m->registry));
     } else if (topic == u"LastOpFiles") {
-        m_recent.save(s);
+        recentFiles().save(s);
     } else if (topic == u"TollBar") {
         s.writeBool(QStringLiteral("mmStandard"), action(QStringLiteral("mmStandard"))->isChecked());
         s.writeBool(QStringLiteral("mmStructInst_AN"), action(QStringLiteral("mmStructInst_AN"))->isChecked());
@@ -425,9 +392,17 @@ void MainWindow::loadRegistrySetting(const QString &topic)
         action(QString::fromLatin1(m->key))->setChecked(true);
         m_protocolVariant = m->protocolVariant;
     } else if (topic == u"LastOpFiles") {
-        m_recent.load(s);
+        recentFiles().load(s);
     }
     // "TollBar" values are written on every toggle but a start shows what the edition shows.
+}
+
+QList<QKeySequence> MainWindow::commandShortcuts() const
+{
+    QList<QKeySequence> keys;
+    for (QAction *a : std::as_const(m_actions))
+        keys += a->shortcuts();
+    return keys;
 }
 
 void MainWindow::setPortOpen(bool open)
@@ -459,7 +434,7 @@ void MainWindow::updateMainControls()
 CommandSnapshot MainWindow::commandSnapshot() const
 {
     CommandSnapshot s;
-    s.documentOpen = m_openDocumentCount > 0 && !documents().isEmpty();
+    s.documentOpen = m_documents->openDocumentCount() > 0 && !documents().isEmpty();
     if (DocumentWindow *doc = s.documentOpen ? activeDocument() : nullptr) {
         s.activeDocument = true;
         s.canUndo = doc->undoStack()->canUndo();
@@ -522,13 +497,14 @@ void MainWindow::addItemOfType(int type)
 void MainWindow::refreshFileMenu()
 {
     // Only the captions of the recent files; command states belong to updateMainControls.
-    const int shown = m_recent.shownCount();
+    const RecentFiles &recent = recentFiles();
+    const int shown = recent.shownCount();
     action(QStringLiteral("mmFileSepRecent"))->setVisible(shown > 0);
     for (int k = 1; k <= RecentFiles::kShown; ++k) {
         QAction *a = action(QStringLiteral("mmFile_%1").arg(k));
         a->setVisible(k <= shown);
         if (k <= shown)
-            a->setText(QStringLiteral("&%1: ").arg(k) + elidedMenuText(RecentFiles::shortened(m_recent.mostRecent(k))));
+            a->setText(QStringLiteral("&%1: ").arg(k) + elidedMenuText(RecentFiles::shortened(recent.mostRecent(k))));
     }
 }
 

@@ -3,7 +3,7 @@
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
 #include "shell/ClipboardBuffer.h"
-#include "shell/RecentFiles.h"
+#include "shell/DocumentController.h"
 #include "shell/TextCodeTable.h"
 
 #include <QHash>
@@ -77,27 +77,29 @@ public:
     void saveRegistrySetting(const QString &topic);
     void loadRegistrySetting(const QString &topic);
 
-    // Documents.
-    QList<DocumentWindow *> documents() const;
-    DocumentWindow *activeDocument() const;
-    int openDocumentCount() const { return m_openDocumentCount; }
-    DocumentWindow *makeDocumentWindow(const QString &path, const QString &prefix = {});
-    DocumentWindow *newStructure();
-    DocumentWindow *openDocument(const QString &path);
-    // Transfer logs (".PTS") and packages (".TSRX"); fromImportCommand: started by File, Import.
-    DocumentWindow *importFile(const QString &path, bool fromImportCommand);
-    void importDocument();
+    // Documents: the document commands and the open document windows (DocumentController).
+    DocumentController &documentController() { return *m_documents; }
+    QList<DocumentWindow *> documents() const { return m_documents->documents(); }
+    DocumentWindow *activeDocument() const { return m_documents->activeDocument(); }
+    DocumentWindow *newStructure() { return m_documents->newStructure(); }
+    DocumentWindow *openDocument(const QString &path) { return m_documents->openDocument(path); }
+    DocumentWindow *importFile(const QString &path, bool fromImportCommand)
+    {
+        return m_documents->importFile(path, fromImportCommand);
+    }
     // Instrument, DownLoad: the instrument's results in a new window (nullptr when none came).
     DocumentWindow *downloadResults();
-    bool saveDocument(DocumentWindow *doc);
-    bool saveDocumentAs(DocumentWindow *doc);
-    bool storeDocument(DocumentWindow *doc, const QString &path);
-    void documentClosed(DocumentWindow *doc);
-    RecentFiles &recentFiles() { return m_recent; }
+    bool saveDocument(DocumentWindow *doc) { return m_documents->saveDocument(doc); }
+    bool saveDocumentAs(DocumentWindow *doc) { return m_documents->saveDocumentAs(doc); }
+    bool storeDocument(DocumentWindow *doc, const QString &path) { return m_documents->storeDocument(doc, path); }
+    void documentClosed(DocumentWindow *doc) { m_documents->documentClosed(doc); }
+    RecentFiles &recentFiles() { return m_documents->recentFiles(); }
     // Tests preset the answer of the next file dialog (empty: cancelled).
-    void presetFileDialogAnswer(const QString &path);
+    void presetFileDialogAnswer(const QString &path) { m_documents->presetFileDialogAnswer(path); }
     // The file name the last save dialog was offered.
-    QString lastOfferedFileName() const { return m_lastOffered; }
+    QString lastOfferedFileName() const { return m_documents->lastOfferedFileName(); }
+    // The keys the menu entries and toolbar buttons hold.
+    QList<QKeySequence> commandShortcuts() const;
 
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
@@ -108,7 +110,6 @@ public:
     QString logoImageZPath() const { return m_logoImageZPath; }
     void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
     int nextDownloadNumber() { return ++m_downloadCounter; }
-    int nextImportNumber() { return ++m_importCounter; }
 
     LanguageDialog *languageDialog();
     // The name lists and current names of the item types (Structure, Structure Names).
@@ -206,7 +207,6 @@ private:
     void activateWindowByTag(int tag);
     void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
-    QString askFileName(bool save, const QString &preset);
 
     AppContext &m_ctx;
     QMdiArea *m_mdi = nullptr;
@@ -215,25 +215,16 @@ private:
     QHash<QString, QToolBar *> m_toolBars;
     QList<QAction *> m_addActions;
     QActionGroup *m_modelGroup = nullptr;
+    DocumentController *m_documents = nullptr;
     int m_protocolVariant = 0;
 
-    RecentFiles m_recent;
     ClipboardBuffer m_clipboard;
     TextCodeTable m_textCodes;
-    int m_openDocumentCount = 0;
-    int m_windowCounter = 0;
-    int m_newStructureCounter = 0;
     int m_downloadCounter = 0;
-    int m_importCounter = 0;
     QString m_logoImagePath;
     QString m_logoImageZPath;
-    QString m_openFilter;
-    QString m_importFilter;
-    QString m_initialFolder;
     bool m_portOpen = false;
     bool m_closing = false;
-    QStringList m_presetAnswers;
-    QString m_lastOffered;
     std::function<bool(const QUrl &)> m_openUrl;
     PvModulesDialog *m_pvModulesDialog = nullptr;
 

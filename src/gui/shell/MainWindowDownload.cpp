@@ -64,7 +64,7 @@ DocumentWindow *MainWindow::downloadResults()
         return nullptr;
     }
 
-    DocumentWindow *doc = makeDocumentWindow(QStringLiteral("DownLoad%1").arg(n));
+    DocumentWindow *doc = m_documents->makeDocumentWindow(QStringLiteral("DownLoad%1").arg(n));
     doc->setLoading(true);
     doc->beginReading();
     const ReadResult read = ReadDocument(bytes, doc->document(), documentReadOptions(m_ctx));
@@ -74,8 +74,7 @@ DocumentWindow *MainWindow::downloadResults()
     doc->setHasFile(false);
     doc->documentLoaded();
     doc->parentWidget()->show();
-    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
-    updateMainControls();
+    m_documents->activate(doc);
     if (!read.ok()) {
         QString text = readProblemMessage(read, exchange.path, [this](const char *key) { return m_ctx.text(key); });
         if (!keptAs.isEmpty())

@@ -32,8 +32,8 @@ void MainWindow::connectResultsCommands()
 
 QString MainWindow::askExportFileName(int format)
 {
-    if (!m_presetAnswers.isEmpty())
-        return m_presetAnswers.takeFirst();
+    if (QString answer; m_documents->takePresetAnswer(&answer))
+        return answer;
     QFileDialog dialog(this, m_ctx.text("dlgSaveFile_15"), m_ctx.paths().writableFolder(QStringLiteral("TestResults")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
