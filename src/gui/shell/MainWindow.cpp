@@ -2,9 +2,6 @@
 
 #include "commands/CommandState.h"
 #include "i18n/LanguageDialog.h"
-#include "link/ComPortDialog.h"
-#include "link/GuiLinkObserver.h"
-#include "link/InstrumentLink.h"
 #include "names/InstallationNamesDialog.h"
 #include "names/StructNamesDialog.h"
 #include "names/StructureNames.h"
@@ -19,7 +16,6 @@
 #include "structure/DocumentWindow.h"
 #include "structure/NameLists.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -83,10 +79,11 @@ MainWindow::~MainWindow()
 {
     // Widgets going away move the focus; nothing may refresh the commands from here on.
     disconnect(qApp, nullptr, this, nullptr);
-    // Document windows refer to the name lists and dialogs to the link; they go first.
+    // Document windows refer to the name lists and the dialogs to the link; they go first.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         delete w;
-    delete m_comPortDialog;
+    delete m_instrument;
+    m_instrument = nullptr;
 }
 
 void MainWindow::startUp()
@@ -108,13 +105,17 @@ void MainWindow::startUp()
     connect(m_documents, &DocumentController::stateChanged, this, &MainWindow::updateMainControls);
 
     buildMenus();
-    buildModelMenu();
     buildToolBars();
     // Menus and toolbar buttons connect to their commands too; only handlers added from here on
     // carry a command out.
     for (QAction *a : std::as_const(m_actions))
         if (auto *c = qobject_cast<CommandAction *>(a))
             c->settleShownIn();
+    // The serial line with its buffers, the stored port and baud rate; the model menu.
+    m_instrument = new InstrumentCommands(m_ctx, *this);
+    connect(m_instrument, &InstrumentCommands::stateChanged, this, &MainWindow::updateMainControls);
+    for (QAction *a : m_instrument->buildModelMenu(menu(QStringLiteral("mmInstrModel"))))
+        m_actions.insert(a->objectName(), a);
     connectCommands();
 
     // Help, Index exists only for the help file that has an index.
@@ -126,13 +127,6 @@ void MainWindow::startUp()
     }
 
     updateAddItemControls(-1);
-
-    // The serial line with its buffers, the stored port and baud rate.
-    m_link = std::make_unique<InstrumentLink>(m_ctx, this);
-    m_link->setModelMenu([this] { return checkedModelKey(); },
-                         [this](const QString &key, int) { chooseModel(key); });
-    m_link->loadSettings();
-    m_link->observer().transferSink = [this](bool) { updateMainControls(); };
 
     loadRegistrySetting(QStringLiteral("InstrModel"));
     m_textCodes.fill(m_ctx.texts());
@@ -204,27 +198,6 @@ void MainWindow::buildMenus()
     connect(menu(QStringLiteral("mmWindow")), &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
 }
 
-void MainWindow::buildModelMenu()
-{
-    QMenu *models = menu(QStringLiteral("mmInstrModel"));
-    m_modelGroup = new QActionGroup(this);
-    m_modelGroup->setExclusive(true);
-    for (const InstrumentModel &m : instrumentModels()) {
-        const QString key = QString::fromLatin1(m.key);
-        const QString caption = key == u"AutoFind" ? m_ctx.text("mmInstrModelAutoFind_15")
-                                                   : QString::fromLatin1(m.caption);
-        QAction *a = models->addAction(caption);
-        a->setObjectName(key);
-        a->setCheckable(true);
-        a->setVisible(m.shownInEdition);
-        a->setData(QString::fromLatin1(m.caption));
-        m_modelGroup->addAction(a);
-        m_actions.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { chooseModel(key); });
-    }
-    action(QStringLiteral("AutoFind"))->setChecked(true);
-}
-
 void MainWindow::buildToolBars()
 {
     for (const ToolBarEntry &t : toolBars()) {
@@ -269,7 +242,7 @@ void MainWindow::connectCommands()
     auto on = [this](const char *name, auto slot) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
-    connectDownloadCommands();
+    m_instrument->connectCommands();
     on("mmFileExit", &MainWindow::close);
     on("tbnExit", &MainWindow::close);
     on("mmConfigLanguage", &MainWindow::chooseLanguage);
@@ -304,7 +277,6 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->undoStack()->redo();
     });
-    on("mmConfigPort", [this] { comPortDialog()->exec(); });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
         if (DocumentWindow *d = activeDocument())
@@ -329,44 +301,18 @@ void MainWindow::connectCommands()
     connectResultsCommands();
     connectPvCommands();
     connectProReportCommands();
-    connectUploadCommands();
     connectReportCommands();
     connectGraphCommands();
     connectArchiveCommands();
-}
-
-QString MainWindow::checkedModelKey() const
-{
-    QAction *a = m_modelGroup->checkedAction();
-    return a ? a->objectName() : QString();
-}
-
-QString MainWindow::checkedModelCaption() const
-{
-    QAction *a = m_modelGroup->checkedAction();
-    return a ? a->data().toString() : QString();
-}
-
-void MainWindow::chooseModel(const QString &key)
-{
-    const InstrumentModel *m = modelByKey(key);
-    QAction *a = action(key);
-    if (!m || !a)
-        return;
-    a->setChecked(true);
-    saveRegistrySetting(QStringLiteral("InstrModel"));
-    m_protocolVariant = m->protocolVariant;
-    updateMainControls();
 }
 
 void MainWindow::saveRegistrySetting(const QString &topic)
 {
     SettingsStore &s = m_ctx.settings();
     if (topic == u"InstrModel") {
-        if (const InstrumentModel *m = modelByKey(checkedModelKey()))
-            s.writeString(QStringLiteral("InstrModel"), QString::fromLatin1(m->registry));
+        m_instrument->saveModelSetting();
     } else if (topic == u"LastOpFiles") {
-        recentFiles().save(s);
+        m_documents->recentFiles().save(s);
     } else if (topic == u"TollBar") {
         s.writeBool(QStringLiteral("mmStandard"), action(QStringLiteral("mmStandard"))->isChecked());
         s.writeBool(QStringLiteral("mmStructInst_AN"), action(QStringLiteral("mmStructInst_AN"))->isChecked());
@@ -380,19 +326,9 @@ void MainWindow::loadRegistrySetting(const QString &topic)
     if (!s.exists())
         return;
     if (topic == u"InstrModel") {
-        if (!s.contains(QStringLiteral("InstrModel"))) {
-            action(QStringLiteral("AutoFind"))->setChecked(true);
-            return;
-        }
-        const InstrumentModel *m = modelByRegistry(s.readString(QStringLiteral("InstrModel")));
-        if (!m) {
-            action(QStringLiteral("AutoFind"))->setChecked(true);
-            return;
-        }
-        action(QString::fromLatin1(m->key))->setChecked(true);
-        m_protocolVariant = m->protocolVariant;
+        m_instrument->loadModelSetting();
     } else if (topic == u"LastOpFiles") {
-        recentFiles().load(s);
+        m_documents->recentFiles().load(s);
     }
     // "TollBar" values are written on every toggle but a start shows what the edition shows.
 }
@@ -403,12 +339,6 @@ QList<QKeySequence> MainWindow::commandShortcuts() const
     for (QAction *a : std::as_const(m_actions))
         keys += a->shortcuts();
     return keys;
-}
-
-void MainWindow::setPortOpen(bool open)
-{
-    m_portOpen = open;
-    updateMainControls();
 }
 
 void MainWindow::updateMainControls()
@@ -452,9 +382,11 @@ CommandSnapshot MainWindow::commandSnapshot() const
         s.resultsTableVisible = window->resultsTableVisible();
         s.resultsTableFocused = s.resultsTableVisible && window->resultsTableHasFocus();
     }
-    s.portOpen = m_portOpen;
-    s.transferRunning = m_link && m_link->session().transferRunning();
-    const QString model = checkedModelCaption();
+    if (!m_instrument)
+        return s; // at start-up and once it is gone
+    s.portOpen = m_instrument->isPortOpen();
+    s.transferRunning = m_instrument->transferRunning();
+    const QString model = m_instrument->checkedModelCaption();
     s.modelSendsFromButton = !listed(kNoSendButton, model);
     s.modelSendsFromMenu = !listed(kNoSendFromMenu, model);
     s.modelHasPvModuleList = model == u"KT 1470" || model == u"KT 1480";
@@ -497,7 +429,7 @@ void MainWindow::addItemOfType(int type)
 void MainWindow::refreshFileMenu()
 {
     // Only the captions of the recent files; command states belong to updateMainControls.
-    const RecentFiles &recent = recentFiles();
+    const RecentFiles &recent = m_documents->recentFiles();
     const int shown = recent.shownCount();
     action(QStringLiteral("mmFileSepRecent"))->setVisible(shown > 0);
     for (int k = 1; k <= RecentFiles::kShown; ++k) {
@@ -590,13 +522,6 @@ HelpWindow *MainWindow::helpWindow()
     if (!m_helpWindow)
         m_helpWindow = new HelpWindow(m_ctx, this);
     return m_helpWindow;
-}
-
-ComPortDialog *MainWindow::comPortDialog()
-{
-    if (!m_comPortDialog)
-        m_comPortDialog = new ComPortDialog(*m_link, this);
-    return m_comPortDialog;
 }
 
 StructNamesDialog *MainWindow::structNamesDialog()

@@ -4,6 +4,7 @@
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
 #include "shell/ClipboardBuffer.h"
 #include "shell/DocumentController.h"
+#include "shell/InstrumentCommands.h"
 #include "shell/TextCodeTable.h"
 
 #include <QHash>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -27,7 +27,6 @@ class CompareWindow;
 class HistoryWindow;
 
 struct CommandSnapshot;
-struct UploadOutcome;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
@@ -54,8 +53,6 @@ public:
     // returns its path (empty when nothing was written).
     QString runPvAnalysis();
     // How documents and workbooks are handed to the desktop (tests record instead).
-    // Instrument, PV Moduls.
-    PvModulesDialog *pvModulesDialog();
     void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -69,47 +66,22 @@ public:
     QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
     QList<QAction *> addItemActions() const { return m_addActions; }
 
-    // Instrument model menu.
-    QString checkedModelKey() const;
-    QString checkedModelCaption() const;
-    int protocolVariant() const { return m_protocolVariant; }
-    void chooseModel(const QString &key); // as a click on the model's entry
-    void saveRegistrySetting(const QString &topic);
-    void loadRegistrySetting(const QString &topic);
+    // The instrument commands, the model menu and the link (InstrumentCommands).
+    InstrumentCommands &instrumentCommands() { return *m_instrument; }
 
     // Documents: the document commands and the open document windows (DocumentController).
     DocumentController &documentController() { return *m_documents; }
     QList<DocumentWindow *> documents() const { return m_documents->documents(); }
     DocumentWindow *activeDocument() const { return m_documents->activeDocument(); }
-    DocumentWindow *newStructure() { return m_documents->newStructure(); }
-    DocumentWindow *openDocument(const QString &path) { return m_documents->openDocument(path); }
-    DocumentWindow *importFile(const QString &path, bool fromImportCommand)
-    {
-        return m_documents->importFile(path, fromImportCommand);
-    }
-    // Instrument, DownLoad: the instrument's results in a new window (nullptr when none came).
-    DocumentWindow *downloadResults();
-    bool saveDocument(DocumentWindow *doc) { return m_documents->saveDocument(doc); }
-    bool saveDocumentAs(DocumentWindow *doc) { return m_documents->saveDocumentAs(doc); }
-    bool storeDocument(DocumentWindow *doc, const QString &path) { return m_documents->storeDocument(doc, path); }
-    void documentClosed(DocumentWindow *doc) { m_documents->documentClosed(doc); }
-    RecentFiles &recentFiles() { return m_documents->recentFiles(); }
-    // Tests preset the answer of the next file dialog (empty: cancelled).
-    void presetFileDialogAnswer(const QString &path) { m_documents->presetFileDialogAnswer(path); }
-    // The file name the last save dialog was offered.
-    QString lastOfferedFileName() const { return m_documents->lastOfferedFileName(); }
     // The keys the menu entries and toolbar buttons hold.
     QList<QKeySequence> commandShortcuts() const;
 
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
     ClipboardBuffer &clipboardBuffer() { return m_clipboard; }
-    bool isPortOpen() const { return m_portOpen; }
-    void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
     void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
-    int nextDownloadNumber() { return ++m_downloadCounter; }
 
     LanguageDialog *languageDialog();
     // The name lists and current names of the item types (Structure, Structure Names).
@@ -117,18 +89,12 @@ public:
     AboutDialog *aboutDialog();
     HelpWindow *helpWindow();
     StructNamesDialog *structNamesDialog();
-    ComPortDialog *comPortDialog();
-    // The one serial link to an instrument.
-    InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
     // Config, Options (created at start-up) and the German report window.
     OptionsDialog *optionsDialog();
     ProReportWindow *proReportWindow();
     // Create PRO report (create) or Preview PRO report for the active document.
     void runProReport(bool create);
-    InstrumentDataDialog *instrumentDataDialog();
-    // Instrument, Send Structure: the active document's structure into the instrument.
-    UploadOutcome sendStructure();
     // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
     HeaderDialog *headerDialog();
     void headerSetup();
@@ -181,17 +147,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void saveRegistrySetting(const QString &topic);
+    void loadRegistrySetting(const QString &topic);
     // What updateMainControls decides from: the open documents, the link and the checked model.
     CommandSnapshot commandSnapshot() const;
     void startUp();
     void buildMenus();
-    void buildModelMenu();
     void buildToolBars();
     void connectCommands();
     void connectShowAllFunctions();
     void connectProReportCommands();
-    void connectDownloadCommands();
-    void connectUploadCommands(); // MainWindowUpload.cpp
     void connectReportCommands();
     void connectGraphCommands();
     void connectArchiveCommands(); // MainWindowArchive.cpp
@@ -214,19 +179,15 @@ private:
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QToolBar *> m_toolBars;
     QList<QAction *> m_addActions;
-    QActionGroup *m_modelGroup = nullptr;
     DocumentController *m_documents = nullptr;
-    int m_protocolVariant = 0;
+    InstrumentCommands *m_instrument = nullptr;
 
     ClipboardBuffer m_clipboard;
     TextCodeTable m_textCodes;
-    int m_downloadCounter = 0;
     QString m_logoImagePath;
     QString m_logoImageZPath;
-    bool m_portOpen = false;
     bool m_closing = false;
     std::function<bool(const QUrl &)> m_openUrl;
-    PvModulesDialog *m_pvModulesDialog = nullptr;
 
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
@@ -238,11 +199,8 @@ private:
     PvGraphWindow *m_pvGraphWindow = nullptr;
     MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
-    std::unique_ptr<InstrumentLink> m_link;
-    ComPortDialog *m_comPortDialog = nullptr;
     OptionsDialog *m_optionsDialog = nullptr;
     ProReportWindow *m_proReportWindow = nullptr;
-    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
     ArchiveIndexer *m_indexer = nullptr;
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;

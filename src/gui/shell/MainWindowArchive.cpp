@@ -136,7 +136,7 @@ DocumentWindow *MainWindow::showDocumentItem(const QString &path, int nodeId)
             sub->showNormal();
         m_mdi->setActiveSubWindow(sub);
     } else {
-        doc = openDocument(path);
+        doc = m_documents->openDocument(path);
     }
     if (!doc)
         return nullptr;
