@@ -87,13 +87,13 @@ private slots:
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder recorder;
         MainWindow w(*ctx);
-        InstrumentLink &link = w.instrumentLink();
+        InstrumentLink &link = w.instrumentCommands().link();
         link.session().setTimeScale(0.3);
         link.addDevice(sim.path());
         link.ports().setBaudIndex(5);
         link.session().setCurrentBaud(link.ports().apply(link.line()));
-        QVERIFY(w.downloadResults());
-        DocumentWindow *second = w.downloadResults();
+        QVERIFY(w.instrumentCommands().downloadResults());
+        DocumentWindow *second = w.instrumentCommands().downloadResults();
         QVERIFY(second);
         QVERIFY(recorder.texts.isEmpty());
         // Both archive copies went into the index without anyone asking.
@@ -125,7 +125,7 @@ private slots:
 
         // Compare with the older archive copy: it is the old side by its dates, whatever the order.
         const QString older = h->entries().first().documentPath;
-        w.presetFileDialogAnswer(older);
+        w.documentController().presetFileDialogAnswer(older);
         QAction *compare = w.action(QStringLiteral("mmFileCompare"));
         QVERIFY(compare->isEnabled());
         compare->trigger();
@@ -177,14 +177,14 @@ private slots:
         QVERIFY(!history->isEnabled());
         QVERIFY(!w.action(QStringLiteral("mmFileCompare"))->isEnabled());
 
-        DocumentWindow *first = w.openDocument(older);
+        DocumentWindow *first = w.documentController().openDocument(older);
         QVERIFY(first);
         QVERIFY(w.action(QStringLiteral("mmFileCompare"))->isEnabled());
         first->selectNode(first->structure().tree.root());
         QVERIFY(!history->isEnabled()); // the root is no item
         first->selectNode(findItemByPath(first->structure().tree, kCircuit));
         QVERIFY(history->isEnabled());
-        DocumentWindow *second = w.openDocument(newer);
+        DocumentWindow *second = w.documentController().openDocument(newer);
         QVERIFY(second);
         second->selectNode(second->structure().tree.root());
         QVERIFY(!history->isEnabled());

@@ -74,15 +74,15 @@ private slots:
         DocumentWindow *doc = nullptr;
         const std::vector<Step> steps = {
             {"start", [] {}, kNoDocument},
-            {"new", [&] { doc = w.newStructure(); }, kDocument},
+            {"new", [&] { doc = w.documentController().newStructure(); }, kDocument},
             {"modify", [&] { doc->addItem(ItemType::Block); }, kDocument + QStringList{"mmEditUndo"}},
             {"undo", [&] { w.action("mmEditUndo")->trigger(); }, kDocument + QStringList{"mmEditRedo"}},
             {"redo", [&] { w.action("mmEditRedo")->trigger(); }, kDocument + QStringList{"mmEditUndo"}},
-            {"save", [&] { w.presetFileDialogAnswer(file); w.action("mmFileSave")->trigger(); },
+            {"save", [&] { w.documentController().presetFileDialogAnswer(file); w.action("mmFileSave")->trigger(); },
              kDocument + QStringList{"mmEditUndo"}},
             {"close", [&] { w.action("mmFileClose")->trigger(); QTRY_COMPARE(w.documents().size(), 0); }, kNoDocument},
             // An opened document shows its root selected, which cannot be deleted.
-            {"open", [&] { doc = w.openDocument(file); }, kDocument.filter(QRegularExpression("^(?!mmStructDelete$)"))},
+            {"open", [&] { doc = w.documentController().openDocument(file); }, kDocument.filter(QRegularExpression("^(?!mmStructDelete$)"))},
             // NV 300B: the menu's Send stays, the Send button does not take a structure.
             {"model NV 300B", [&] { w.action("NV300B")->trigger(); },
              kDocument.filter(QRegularExpression("^(?!mmStructDelete$)"))},
@@ -114,10 +114,10 @@ private slots:
         MainWindow w(*ctx);
         for (const char *n : {"mmInstrSendStruct", "tbnSend", "mmInstrDownLoad", "tbnDownLoad", "mmInstrInstrData"})
             connect(w.action(QString::fromLatin1(n)), &QAction::triggered, this, [] {});
-        w.newStructure();
-        w.instrumentLink().session().setTimeScale(0.2);
-        w.instrumentLink().addDevice(sim.path());
-        ComPortDialog *dlg = w.comPortDialog();
+        w.documentController().newStructure();
+        w.instrumentCommands().link().session().setTimeScale(0.2);
+        w.instrumentCommands().link().addDevice(sim.path());
+        ComPortDialog *dlg = w.instrumentCommands().comPortDialog();
         dlg->show();
         // While the search runs, no instrument command may start.
         bool offWhileSearching = false;
@@ -128,7 +128,7 @@ private slots:
         connect(&probe, &QTimer::timeout, this, [&] {
             showsTheTry = showsTheTry || progress->text().contains(sim.path());
             widths.insert(dlg->width());
-            if (w.instrumentLink().session().transferRunning())
+            if (w.instrumentCommands().link().session().transferRunning())
                 offWhileSearching = !w.action("mmInstrDownLoad")->isEnabled() && !w.action("mmConfigPort")->isEnabled();
         });
         probe.start(5);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(offWhileSearching);
         QVERIFY(showsTheTry);
         QVERIFY2(widths.size() == 1, qPrintable(QString::number(widths.size()))); // one size while it searches
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310"));
         for (const char *n : {"mmInstrSendStruct", "tbnSend", "mmInstrDownLoad", "tbnDownLoad", "mmInstrInstrData",
                               "mmConfigPort", "mmInstrModel"})
             QVERIFY2(w.action(QString::fromLatin1(n))->isEnabled(), n);
@@ -154,7 +154,7 @@ private slots:
         dvtest::ProgramFolder pf;
         auto ctx = dvtest::makeContext(pf);
         MainWindow w(*ctx);
-        w.newStructure();
+        w.documentController().newStructure();
         // A command knows whether anything carries it out; the main window keeps one without a
         // handler off (every command of this edition has one now).
         CommandAction spare;
@@ -173,8 +173,8 @@ private slots:
         MainWindow w(*ctx);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.newStructure();
-        DocumentWindow *second = w.newStructure();
+        w.documentController().newStructure();
+        DocumentWindow *second = w.documentController().newStructure();
         QHash<QKeySequence, QStringList> owners;
         for (QAction *a : w.findChildren<QAction *>())
             for (const QKeySequence &k : a->shortcuts())
@@ -186,7 +186,7 @@ private slots:
         QTest::keyClick(second->tree(), Qt::Key_W, Qt::ControlModifier);
         QTRY_COMPARE(w.documents().size(), 1);
         // Ctrl+S saves without opening the File menu first.
-        w.presetFileDialogAnswer(pf.file(QStringLiteral("first.TSR")));
+        w.documentController().presetFileDialogAnswer(pf.file(QStringLiteral("first.TSR")));
         QTest::keyClick(w.activeDocument()->tree(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFileInfo::exists(pf.file(QStringLiteral("first.TSR"))));
     }

@@ -40,17 +40,17 @@ private slots:
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder recorder;
         MainWindow w(*ctx);
-        InstrumentLink &link = w.instrumentLink();
+        InstrumentLink &link = w.instrumentCommands().link();
         link.session().setTimeScale(0.3);
         link.addDevice(sim.path());
         link.ports().setBaudIndex(5); // 115200, as Auto Find in the port dialog would choose
         link.session().setCurrentBaud(link.ports().apply(link.line()));
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
 
-        DocumentWindow *doc = w.downloadResults();
+        DocumentWindow *doc = w.instrumentCommands().downloadResults();
         QVERIFY(doc);
         QCOMPARE(recorder.texts, messages);
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310")); // identified on the way
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310")); // identified on the way
         QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("DownLoad1[*]")); // "*" while modified
         QStringList names;
         int results = 0;

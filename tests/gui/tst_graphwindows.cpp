@@ -382,7 +382,7 @@ private slots:
         // disabled.
         for (const char *name : {"tbnGraph", "mmFileDrawGraph", "tbnTableGr", "mmFileShowTable"})
             main.action(QString::fromLatin1(name))->setVisible(true);
-        DocumentWindow *doc = main.openDocument(dvtest::testData(QStringLiteral("graphs/graphs.TSR")));
+        DocumentWindow *doc = main.documentController().openDocument(dvtest::testData(QStringLiteral("graphs/graphs.TSR")));
         QVERIFY(doc);
         auto select = [&](const char *name) {
             doc->structure().tree.walk([&](StructureNode &n) {

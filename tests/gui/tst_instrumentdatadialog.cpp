@@ -24,10 +24,10 @@ namespace {
 // A main window talking to the simulator at the NV 310's rate with the model checked.
 void attach(MainWindow &w, const dvtest::Simulator &sim)
 {
-    w.instrumentLink().session().setTimeScale(0.2);
-    w.instrumentLink().ports().setBaudIndex(5); // 115200
-    w.instrumentLink().addDevice(sim.path());
-    w.chooseModel(QStringLiteral("NV310"));
+    w.instrumentCommands().link().session().setTimeScale(0.2);
+    w.instrumentCommands().link().ports().setBaudIndex(5); // 115200
+    w.instrumentCommands().link().addDevice(sim.path());
+    w.instrumentCommands().chooseModel(QStringLiteral("NV310"));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         attach(w, sim);
-        InstrumentDataDialog *dlg = w.instrumentDataDialog();
+        InstrumentDataDialog *dlg = w.instrumentCommands().instrumentDataDialog();
         dlg->show();
         QVERIFY(dlg->sendButton()->isEnabled());
         QVERIFY(dlg->serialEdit()->isReadOnly());
@@ -94,7 +94,7 @@ private slots:
         ServiceModes modes;
         modes.calibrationLab = true;
         modes.calibrationDate = true;
-        InstrumentDataDialog dlg(w.instrumentLink(), modes, {}, &w);
+        InstrumentDataDialog dlg(w.instrumentCommands().link(), modes, {}, &w);
         dlg.show();
         QVERIFY(!dlg.serialEdit()->isReadOnly());
         QVERIFY(dlg.incrementButton()->isVisible());
@@ -139,10 +139,10 @@ private slots:
         MainWindow w(*ctx);
         attach(w, sim);
         QVERIFY(!w.action(QStringLiteral("tbnSend"))->isEnabled());
-        DocumentWindow *doc = w.newStructure();
+        DocumentWindow *doc = w.documentController().newStructure();
         QVERIFY(doc);
         QVERIFY(w.action(QStringLiteral("tbnSend"))->isEnabled());
-        const UploadOutcome r = w.sendStructure();
+        const UploadOutcome r = w.instrumentCommands().sendStructure();
         QVERIFY2(r.ok(), qPrintable(messages.texts.join(u'|')));
         QCOMPARE(r.itemsSent, 1); // the new document's Object
         QCOMPARE(messages.texts.size(), 2); // the question, then the success

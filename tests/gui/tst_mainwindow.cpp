@@ -65,7 +65,7 @@ private slots:
         {
             auto ctx = dvtest::makeContext(pf);
             MainWindow w(*ctx);
-            w.newStructure();
+            w.documentController().newStructure();
             QAction *showAll = w.action("mmConfigShowAll");
             QVERIFY(showAll->isVisible() && showAll->isCheckable() && !showAll->isChecked());
             for (const QString &n : revealed)
@@ -145,28 +145,28 @@ private slots:
         {
             auto ctx = dvtest::makeContext(pf);
             MainWindow w(*ctx);
-            QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
-            QCOMPARE(w.protocolVariant(), ProtocolVariant::Unknown);
+            QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
+            QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::Unknown);
             w.action("NV300B")->trigger();
-            QCOMPARE(w.protocolVariant(), ProtocolVariant::Framed);
+            QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::Framed);
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV300/300B"));
             w.action("NV310")->trigger();
-            QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
+            QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::NewLines);
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
         }
         {
             auto ctx = dvtest::makeContext(pf);
             MainWindow w(*ctx);
-            QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
-            QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
+            QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310"));
+            QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::NewLines);
             w.action("AutoFind")->trigger();
             QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("AutoFind"));
-            QCOMPARE(w.protocolVariant(), ProtocolVariant::Unknown);
+            QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::Unknown);
             ctx->settings().writeString("InstrModel", "NV300B"); // a model key, not a stored value
         }
         auto ctx = dvtest::makeContext(pf);
         MainWindow w(*ctx);
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
     }
 
     void newStructuresAndTheWindowMenu()
@@ -177,8 +177,8 @@ private slots:
         MainWindow w(*ctx);
         w.resize(1200, 800);
         w.show();
-        DocumentWindow *a = w.newStructure();
-        DocumentWindow *b = w.newStructure();
+        DocumentWindow *a = w.documentController().newStructure();
+        DocumentWindow *b = w.documentController().newStructure();
         QCOMPARE(a->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur1[*]"));
         QCOMPARE(b->parentWidget()->windowTitle(), QStringLiteral("Neue Struktur2[*]"));
         // One product name and the active document in the frame's title.
@@ -221,7 +221,7 @@ private slots:
 
         // Thirteen documents: the Window menu lists twelve.
         for (int i = 0; i < 11; ++i)
-            w.newStructure();
+            w.documentController().newStructure();
         emit w.menu("mmWindow")->aboutToShow();
         for (int i = 2; i <= 13; ++i)
             QVERIFY(w.action(QStringLiteral("File_%1").arg(i))->isVisible());
@@ -242,7 +242,7 @@ private slots:
         auto *area = w.findChild<QMdiArea *>();
         QList<QPoint> corners;
         for (int i = 0; i < 10; ++i) {
-            QWidget *sub = w.newStructure()->parentWidget();
+            QWidget *sub = w.documentController().newStructure()->parentWidget();
             QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
                      qPrintable(QStringLiteral("window %1 at %2,%3").arg(i + 1).arg(sub->x()).arg(sub->y())));
             corners << sub->pos();
@@ -253,10 +253,10 @@ private slots:
         // A document opened after others were closed is placed by the same rule.
         const QString path = pf.path() + QStringLiteral("/kept.TSR");
         DocumentWindow *last = w.documents().constLast();
-        QVERIFY(w.storeDocument(last, path));
+        QVERIFY(w.documentController().storeDocument(last, path));
         last->parentWidget()->close();
         QTRY_COMPARE(w.documents().size(), 9);
-        QWidget *again = w.openDocument(path)->parentWidget();
+        QWidget *again = w.documentController().openDocument(path)->parentWidget();
         QVERIFY(area->viewport()->rect().contains(again->geometry()));
     }
 
@@ -267,11 +267,11 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         w.show();
-        DocumentWindow *d = w.newStructure();
+        DocumentWindow *d = w.documentController().newStructure();
         d->selectNode(d->structure().tree.root()->child(0));
         d->addItem(ItemType::Block);
         QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur1*"));
-        QVERIFY(w.storeDocument(d, pf.path() + QStringLiteral("/Pr\u00fcfung.TSR")));
+        QVERIFY(w.documentController().storeDocument(d, pf.path() + QStringLiteral("/Pr\u00fcfung.TSR")));
         QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Pr\u00fcfung.TSR"));
     }
 
@@ -282,7 +282,7 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         w.show();
-        DocumentWindow *d = w.newStructure();
+        DocumentWindow *d = w.documentController().newStructure();
         // Cancel keeps the window.
         messages.answers = {QMessageBox::Cancel};
         QVERIFY(!d->parentWidget()->close());
@@ -304,8 +304,8 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         w.show();
-        w.newStructure();
-        w.newStructure();
+        w.documentController().newStructure();
+        w.documentController().newStructure();
         w.action("NV310")->trigger();
         ctx->settings().remove("InstrModel");
 
@@ -375,15 +375,15 @@ private slots:
         auto ctx = dvtest::makeContext(pf);
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
-        w.instrumentLink().session().setTimeScale(0.2);
-        w.instrumentLink().addDevice(sim.path());
-        ComPortDialog *dlg = w.comPortDialog();
+        w.instrumentCommands().link().session().setTimeScale(0.2);
+        w.instrumentCommands().link().addDevice(sim.path());
+        ComPortDialog *dlg = w.instrumentCommands().comPortDialog();
         dlg->show();
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("AutoFind"));
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
         QVERIFY(dlg->autoFind());
         QCOMPARE(dlg->selectedPort(), sim.path());
-        QCOMPARE(w.checkedModelKey(), QStringLiteral("NV310"));
-        QCOMPARE(w.protocolVariant(), ProtocolVariant::NewLines);
+        QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310"));
+        QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::NewLines);
         QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
         QVERIFY(messages.texts.last().contains(sim.path())); // the success box names port and baud
     }

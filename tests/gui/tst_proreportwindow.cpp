@@ -104,7 +104,7 @@ class TestProReportWindow : public QObject
         QFile::remove(path);
         QFile::copy(dvtest::testData(QStringLiteral("protocol/site.TSR")), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        DocumentWindow *d = m_main->openDocument(path);
+        DocumentWindow *d = m_main->documentController().openDocument(path);
         d->selectNode(d->structure().tree.root());
         return d;
     }
@@ -283,10 +283,10 @@ private slots:
         const ProPrintSetup setup = w->printSetup();
         const QList<QImage> before = pages(d->structure().tree, d->proReport().sheets, setup);
         const QString path = m_dir.filePath(QStringLiteral("saved.TSR"));
-        QVERIFY(m_main->storeDocument(d, path));
+        QVERIFY(m_main->documentController().storeDocument(d, path));
         w->hide();
 
-        DocumentWindow *again = m_main->openDocument(path);
+        DocumentWindow *again = m_main->documentController().openDocument(path);
         QVERIFY(again);
         again->selectNode(again->structure().tree.root()->child(0));
         QVERIFY(w->prepare(*again, false));

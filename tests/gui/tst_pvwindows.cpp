@@ -89,7 +89,7 @@ private slots:
         });
         const QString path = writePvDocument(dir.path());
         QVERIFY(!path.isEmpty());
-        DocumentWindow *d = w.openDocument(path);
+        DocumentWindow *d = w.documentController().openDocument(path);
         QVERIFY(d);
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the PV commands
         QAction *analyse = w.action(QStringLiteral("mmFilePVAnalyse"));
@@ -136,13 +136,13 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         // The program's own time limits, as a user has them.
-        w.instrumentLink().ports().setBaudIndex(4); // 57600, the KT 1470's rate
-        w.instrumentLink().addDevice(sim.path());
+        w.instrumentCommands().link().ports().setBaudIndex(4); // 57600, the KT 1470's rate
+        w.instrumentCommands().link().addDevice(sim.path());
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true);
-        w.chooseModel(QStringLiteral("KT1470"));
+        w.instrumentCommands().chooseModel(QStringLiteral("KT1470"));
         QVERIFY(w.action(QStringLiteral("mmInstrPVModuls"))->isEnabled());
 
-        PvModulesDialog *dlg = w.pvModulesDialog();
+        PvModulesDialog *dlg = w.instrumentCommands().pvModulesDialog();
         dlg->show();
         QCOMPARE(messages.texts, QStringList({"One or more modules contain out of range data!"}));
         QCOMPARE(dlg->databaseModules().size(), 2);
@@ -178,9 +178,9 @@ private slots:
         ctx->settings().writeString(QStringLiteral("PVPrivateDB"), dir.filePath(QStringLiteral("none.xls")));
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
-        w.pvModulesDialog()->show();
+        w.instrumentCommands().pvModulesDialog()->show();
         QCOMPARE(messages.texts, QStringList({"Privat DB  does not exist!"}));
-        QVERIFY(w.pvModulesDialog()->databaseModules().isEmpty());
+        QVERIFY(w.instrumentCommands().pvModulesDialog()->databaseModules().isEmpty());
     }
 };
 

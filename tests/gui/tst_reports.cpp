@@ -336,7 +336,7 @@ private slots:
         dvtest::MessageRecorder messages;
         MainWindow w(*ctx);
         w.show(); // the hand-over needs the results table on screen
-        DocumentWindow *doc = w.openDocument(plant());
+        DocumentWindow *doc = w.documentController().openDocument(plant());
         QVERIFY(doc);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(doc->resultsTableVisible());

@@ -114,7 +114,7 @@ class TestResultsTable : public QObject
     DocumentWindow *open(int width = 1800)
     {
         m_main->resize(width, 1000);
-        DocumentWindow *d = m_main->openDocument(kFixture);
+        DocumentWindow *d = m_main->documentController().openDocument(kFixture);
         if (d && d->parentWidget())
             d->parentWidget()->showMaximized();
         QTest::qWait(250); // the panel lays inspection texts out once it has its size
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(m_ctx->settings().readInt("FML_State"), 2);
         QCOMPARE(m_ctx->settings().readBool("SUB_State", true), false);
         // The next window starts as the last one was left.
-        DocumentWindow *second = m_main->openDocument(kFixture);
+        DocumentWindow *second = m_main->documentController().openDocument(kFixture);
         QCOMPARE(second->resultsPanel()->level(), DetailLevel::Low);
         QCOMPARE(second->resultsPanel()->showSub(), false);
     }
@@ -271,7 +271,7 @@ private slots:
         ExportDialog::setChoices(delimiter, lineEnd, ExportFormat(format));
         ExportDialog::presetAnswer(1);
         const QString ours = m_pf.file("ours.out"), theirs = m_pf.file("theirs.out");
-        m_main->presetFileDialogAnswer(ours);
+        m_main->documentController().presetFileDialogAnswer(ours);
         m_main->action("mmFileExport")->trigger();
         QVERIFY(m_messages->texts.isEmpty());
 
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(m_main->action("mmFileExport")->isEnabled());
         // Cancel in the options dialog writes nothing.
         ExportDialog::presetAnswer(0);
-        m_main->presetFileDialogAnswer(m_pf.file("never.txt"));
+        m_main->documentController().presetFileDialogAnswer(m_pf.file("never.txt"));
         m_main->action("mmFileExport")->trigger();
         QVERIFY(!QFile::exists(m_pf.file("never.txt")));
         QVERIFY2(m_messages->texts.isEmpty(), qPrintable(m_messages->texts.join(u'|')));
@@ -447,12 +447,12 @@ private slots:
         // Two documents side by side: narrow tables whose header rows shorten their paths; then
         // ten documents in the cascade.
         m_main->resize(1280, 800);
-        DocumentWindow *second = m_main->openDocument(kFixture);
+        DocumentWindow *second = m_main->documentController().openDocument(kFixture);
         m_main->action("mmWindowTileVert")->trigger();
         QTest::qWait(400);
         shot(QStringLiteral("documents-tiled.png"));
         for (int i = 0; i < 8; ++i)
-            m_main->newStructure();
+            m_main->documentController().newStructure();
         QTest::qWait(300);
         shot(QStringLiteral("documents-ten.png"));
         second->parentWidget()->close();

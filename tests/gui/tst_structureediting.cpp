@@ -81,7 +81,7 @@ class TestStructureEditing : public QObject
     DocumentWindow *plant()
     {
         // OBJECT1 - BLOCK1 - FUSE1, FUSE2, RCD1 ; OBJECT1 - LIGHTNING ROD1
-        DocumentWindow *d = m_main->newStructure();
+        DocumentWindow *d = m_main->documentController().newStructure();
         StructureNode *object = d->structure().tree.root()->child(0);
         d->selectNode(object);
         m_main->action("tbnBlock")->trigger();
@@ -122,7 +122,7 @@ private slots:
 
     void addCommandsFollowTheSelection()
     {
-        DocumentWindow *d = m_main->newStructure();
+        DocumentWindow *d = m_main->documentController().newStructure();
         StructureNode *object = d->structure().tree.root()->child(0);
         d->selectNode(object);
         QVERIFY(m_main->action("tbnBlock")->isEnabled());
@@ -253,7 +253,7 @@ private slots:
         m_main->action("tbnMoveUpDn")->setChecked(false);
 
         // Into another document: new IDs there, gone here.
-        DocumentWindow *other = m_main->newStructure();
+        DocumentWindow *other = m_main->documentController().newStructure();
         StructureNode *otherObject = other->structure().tree.root()->child(0);
         const qint32 nextId = other->structure().LastItemId + 1;
         const QString blockName = block->item.Name;
@@ -270,39 +270,39 @@ private slots:
         DocumentWindow *d = plant();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("plant.TSR"));
-        m_main->presetFileDialogAnswer(path);
-        QVERIFY(m_main->saveDocument(d));
+        m_main->documentController().presetFileDialogAnswer(path);
+        QVERIFY(m_main->documentController().saveDocument(d));
         QVERIFY(d->hasFile());
         QVERIFY(!d->isModified());
         QCOMPARE(m_main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("plant.TSR[*]"));
         const int count = d->structure().tree.count();
 
-        DocumentWindow *again = m_main->openDocument(path);
+        DocumentWindow *again = m_main->documentController().openDocument(path);
         QVERIFY(again);
         QCOMPARE(again->structure().tree.count(), count);
         QVERIFY(find(again, m_main->structureNames()->currentName(ItemType::RCD) + u'1'));
-        QCOMPARE(m_main->recentFiles().mostRecent(1), path);
+        QCOMPARE(m_main->documentController().recentFiles().mostRecent(1), path);
         // Opened by a relative path it is the same file: one entry, under its full path.
-        const int recent = m_main->recentFiles().shownCount();
+        const int recent = m_main->documentController().recentFiles().shownCount();
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        DocumentWindow *relative = m_main->openDocument(QStringLiteral("plant.TSR"));
+        DocumentWindow *relative = m_main->documentController().openDocument(QStringLiteral("plant.TSR"));
         QDir::setCurrent(cwd);
         QVERIFY(relative);
         QCOMPARE(relative->documentPath(), path);
-        QCOMPARE(m_main->recentFiles().mostRecent(1), path);
-        QCOMPARE(m_main->recentFiles().shownCount(), recent);
+        QCOMPARE(m_main->documentController().recentFiles().mostRecent(1), path);
+        QCOMPARE(m_main->documentController().recentFiles().shownCount(), recent);
 
         // A folder that cannot be written: the document keeps its name and its changes.
         again->setModified(true);
-        QVERIFY(!m_main->storeDocument(again, QStringLiteral("/proc/nope/plant.TSR")));
+        QVERIFY(!m_main->documentController().storeDocument(again, QStringLiteral("/proc/nope/plant.TSR")));
         QCOMPARE(again->documentPath(), path);
         QVERIFY(again->isModified());
         QVERIFY(m_messages->texts.last().startsWith(m_ctx->text("msgWriteError_35")));
 
         // A missing file: a message, no window.
         const int windows = m_main->documents().size();
-        QVERIFY(!m_main->openDocument(dir.filePath(QStringLiteral("missing.TSR"))));
+        QVERIFY(!m_main->documentController().openDocument(dir.filePath(QStringLiteral("missing.TSR"))));
         QCOMPARE(m_main->documents().size(), windows);
         QCOMPARE(m_messages->texts.last(), m_ctx->text("msgFileNotExist_35"));
     }
@@ -315,8 +315,8 @@ private slots:
         DocumentWindow *d = plant();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("plant.TSR"));
-        m_main->presetFileDialogAnswer(path);
-        QVERIFY(m_main->saveDocument(d));
+        m_main->documentController().presetFileDialogAnswer(path);
+        QVERIFY(m_main->documentController().saveDocument(d));
         const QByteArray theirs = dvtest::readAll(path) + "\r\n";
         QVERIFY(dvtest::writeFile(path + QStringLiteral(".new"), theirs));
         QVERIFY(QFile::remove(path) && QFile::rename(path + QStringLiteral(".new"), path));
@@ -324,13 +324,13 @@ private slots:
         d->setModified(true);
         const QString question = m_ctx->text("msgDocChangedOnDisk_35").arg(QDir::toNativeSeparators(path));
         m_messages->answers = {QMessageBox::No};
-        QVERIFY(!m_main->saveDocument(d));
+        QVERIFY(!m_main->documentController().saveDocument(d));
         QCOMPARE(m_messages->texts.last(), question);
         QCOMPARE(dvtest::readAll(path), theirs);
         QVERIFY(d->isModified());
 
         m_messages->answers = {QMessageBox::Yes};
-        QVERIFY(m_main->saveDocument(d));
+        QVERIFY(m_main->documentController().saveDocument(d));
         QCOMPARE(m_messages->texts.last(), question);
         QVERIFY(dvtest::readAll(path) != theirs);
         QVERIFY(!d->isModified());
@@ -338,14 +338,14 @@ private slots:
         // Saved again without a change elsewhere: no question.
         const int shown = m_messages->texts.size();
         d->setModified(true);
-        QVERIFY(m_main->saveDocument(d));
+        QVERIFY(m_main->documentController().saveDocument(d));
         QCOMPARE(m_messages->texts.size(), shown);
 
         QLockFile held(dir.filePath(QStringLiteral(".plant.TSR.lock")));
         QVERIFY(held.tryLock(0)); // a live holder: the save waits for it, then gives up
         d->setModified(true);
         const QByteArray before = dvtest::readAll(path);
-        QVERIFY(!m_main->saveDocument(d));
+        QVERIFY(!m_main->documentController().saveDocument(d));
         QVERIFY2(m_messages->texts.last().startsWith(m_ctx->text("msgDocInUse_35").section(u'%', 0, 0)),
                  qPrintable(m_messages->texts.last()));
         QCOMPARE(dvtest::readAll(path), before);
@@ -357,7 +357,7 @@ private slots:
         DocumentWindow *d = plant();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("house.TSR"));
-        QVERIFY(m_main->storeDocument(d, path));
+        QVERIFY(m_main->documentController().storeDocument(d, path));
         StructureNode *rod = find(d, m_main->structureNames()->currentName(ItemType::LightningRod) + u'1');
         const qint32 id = rod->item.ID;
         const QString folder = dir.filePath(QStringLiteral(".house.TSR_data"));
@@ -365,7 +365,7 @@ private slots:
         const QString photo = rod->item.Name + u'_' + QString::number(id) + QStringLiteral("_photo.jpg");
         QVERIFY(dvtest::writeFile(folder + u'/' + photo, "jpeg"));
 
-        DocumentWindow *again = m_main->openDocument(path);
+        DocumentWindow *again = m_main->documentController().openDocument(path);
         StructureNode *r = again->structure().tree.findById(id);
         QCOMPARE(r->stateImage, 76);
         QCOMPARE(again->structure().tree.root()->child(0)->stateImage, 77);
@@ -402,7 +402,7 @@ private slots:
             "ID: 1\r\nPID: -1\r\nBID: -1\r\nName: OBJECT1\r\nType: 1\r\n----------1\r\n"
             "ID: 2\r\nPID: 1\r\nBID: -1\r\nName: M1\r\nType: 23\r\n"
             "FP_String: F;3;1;0;0.5;0.12;0.13;0.11;1;\r\nFP_String: F;777;1;0;1;\r\n----------2\r\n"));
-        DocumentWindow *d = m_main->openDocument(path);
+        DocumentWindow *d = m_main->documentController().openDocument(path);
         QVERIFY(d);
         StructureNode *m = d->structure().tree.findById(2);
         QVERIFY(m);
@@ -416,7 +416,7 @@ private slots:
     {
         // Open of a ".PTS" file hands over to the import: a new window, never saved.
         const int before = m_main->documents().size();
-        DocumentWindow *d = m_main->openDocument(dvtest::testData(QStringLiteral("document/sample.PTS")));
+        DocumentWindow *d = m_main->documentController().openDocument(dvtest::testData(QStringLiteral("document/sample.PTS")));
         QVERIFY(d);
         QCOMPARE(m_main->documents().size(), before + 1);
         QVERIFY(!d->hasFile());
@@ -428,7 +428,7 @@ private slots:
         QTemporaryDir dir;
         const QString package = dir.filePath(QStringLiteral("House.TSRX"));
         QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/House.TSRX")), package));
-        DocumentWindow *house = m_main->importFile(package, true);
+        DocumentWindow *house = m_main->documentController().importFile(package, true);
         QVERIFY(house);
         QCOMPARE(house->documentPath(), dir.filePath(QStringLiteral("House.TSR")));
         QVERIFY(house->hasFile());
@@ -437,7 +437,7 @@ private slots:
         const QString unsafe = dir.filePath(QStringLiteral("DotDot.TSRX"));
         QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/DotDot.TSRX")), unsafe));
         m_messages->texts.clear();
-        QVERIFY(!m_main->importFile(unsafe, true));
+        QVERIFY(!m_main->documentController().importFile(unsafe, true));
         QCOMPARE(m_messages->texts.size(), 1);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("DotDot.TSR"))));
     }
@@ -589,7 +589,7 @@ private slots:
     void undoAcrossWindowsAndTheCleanState()
     {
         DocumentWindow *d = plant();
-        DocumentWindow *other = m_main->newStructure();
+        DocumentWindow *other = m_main->documentController().newStructure();
         const QStringList sourceBefore = snapshot(d), targetBefore = snapshot(other);
         StructureNode *block = d->structure().tree.root()->child(0)->child(0);
         QVERIFY(dragAndDrop(d->tree(), block, other->tree(), other->structure().tree.root()->child(0)));
@@ -633,7 +633,7 @@ private slots:
         QVERIFY(sub->windowTitle().endsWith(QStringLiteral("[*]")));
         QVERIFY(other->isModified() && sub->isWindowModified());
         QTemporaryDir dir;
-        QVERIFY(m_main->storeDocument(other, dir.filePath(QStringLiteral("other.TSR"))));
+        QVERIFY(m_main->documentController().storeDocument(other, dir.filePath(QStringLiteral("other.TSR"))));
         QVERIFY(!other->isModified() && !sub->isWindowModified());
         other->undoStack()->undo();
         QVERIFY(other->isModified() && sub->isWindowModified());
@@ -659,11 +659,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("random.TSR"));
         QVERIFY(dvtest::writeFile(path, bytes));
         const int windows = m_main->documents().size();
-        const int recent = m_main->recentFiles().shownCount();
+        const int recent = m_main->documentController().recentFiles().shownCount();
         m_messages->texts.clear();
-        QVERIFY(!m_main->openDocument(path));
+        QVERIFY(!m_main->documentController().openDocument(path));
         QCOMPARE(m_main->documents().size(), windows);
-        QCOMPARE(m_main->recentFiles().shownCount(), recent);
+        QCOMPARE(m_main->documentController().recentFiles().shownCount(), recent);
         QCOMPARE(m_messages->texts.size(), 1);
         QVERIFY(m_messages->texts.first().startsWith(m_ctx->text(key.toLatin1())));
         QVERIFY(m_messages->texts.first().contains(QStringLiteral("random.TSR")));
@@ -675,21 +675,21 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("damaged.TSR"));
         QVERIFY(dvtest::writeFile(path, "Version: 7\r\n$StructureItems%\r\nID: 1\r\nPID: -1\r\nBID: -1\r\nName: OBJECT1\r\nType: 1\r\n"
                                         "----------1\r\nID: x\r\n"));
-        DocumentWindow *d = m_main->openDocument(path);
+        DocumentWindow *d = m_main->documentController().openDocument(path);
         QVERIFY(d);
-        QCOMPARE(m_main->recentFiles().shownCount(), 0); // a failed read is no recent file
+        QCOMPARE(m_main->documentController().recentFiles().shownCount(), 0); // a failed read is no recent file
         QVERIFY(!d->hasFile());
         // The Save As dialog is offered the file's own name, not "damaged.TSR.TSR".
         QString offered;
-        m_main->presetFileDialogAnswer(QString());
-        m_main->saveDocumentAs(d);
-        offered = m_main->lastOfferedFileName();
+        m_main->documentController().presetFileDialogAnswer(QString());
+        m_main->documentController().saveDocumentAs(d);
+        offered = m_main->documentController().lastOfferedFileName();
         QCOMPARE(offered, path);
         // A new structure is offered in Results with one extension.
-        DocumentWindow *n = m_main->newStructure();
-        m_main->presetFileDialogAnswer(QString());
-        m_main->saveDocumentAs(n);
-        QVERIFY(m_main->lastOfferedFileName().endsWith(QStringLiteral("/Results/Neue Struktur1.TSR")));
+        DocumentWindow *n = m_main->documentController().newStructure();
+        m_main->documentController().presetFileDialogAnswer(QString());
+        m_main->documentController().saveDocumentAs(n);
+        QVERIFY(m_main->documentController().lastOfferedFileName().endsWith(QStringLiteral("/Results/Neue Struktur1.TSR")));
     }
 
     void packagesOpenThroughTheOpenCommand()
@@ -697,7 +697,7 @@ private slots:
         QTemporaryDir dir;
         const QString package = dir.filePath(QStringLiteral("House.TSRX"));
         QVERIFY(QFile::copy(dvtest::testData(QStringLiteral("document/House.TSRX")), package));
-        DocumentWindow *house = m_main->openDocument(package);
+        DocumentWindow *house = m_main->documentController().openDocument(package);
         QVERIFY(house);
         QCOMPARE(house->documentPath(), dir.filePath(QStringLiteral("House.TSR")));
     }
@@ -712,14 +712,14 @@ private slots:
             "ID: two\r\nPID: 1\r\nBID: -1\r\nName: B\r\nType: 2\r\n----------2\r\n"
             "ID: 3\r\nPID: 1\r\nBID: -1\r\nName: BLOCK3\r\nType: 2\r\n----------3\r\n";
         QVERIFY(dvtest::writeFile(path, bytes));
-        DocumentWindow *d = m_main->openDocument(path);
+        DocumentWindow *d = m_main->documentController().openDocument(path);
         QVERIFY(d);
         QVERIFY(!m_messages->texts.isEmpty()); // the reader's message
         QVERIFY(find(d, QStringLiteral("OBJECT1")));
         QVERIFY(!d->hasFile());
         // Save asks for a name; cancelled, the damaged file stays as it was.
-        m_main->presetFileDialogAnswer(QString());
-        QVERIFY(!m_main->saveDocument(d));
+        m_main->documentController().presetFileDialogAnswer(QString());
+        QVERIFY(!m_main->documentController().saveDocument(d));
         QCOMPARE(dvtest::readAll(path), bytes);
     }
 };

@@ -67,7 +67,7 @@ int runApplication(int argc, char **argv)
     MainWindow window(ctx);
     window.showMaximized();
     if (parser.isSet(portOpt))
-        window.instrumentLink().addDevice(parser.value(portOpt));
+        window.instrumentCommands().link().addDevice(parser.value(portOpt));
     auto *wait = new WaitForm(ctx, &window);
     const bool screenshots = parser.isSet(shotsOpt);
     if (!screenshots)
@@ -78,7 +78,7 @@ int runApplication(int argc, char **argv)
     args.removeIf([](const QString &a) { return a == u"debug" || ServiceModes::isServiceWord(a); });
     if (!args.isEmpty() && !args.first().isEmpty()) {
         const QString path = args.first();
-        QTimer::singleShot(0, &window, [&window, path] { window.openDocument(path); });
+        QTimer::singleShot(0, &window, [&window, path] { window.documentController().openDocument(path); });
     }
     if (screenshots) {
         // Without a window manager nothing maximises the window; give it the screen.

@@ -1,10 +1,7 @@
 #include "MainWindow.h"
 
+#include "core/commands/CommandState.h"
 #include "gui/i18n/LanguageDialog.h"
-#include "core/instrument/InstrumentTable.h"
-#include "gui/link/ComPortDialog.h"
-#include "gui/link/GuiLinkObserver.h"
-#include "gui/link/InstrumentLink.h"
 #include "gui/names/InstallationNamesDialog.h"
 #include "gui/names/StructNamesDialog.h"
 #include "core/names/StructureNames.h"
@@ -13,12 +10,12 @@
 #include "CommandAction.h"
 #include "HelpWindow.h"
 #include "print/Icons.h"
+#include "core/instrument/InstrumentTable.h"
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "gui/structure/DocumentWindow.h"
 #include "gui/structure/NameLists.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -62,10 +59,11 @@ MainWindow::~MainWindow()
 {
     // Widgets going away move the focus; nothing may refresh the commands from here on.
     disconnect(qApp, nullptr, this, nullptr);
-    // Document windows refer to the name lists and dialogs to the link; they go first.
+    // Document windows refer to the name lists and the dialogs to the link; they go first.
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         delete w;
-    delete m_comPortDialog;
+    delete m_instrument;
+    m_instrument = nullptr;
 }
 
 void MainWindow::startUp()
@@ -83,15 +81,21 @@ void MainWindow::startUp()
     m_names->ensureCurrentNames();
     m_names->loadNameLists();
     m_names->loadCurrentNames();
+    m_documents = new DocumentController(m_ctx, *this, m_mdi);
+    connect(m_documents, &DocumentController::stateChanged, this, &MainWindow::updateMainControls);
 
     buildMenus();
-    buildModelMenu();
     buildToolBars();
     // Menus and toolbar buttons connect to their commands too; only handlers added from here on
     // carry a command out.
     for (QAction *a : std::as_const(m_actions))
         if (auto *c = qobject_cast<CommandAction *>(a))
             c->settleShownIn();
+    // The serial line with its buffers, the stored port and baud rate; the model menu.
+    m_instrument = new InstrumentCommands(m_ctx, *this);
+    connect(m_instrument, &InstrumentCommands::stateChanged, this, &MainWindow::updateMainControls);
+    for (QAction *a : m_instrument->buildModelMenu(menu(QStringLiteral("mmInstrModel"))))
+        m_actions.insert(a->objectName(), a);
     connectCommands();
 
     // Help, Index exists only for the help file that has an index.
@@ -102,21 +106,9 @@ void MainWindow::startUp()
         action(QStringLiteral("mmConfigSepOptions"))->setVisible(true);
     }
 
-    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.TSRX *.tsr *.pts *.tsrx)");
-    m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
-
     updateAddItemControls(-1);
 
-    // The serial line with its buffers, the stored port and baud rate.
-    m_link = std::make_unique<InstrumentLink>(m_ctx, this);
-    m_link->setModelMenu([this] { return checkedModelKey(); },
-                         [this](const QString &key, ProtocolVariant) { chooseModel(key); });
-    m_link->loadSettings();
-    m_link->observer().transferSink = [this](bool) { updateMainControls(); };
-
-    m_recent.load(settings);
     loadRegistrySetting(QStringLiteral("InstrModel"));
-    m_initialFolder = m_ctx.paths().writableFolder(QStringLiteral("Results"));
     m_textCodes.fill(m_ctx.texts());
     // Copy follows the focus (the results table's); everything else follows the commands.
     connect(qApp, &QApplication::focusChanged, this, [this] { updateMainControls(); });
@@ -186,27 +178,6 @@ void MainWindow::buildMenus()
     connect(menu(QStringLiteral("mmWindow")), &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
 }
 
-void MainWindow::buildModelMenu()
-{
-    QMenu *models = menu(QStringLiteral("mmInstrModel"));
-    m_modelGroup = new QActionGroup(this);
-    m_modelGroup->setExclusive(true);
-    for (const InstrumentModel &m : instrumentModels()) {
-        const QString key = QString::fromLatin1(m.key);
-        const QString caption = key == u"AutoFind" ? m_ctx.text("mmInstrModelAutoFind_15")
-                                                   : QString::fromLatin1(m.caption);
-        QAction *a = models->addAction(caption);
-        a->setObjectName(key);
-        a->setCheckable(true);
-        a->setVisible(m.shownInEdition);
-        a->setData(QString::fromLatin1(m.caption));
-        m_modelGroup->addAction(a);
-        m_actions.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { chooseModel(key); });
-    }
-    action(QStringLiteral("AutoFind"))->setChecked(true);
-}
-
 void MainWindow::buildToolBars()
 {
     for (const ToolBarEntry &t : toolBars()) {
@@ -251,43 +222,14 @@ void MainWindow::connectCommands()
     auto on = [this](const char *name, auto slot) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
-    connectDownloadCommands();
+    m_instrument->connectCommands();
     on("mmFileExit", &MainWindow::close);
     on("tbnExit", &MainWindow::close);
     on("mmConfigLanguage", &MainWindow::chooseLanguage);
     on("mmHelpAbout", &MainWindow::showAbout);
     on("mmHelpContents", &MainWindow::showHelpContents);
     on("mmHelpIndex", &MainWindow::showHelpIndex);
-    on("mmStructNew", [this] { newStructure(); });
-    on("tbnNew", [this] { newStructure(); });
-    auto open = [this] {
-        const QString path = askFileName(false, {});
-        if (!path.isEmpty())
-            openDocument(path);
-    };
-    on("mmFileOpen", open);
-    on("tbnOpen", open);
-    auto save = [this] {
-        if (DocumentWindow *d = activeDocument())
-            saveDocument(d);
-    };
-    on("mmFileSave", save);
-    on("tbnSave", save);
-    on("mmFileSaveAs", [this] {
-        if (DocumentWindow *d = activeDocument())
-            saveDocumentAs(d);
-    });
-    on("mmFileClose", [this] {
-        if (QMdiSubWindow *w = m_mdi->activeSubWindow())
-            w->close();
-    });
-    for (int k = 1; k <= RecentFiles::kShown; ++k) {
-        connect(action(QStringLiteral("mmFile_%1").arg(k)), &QAction::triggered, this, [this, k] {
-            const QString path = m_recent.mostRecent(k);
-            if (!path.isEmpty())
-                openDocument(path);
-        });
-    }
+    m_documents->connectCommands();
     on("mmWindowCascade", [this] { m_mdi->cascadeSubWindows(); });
     on("mmWindowTileVert", [this] { tileDocuments(Qt::Horizontal); });
     on("mmWindowTileHorz", [this] { tileDocuments(Qt::Vertical); });
@@ -307,7 +249,6 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->addAllMainProtectiveConductors();
     });
-    on("mmFileImport", [this] { importDocument(); });
     on("mmEditUndo", [this] {
         if (DocumentWindow *d = activeDocument())
             d->undoStack()->undo();
@@ -316,7 +257,6 @@ void MainWindow::connectCommands()
         if (DocumentWindow *d = activeDocument())
             d->undoStack()->redo();
     });
-    on("mmConfigPort", [this] { comPortDialog()->exec(); });
     on("mmStructInstall", [this] { installationNamesDialog()->exec(); });
     on("mmStructRedefineAll", [this] {
         if (DocumentWindow *d = activeDocument())
@@ -341,44 +281,18 @@ void MainWindow::connectCommands()
     connectResultsCommands();
     connectPvCommands();
     connectProReportCommands();
-    connectUploadCommands();
     connectReportCommands();
     connectGraphCommands();
     connectArchiveCommands();
-}
-
-QString MainWindow::checkedModelKey() const
-{
-    QAction *a = m_modelGroup->checkedAction();
-    return a ? a->objectName() : QString();
-}
-
-QString MainWindow::checkedModelCaption() const
-{
-    QAction *a = m_modelGroup->checkedAction();
-    return a ? a->data().toString() : QString();
-}
-
-void MainWindow::chooseModel(const QString &key)
-{
-    const InstrumentModel *m = modelByKey(key);
-    QAction *a = action(key);
-    if (!m || !a)
-        return;
-    a->setChecked(true);
-    saveRegistrySetting(QStringLiteral("InstrModel"));
-    m_protocolVariant = m->protocolVariant;
-    updateMainControls();
 }
 
 void MainWindow::saveRegistrySetting(const QString &topic)
 {
     SettingsStore &s = m_ctx.settings();
     if (topic == u"InstrModel") {
-        if (const InstrumentModel *m = modelByKey(checkedModelKey()))
-            s.writeString(QStringLiteral("InstrModel"), QString::fromLatin1(m->registry));
+        m_instrument->saveModelSetting();
     } else if (topic == u"LastOpFiles") {
-        m_recent.save(s);
+        m_documents->recentFiles().save(s);
     } else if (topic == u"TollBar") {
         s.writeBool(QStringLiteral("mmStandard"), action(QStringLiteral("mmStandard"))->isChecked());
         s.writeBool(QStringLiteral("mmStructInst_AN"), action(QStringLiteral("mmStructInst_AN"))->isChecked());
@@ -392,86 +306,71 @@ void MainWindow::loadRegistrySetting(const QString &topic)
     if (!s.exists())
         return;
     if (topic == u"InstrModel") {
-        if (!s.contains(QStringLiteral("InstrModel"))) {
-            action(QStringLiteral("AutoFind"))->setChecked(true);
-            return;
-        }
-        const InstrumentModel *m = modelByRegistry(s.readString(QStringLiteral("InstrModel")));
-        if (!m) {
-            action(QStringLiteral("AutoFind"))->setChecked(true);
-            return;
-        }
-        action(QString::fromLatin1(m->key))->setChecked(true);
-        m_protocolVariant = m->protocolVariant;
+        m_instrument->loadModelSetting();
     } else if (topic == u"LastOpFiles") {
-        m_recent.load(s);
+        m_documents->recentFiles().load(s);
     }
     // "TollBar" values are written on every toggle but a start shows what the edition shows.
 }
 
-void MainWindow::setPortOpen(bool open)
+QList<QKeySequence> MainWindow::commandShortcuts() const
 {
-    m_portOpen = open;
-    updateMainControls();
+    QList<QKeySequence> keys;
+    for (QAction *a : std::as_const(m_actions))
+        keys += a->shortcuts();
+    return keys;
 }
 
 void MainWindow::updateMainControls()
 {
-    // The one place that decides which commands are enabled. It runs whenever what it reads
+    // The one place that applies which commands are enabled. It runs whenever what it reads
     // changes: a document opened, closed, activated or modified, the selection, a transfer, the
-    // checked model, the focus (Copy). Menus only show the result.
-    const bool anyDoc = m_openDocumentCount > 0 && !documents().isEmpty();
-    DocumentWindow *doc = anyDoc ? activeDocument() : nullptr;
+    // checked model, the focus (Copy). Menus only show the result; the rules are commandStates.
+    const CommandSnapshot snapshot = commandSnapshot();
+    DocumentWindow *doc = snapshot.documentOpen ? activeDocument() : nullptr;
     updateWindowTitle(doc);
-    auto enable = [this](std::initializer_list<const char *> names, bool on) {
-        for (const char *n : names)
-            action(QString::fromLatin1(n))->setEnabled(on);
-    };
-    // While a transfer runs no other instrument command may start.
-    const bool busy = m_link && m_link->session().transferRunning();
-    const InstrumentModel *model = modelByKey(checkedModelKey());
-
-    enable({"mmFileClose", "mmFileSave", "mmFileSaveAs", "tbnSave", "mmFilePreview", "mmFileStructPrint",
-            "mmFilePrintPROreporttoPDF", "tbnViewStructure", "tbnViewLightRep"}, anyDoc);
-    enable({"mmFileExport"}, doc && doc->resultsTableVisible());
-    const bool copyOn = doc && doc->resultsTableVisible() && doc->resultsTableHasFocus();
-    enable({"mmEditCopy", "mmEditSelectAll"}, copyOn);
-    enable({"mmEditUndo"}, doc && doc->undoStack()->canUndo());
-    enable({"mmEditRedo"}, doc && doc->undoStack()->canRedo());
-
-    enable({"tbnSend"}, anyDoc && !m_portOpen && !busy && (!model || model->can(SendFromButton)));
-    enable({"mmInstrSendStruct"}, anyDoc && !busy && (!model || model->can(SendFromMenu)));
-    enable({"tbnDownLoad", "mmInstrDownLoad"}, !m_portOpen && !busy);
-    enable({"mmInstrInstrData", "mmConfigPort", "mmInstrModel"}, !busy);
-    enable({"mmInstrPVModuls"}, !busy && model && model->can(PvModules));
-
-    enable({"tbnTableGr", "tbnGraph", "mmFileDrawGraph", "mmFileShowTable", "mmFilePVAnalyse",
-            "tbnPVAnalyse", "tbnMoveUpDn"}, anyDoc);
-    if (!anyDoc)
+    const CommandStates states = commandStates(snapshot);
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it)
+        action(it.key())->setEnabled(it.value());
+    if (states.releaseMoveUpDown)
         action(QStringLiteral("tbnMoveUpDn"))->setChecked(false);
-    const bool hasObject = doc && doc->hasObjectItems();
-    enable({"tbnCreateRep", "tbnPreviewRep", "mmFileCreatPROrep", "mmFilePrevPROrep"}, hasObject);
-    if (doc && doc->hasSelection()) {
-        const bool curves = doc->selectedHasCurveData();
-        enable({"tbnGraph", "mmFileDrawGraph"}, curves);
-        const bool table = doc->selectedHasTableData();
-        enable({"tbnTableGr", "mmFileShowTable"}, table);
-        const bool pv = doc->selectedIsPvAnalysable();
-        enable({"tbnPVAnalyse", "mmFilePVAnalyse"}, pv);
-    }
-    // Commands that need a document are no-ops without one; show them so.
-    enable({"mmStructAddItem", "mmStructRedefineAll"}, anyDoc);
-    enable({"mmStructDelete"}, doc && doc->selectedLevel() > 0);
-    // The archive: a history needs an item, a comparison a document to compare.
-    enable({"mmResultsHistory"}, doc && doc->selectedLevel() > 0);
-    enable({"mmFileCompare"}, doc != nullptr);
-
-    updateResultsControls();
 
     // A command nothing carries out yet stays off rather than doing nothing on a click.
     for (QAction *a : std::as_const(m_actions))
         if (auto *c = qobject_cast<CommandAction *>(a); c && !c->isWired())
             c->setEnabled(false);
+}
+
+CommandSnapshot MainWindow::commandSnapshot() const
+{
+    CommandSnapshot s;
+    s.documentOpen = m_documents->openDocumentCount() > 0 && !documents().isEmpty();
+    if (DocumentWindow *doc = s.documentOpen ? activeDocument() : nullptr) {
+        s.activeDocument = true;
+        s.canUndo = doc->undoStack()->canUndo();
+        s.canRedo = doc->undoStack()->canRedo();
+        s.hasObjectItems = doc->hasObjectItems();
+        s.hasSelection = doc->hasSelection();
+        if (s.hasSelection) {
+            s.selectedHasCurveData = doc->selectedHasCurveData();
+            s.selectedHasTableData = doc->selectedHasTableData();
+            s.selectedIsPvAnalysable = doc->selectedIsPvAnalysable();
+        }
+        s.selectedLevel = doc->selectedLevel();
+    }
+    if (DocumentWindow *window = activeDocument()) {
+        s.resultsTableVisible = window->resultsTableVisible();
+        s.resultsTableFocused = s.resultsTableVisible && window->resultsTableHasFocus();
+    }
+    if (!m_instrument)
+        return s; // at start-up and once it is gone
+    s.portOpen = m_instrument->isPortOpen();
+    s.transferRunning = m_instrument->transferRunning();
+    const InstrumentModel *model = modelByKey(m_instrument->checkedModelKey());
+    s.modelSendsFromButton = !model || model->can(SendFromButton);
+    s.modelSendsFromMenu = !model || model->can(SendFromMenu);
+    s.modelHasPvModuleList = model && model->can(PvModules);
+    return s;
 }
 
 void MainWindow::updateWindowTitle(DocumentWindow *doc)
@@ -493,12 +392,12 @@ void MainWindow::updateWindowTitle(DocumentWindow *doc)
 void MainWindow::updateAddItemControls(int selectedType)
 {
     DocumentWindow *doc = activeDocument();
-    const AddItemControls c = doc && selectedType >= 0 ? doc->addItemControls() : AddItemControls{};
+    const AddItemCommandStates states =
+        addItemCommandStates(doc && selectedType >= 0 ? doc->addItemControls() : AddItemControls{});
     for (QAction *a : std::as_const(m_addActions))
-        a->setEnabled(c.isEnabled(a->data().toInt()));
-    for (const char *n : {"tbnDeleteInst", "tbnDeleteGen", "tbnDelete_AN"})
-        action(QString::fromLatin1(n))->setEnabled(c.deleteEnabled);
-    action(QStringLiteral("mmStructAddAllMainPrCond"))->setEnabled(c.addAllMainProtCondEnabled);
+        a->setEnabled(states.isAddEnabled(a->data().toInt()));
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it)
+        action(it.key())->setEnabled(it.value());
 }
 
 void MainWindow::addItemOfType(int type)
@@ -510,13 +409,14 @@ void MainWindow::addItemOfType(int type)
 void MainWindow::refreshFileMenu()
 {
     // Only the captions of the recent files; command states belong to updateMainControls.
-    const int shown = m_recent.shownCount();
+    const RecentFiles &recent = m_documents->recentFiles();
+    const int shown = recent.shownCount();
     action(QStringLiteral("mmFileSepRecent"))->setVisible(shown > 0);
     for (int k = 1; k <= RecentFiles::kShown; ++k) {
         QAction *a = action(QStringLiteral("mmFile_%1").arg(k));
         a->setVisible(k <= shown);
         if (k <= shown)
-            a->setText(QStringLiteral("&%1: ").arg(k) + elidedMenuText(RecentFiles::shortened(m_recent.mostRecent(k))));
+            a->setText(QStringLiteral("&%1: ").arg(k) + elidedMenuText(RecentFiles::shortened(recent.mostRecent(k))));
     }
 }
 
@@ -602,13 +502,6 @@ HelpWindow *MainWindow::helpWindow()
     if (!m_helpWindow)
         m_helpWindow = new HelpWindow(m_ctx, this);
     return m_helpWindow;
-}
-
-ComPortDialog *MainWindow::comPortDialog()
-{
-    if (!m_comPortDialog)
-        m_comPortDialog = new ComPortDialog(*m_link, this);
-    return m_comPortDialog;
 }
 
 StructNamesDialog *MainWindow::structNamesDialog()

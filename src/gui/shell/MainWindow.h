@@ -2,9 +2,9 @@
 // The program's frame (TfrmMainForm): menus, toolbars, the instrument model menu and the area in
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
-#include "core/instrument/InstrumentTable.h"
 #include "core/table/ClipboardBuffer.h"
-#include "core/document/RecentFiles.h"
+#include "DocumentController.h"
+#include "InstrumentCommands.h"
 #include "core/i18n/TextCodeTable.h"
 
 #include <QHash>
@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -27,7 +26,7 @@ class ArchiveIndexer;
 class CompareWindow;
 class HistoryWindow;
 
-struct UploadOutcome;
+struct CommandSnapshot;
 class AboutDialog;
 class AppContext;
 class DocumentWindow;
@@ -54,8 +53,6 @@ public:
     // returns its path (empty when nothing was written).
     QString runPvAnalysis();
     // How documents and workbooks are handed to the desktop (tests record instead).
-    // Instrument, PV Moduls.
-    PvModulesDialog *pvModulesDialog();
     void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -69,46 +66,22 @@ public:
     QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
     QList<QAction *> addItemActions() const { return m_addActions; }
 
-    // Instrument model menu.
-    QString checkedModelKey() const;
-    QString checkedModelCaption() const;
-    ProtocolVariant protocolVariant() const { return m_protocolVariant; }
-    void chooseModel(const QString &key); // as a click on the model's entry
-    void saveRegistrySetting(const QString &topic);
-    void loadRegistrySetting(const QString &topic);
+    // The instrument commands, the model menu and the link (InstrumentCommands).
+    InstrumentCommands &instrumentCommands() { return *m_instrument; }
 
-    // Documents.
-    QList<DocumentWindow *> documents() const;
-    DocumentWindow *activeDocument() const;
-    int openDocumentCount() const { return m_openDocumentCount; }
-    DocumentWindow *makeDocumentWindow(const QString &path, const QString &prefix = {});
-    DocumentWindow *newStructure();
-    DocumentWindow *openDocument(const QString &path);
-    // Transfer logs (".PTS") and packages (".TSRX"); fromImportCommand: started by File, Import.
-    DocumentWindow *importFile(const QString &path, bool fromImportCommand);
-    void importDocument();
-    // Instrument, DownLoad: the instrument's results in a new window (nullptr when none came).
-    DocumentWindow *downloadResults();
-    bool saveDocument(DocumentWindow *doc);
-    bool saveDocumentAs(DocumentWindow *doc);
-    bool storeDocument(DocumentWindow *doc, const QString &path);
-    void documentClosed(DocumentWindow *doc);
-    RecentFiles &recentFiles() { return m_recent; }
-    // Tests preset the answer of the next file dialog (empty: cancelled).
-    void presetFileDialogAnswer(const QString &path);
-    // The file name the last save dialog was offered.
-    QString lastOfferedFileName() const { return m_lastOffered; }
+    // Documents: the document commands and the open document windows (DocumentController).
+    DocumentController &documentController() { return *m_documents; }
+    QList<DocumentWindow *> documents() const { return m_documents->documents(); }
+    DocumentWindow *activeDocument() const { return m_documents->activeDocument(); }
+    // The keys the menu entries and toolbar buttons hold.
+    QList<QKeySequence> commandShortcuts() const;
 
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
     ClipboardBuffer &clipboardBuffer() { return m_clipboard; }
-    bool isPortOpen() const { return m_portOpen; }
-    void setPortOpen(bool open);
     QString logoImagePath() const { return m_logoImagePath; }
     QString logoImageZPath() const { return m_logoImageZPath; }
     void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
-    int nextDownloadNumber() { return ++m_downloadCounter; }
-    int nextImportNumber() { return ++m_importCounter; }
 
     LanguageDialog *languageDialog();
     // The name lists and current names of the item types (Structure, Structure Names).
@@ -116,18 +89,12 @@ public:
     AboutDialog *aboutDialog();
     HelpWindow *helpWindow();
     StructNamesDialog *structNamesDialog();
-    ComPortDialog *comPortDialog();
-    // The one serial link to an instrument.
-    InstrumentLink &instrumentLink() { return *m_link; }
     InstallationNamesDialog *installationNamesDialog();
     // Config, Options (created at start-up) and the German report window.
     OptionsDialog *optionsDialog();
     ProReportWindow *proReportWindow();
     // Create PRO report (create) or Preview PRO report for the active document.
     void runProReport(bool create);
-    InstrumentDataDialog *instrumentDataDialog();
-    // Instrument, Send Structure: the active document's structure into the instrument.
-    UploadOutcome sendStructure();
     // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
     HeaderDialog *headerDialog();
     void headerSetup();
@@ -180,15 +147,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void saveRegistrySetting(const QString &topic);
+    void loadRegistrySetting(const QString &topic);
+    // What updateMainControls decides from: the open documents, the link and the checked model.
+    CommandSnapshot commandSnapshot() const;
     void startUp();
     void buildMenus();
-    void buildModelMenu();
     void buildToolBars();
     void connectCommands();
     void connectShowAllFunctions();
     void connectProReportCommands();
-    void connectDownloadCommands();
-    void connectUploadCommands(); // MainWindowUpload.cpp
     void connectReportCommands();
     void connectGraphCommands();
     void connectArchiveCommands(); // MainWindowArchive.cpp
@@ -197,7 +165,6 @@ private:
     void connectResultsCommands();
     void connectPvCommands(); // MainWindowPv.cpp
     QString pvFolder();
-    void updateResultsControls();
     void exportResults();
     QString askExportFileName(int format);
     void refreshWindowMenu();
@@ -205,7 +172,6 @@ private:
     void activateWindowByTag(int tag);
     void tileDocuments(Qt::Orientation side);
     void addItemOfType(int type);
-    QString askFileName(bool save, const QString &preset);
 
     AppContext &m_ctx;
     QMdiArea *m_mdi = nullptr;
@@ -213,28 +179,15 @@ private:
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QToolBar *> m_toolBars;
     QList<QAction *> m_addActions;
-    QActionGroup *m_modelGroup = nullptr;
-    ProtocolVariant m_protocolVariant = ProtocolVariant::Unknown;
+    DocumentController *m_documents = nullptr;
+    InstrumentCommands *m_instrument = nullptr;
 
-    RecentFiles m_recent;
     ClipboardBuffer m_clipboard;
     TextCodeTable m_textCodes;
-    int m_openDocumentCount = 0;
-    int m_windowCounter = 0;
-    int m_newStructureCounter = 0;
-    int m_downloadCounter = 0;
-    int m_importCounter = 0;
     QString m_logoImagePath;
     QString m_logoImageZPath;
-    QString m_openFilter;
-    QString m_importFilter;
-    QString m_initialFolder;
-    bool m_portOpen = false;
     bool m_closing = false;
-    QStringList m_presetAnswers;
-    QString m_lastOffered;
     std::function<bool(const QUrl &)> m_openUrl;
-    PvModulesDialog *m_pvModulesDialog = nullptr;
 
     LanguageDialog *m_languageDialog = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
@@ -246,11 +199,8 @@ private:
     PvGraphWindow *m_pvGraphWindow = nullptr;
     MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
-    std::unique_ptr<InstrumentLink> m_link;
-    ComPortDialog *m_comPortDialog = nullptr;
     OptionsDialog *m_optionsDialog = nullptr;
     ProReportWindow *m_proReportWindow = nullptr;
-    InstrumentDataDialog *m_instrumentDataDialog = nullptr;
     ArchiveIndexer *m_indexer = nullptr;
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;

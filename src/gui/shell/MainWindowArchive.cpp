@@ -97,11 +97,11 @@ bool MainWindow::compareWith(const QString &file)
         return false;
     QString other = file;
     if (other.isEmpty()) {
-        other = !m_presetAnswers.isEmpty()
-            ? m_presetAnswers.takeFirst()
-            : QFileDialog::getOpenFileName(this, m_ctx.text("cmpChooseTitle_40"),
-                                           doc->hasFile() ? QFileInfo(doc->documentPath()).absolutePath() : m_initialFolder,
-                                           QStringLiteral("Dorvane Files (*.TSR *.tsr)"));
+        if (!m_documents->takePresetAnswer(&other))
+            other = QFileDialog::getOpenFileName(this, m_ctx.text("cmpChooseTitle_40"),
+                                                 doc->hasFile() ? QFileInfo(doc->documentPath()).absolutePath()
+                                                                : m_documents->initialFolder(),
+                                                 QStringLiteral("Dorvane Files (*.TSR *.tsr)"));
         if (other.isEmpty())
             return false;
     }
@@ -136,7 +136,7 @@ DocumentWindow *MainWindow::showDocumentItem(const QString &path, int nodeId)
             sub->showNormal();
         m_mdi->setActiveSubWindow(sub);
     } else {
-        doc = openDocument(path);
+        doc = m_documents->openDocument(path);
     }
     if (!doc)
         return nullptr;

@@ -1,10 +1,9 @@
-// The main window's PV commands: File, PV Analyse writes the PV analysis table of the active
+// The main window's PV command: File, PV Analyse writes the PV analysis table of the active
 // document and opens it in the analysis workbook.
 #include "MainWindow.h"
 
 #include "core/link/FirmwareVariant.h"
 #include "core/pv/PvAnalysis.h"
-#include "gui/pv/PvModulesDialog.h"
 #include "core/results/ResultDecoder.h"
 #include "core/app/AppContext.h"
 #include "MessageBoxes.h"
@@ -25,14 +24,6 @@ void MainWindow::connectPvCommands()
         m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     for (const char *name : {"mmFilePVAnalyse", "tbnPVAnalyse"})
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [this] { runPvAnalysis(); });
-    connect(action(QStringLiteral("mmInstrPVModuls")), &QAction::triggered, this, [this] { pvModulesDialog()->exec(); });
-}
-
-PvModulesDialog *MainWindow::pvModulesDialog()
-{
-    if (!m_pvModulesDialog)
-        m_pvModulesDialog = new PvModulesDialog(m_ctx, *m_link, this);
-    return m_pvModulesDialog;
 }
 
 QString MainWindow::pvFolder()

@@ -26,24 +26,14 @@ void MainWindow::connectResultsCommands()
             d->resultsPanel()->selectAllCells();
     });
     connect(action(QStringLiteral("mmFileExport")), &QAction::triggered, this, &MainWindow::exportResults);
-    // Copy follows the focus: it copies the table only while the table is being worked in.
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateResultsControls(); });
-}
-
-void MainWindow::updateResultsControls()
-{
-    DocumentWindow *doc = activeDocument();
-    const bool visible = doc && doc->resultsTableVisible();
-    const bool focused = visible && doc->resultsTableHasFocus();
-    action(QStringLiteral("mmEditCopy"))->setEnabled(focused);
-    action(QStringLiteral("mmEditSelectAll"))->setEnabled(focused);
-    action(QStringLiteral("mmFileExport"))->setEnabled(visible);
+    // Copy follows the focus (updateMainControls): it copies the table only while the table is
+    // being worked in.
 }
 
 QString MainWindow::askExportFileName(int format)
 {
-    if (!m_presetAnswers.isEmpty())
-        return m_presetAnswers.takeFirst();
+    if (QString answer; m_documents->takePresetAnswer(&answer))
+        return answer;
     QFileDialog dialog(this, m_ctx.text("dlgSaveFile_15"), m_ctx.paths().writableFolder(QStringLiteral("TestResults")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

@@ -76,8 +76,8 @@ int grabArchiveWindows(MainWindow &window, const QString &dir)
         messages << r.text;
         return QMessageBox::Ok;
     });
-    DocumentWindow *first = window.downloadResults();
-    DocumentWindow *second = first ? window.downloadResults() : nullptr;
+    DocumentWindow *first = window.instrumentCommands().downloadResults();
+    DocumentWindow *second = first ? window.instrumentCommands().downloadResults() : nullptr;
     setMessageHandler(previous);
     if (!second)
         return n;
@@ -105,8 +105,8 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     QDir().mkpath(dir);
     int n = 0;
     n += grabTo(&window, dir + QStringLiteral("/main-window-empty.png"));
-    window.newStructure();
-    DocumentWindow *second = window.newStructure();
+    window.documentController().newStructure();
+    DocumentWindow *second = window.documentController().newStructure();
     // Object - Block - two Fuses and an RCD; Object - Lightning Rod.
     StructureNode *object = second->structure().tree.root()->child(0);
     second->selectNode(object);
@@ -142,7 +142,7 @@ int saveScreenshots(MainWindow &window, const QString &dir)
     QDialog *installation = window.installationNamesDialog();
     n += grabTo(installation, dir + QStringLiteral("/installation-names-dialog.png"));
     installation->hide();
-    ComPortDialog *port = window.comPortDialog();
+    ComPortDialog *port = window.instrumentCommands().comPortDialog();
     n += grabTo(port, dir + QStringLiteral("/port-dialog.png"));
     // With an instrument offered at start (the demo), the dialog after a search as well; the
     // search's result box is answered here instead of waiting for a click.

@@ -753,7 +753,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_discarding) {
         event->accept();
-        m_main.documentClosed(this);
+        m_main.documentController().documentClosed(this);
         return;
     }
     const QString caption = m_ctx.text("mbcConfirmation_20");
@@ -766,7 +766,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         }
         if (answer == QMessageBox::Yes) {
             // A cancelled or failed save keeps the window, so nothing is lost.
-            if (!m_main.saveDocument(this)) {
+            if (!m_main.documentController().saveDocument(this)) {
                 m_saveAsCancelled = false;
                 event->ignore();
                 return;
@@ -779,13 +779,13 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_doc.modified) {
         const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"), buttons});
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_main.saveDocument(this))) {
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_main.documentController().saveDocument(this))) {
             event->ignore();
             return;
         }
     }
     event->accept();
-    m_main.documentClosed(this);
+    m_main.documentController().documentClosed(this);
 }
 
 } // namespace dv

@@ -80,7 +80,7 @@ int phase(const QString &which, const QString &path)
         QApplication::processEvents();
         const long shown = residentKiB().first;
         const double t = cpuMs();
-        DocumentWindow *d = w.openDocument(path);
+        DocumentWindow *d = w.documentController().openDocument(path);
         if (!d)
             return 1;
         QApplication::processEvents();

@@ -1,15 +1,18 @@
-// The main window's document commands: new, open, save, save as, and the bookkeeping of open
-// document windows.
-#include "MainWindow.h"
+// The document commands: new, open, import, save, save as, close and the recent files, and the
+// bookkeeping of open document windows.
+#include "DocumentController.h"
 
-#include "core/app/AppContext.h"
-#include "MessageBoxes.h"
+#include "core/document/DocumentFileKind.h"
 #include "core/document/LogImport.h"
 #include "core/document/PackageImport.h"
 #include "core/document/ReadProblemText.h"
+#include "core/app/AppContext.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
 #include "gui/structure/DocumentFiles.h"
 #include "gui/structure/DocumentWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -17,40 +20,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace dv {
 namespace {
-enum class FileKind { Document, Empty, NotDocument };
-
-// A file the reader would turn into an empty window: nothing in it, binary content (a NUL byte),
-// or text with neither a version line first nor the structure marker. Damaged documents pass:
-// the reader keeps what it can read of them.
-FileKind classifyDocumentFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return FileKind::Document; // the reader reports what is wrong with it
-    const QByteArray head = f.read(64 * 1024);
-    if (head.trimmed().isEmpty() && f.atEnd())
-        return FileKind::Empty;
-    if (head.contains('\0'))
-        return FileKind::NotDocument;
-    const QByteArray firstLine = head.trimmed().left(16);
-    if (firstLine.startsWith("Version"))
-        return FileKind::Document;
-    QByteArray chunk = head;
-    static const QByteArray marker("$StructureItems%");
-    for (;;) {
-        if (chunk.contains(marker))
-            return FileKind::Document;
-        if (f.atEnd())
-            return FileKind::NotDocument;
-        chunk = chunk.right(marker.size()) + f.read(1024 * 1024);
-    }
-}
-
 bool hasSuffix(const QString &path, const char *suffix)
 {
     return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
@@ -68,7 +41,60 @@ int cascadeOffset(int n, int scrollBarWidth, const QSize &size, const QSize &are
 }
 } // namespace
 
-QList<DocumentWindow *> MainWindow::documents() const
+DocumentController::DocumentController(AppContext &ctx, MainWindow &main, QMdiArea *mdi)
+    : QObject(&main), m_ctx(ctx), m_main(main), m_mdi(mdi)
+{
+    m_openFilter = QStringLiteral("Dorvane Files (*.TSR *.PTS *.TSRX *.tsr *.pts *.tsrx)");
+    m_importFilter = QStringLiteral("Dorvane Files (*.PTS *.TSRX *.pts *.tsrx)");
+    m_initialFolder = m_ctx.paths().writableFolder(QStringLiteral("Results"));
+    m_recent.load(m_ctx.settings());
+}
+
+void DocumentController::connectCommands()
+{
+    auto on = [this](const char *name, auto slot) {
+        connect(m_main.action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mmStructNew", [this] { newStructure(); });
+    on("tbnNew", [this] { newStructure(); });
+    auto open = [this] {
+        const QString path = askFileName(false, {});
+        if (!path.isEmpty())
+            openDocument(path);
+    };
+    on("mmFileOpen", open);
+    on("tbnOpen", open);
+    auto save = [this] {
+        if (DocumentWindow *d = activeDocument())
+            saveDocument(d);
+    };
+    on("mmFileSave", save);
+    on("tbnSave", save);
+    on("mmFileSaveAs", [this] {
+        if (DocumentWindow *d = activeDocument())
+            saveDocumentAs(d);
+    });
+    on("mmFileClose", [this] {
+        if (QMdiSubWindow *w = m_mdi->activeSubWindow())
+            w->close();
+    });
+    for (int k = 1; k <= RecentFiles::kShown; ++k) {
+        connect(m_main.action(QStringLiteral("mmFile_%1").arg(k)), &QAction::triggered, this, [this, k] {
+            const QString path = m_recent.mostRecent(k);
+            if (!path.isEmpty())
+                openDocument(path);
+        });
+    }
+    on("mmFileImport", [this] { importDocument(); });
+}
+
+void DocumentController::activate(DocumentWindow *doc)
+{
+    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
+    emit stateChanged();
+}
+
+QList<DocumentWindow *> DocumentController::documents() const
 {
     QList<DocumentWindow *> docs;
     for (QMdiSubWindow *w : m_mdi->subWindowList())
@@ -77,7 +103,7 @@ QList<DocumentWindow *> MainWindow::documents() const
     return docs;
 }
 
-DocumentWindow *MainWindow::activeDocument() const
+DocumentWindow *DocumentController::activeDocument() const
 {
     QMdiSubWindow *w = m_mdi->activeSubWindow();
     if (!w && m_mdi->subWindowList().size() == 1)
@@ -85,26 +111,24 @@ DocumentWindow *MainWindow::activeDocument() const
     return w ? qobject_cast<DocumentWindow *>(w->widget()) : nullptr;
 }
 
-DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QString &prefix)
+DocumentWindow *DocumentController::makeDocumentWindow(const QString &path, const QString &prefix)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const int step = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int step = m_main.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QSize area = m_mdi->viewport()->size();
     const QSize size(qMax(400, int(area.width() * 0.95)), qMax(300, int(area.height() * 0.85)));
     const int offset = cascadeOffset(m_openDocumentCount, step, size, area);
     ++m_openDocumentCount;
     ++m_windowCounter;
-    auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
+    auto *doc = new DocumentWindow(m_ctx, m_main, m_windowCounter, path);
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // "[*]": the title shows the modified mark.
     sub->setWindowTitle((prefix.isEmpty() ? fileName : prefix + QStringLiteral("     (") + fileName + u')')
                         + QStringLiteral("[*]"));
-    sub->setWindowIcon(windowIcon());
+    sub->setWindowIcon(m_main.windowIcon());
     // File, Close owns its keys; the document window's own menu would claim them a second time.
-    QList<QKeySequence> taken;
-    for (QAction *a : std::as_const(m_actions))
-        taken += a->shortcuts();
+    const QList<QKeySequence> taken = m_main.commandShortcuts();
     if (QMenu *system = sub->systemMenu()) {
         for (QAction *a : system->actions()) {
             QList<QKeySequence> keys = a->shortcuts();
@@ -112,13 +136,13 @@ DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QStrin
             a->setShortcuts(keys);
         }
     }
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { updateMainControls(); });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &DocumentController::stateChanged);
     sub->resize(size);
     sub->move(offset, offset);
     return doc;
 }
 
-DocumentWindow *MainWindow::newStructure()
+DocumentWindow *DocumentController::newStructure()
 {
     ++m_newStructureCounter;
     const QString name = m_ctx.text("NewStructure_25") + QString::number(m_newStructureCounter);
@@ -126,12 +150,11 @@ DocumentWindow *MainWindow::newStructure()
     doc->setHasFile(false);
     doc->startNewStructure();
     doc->parentWidget()->show();
-    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
-    updateMainControls();
+    activate(doc);
     return doc;
 }
 
-DocumentWindow *MainWindow::openDocument(const QString &given)
+DocumentWindow *DocumentController::openDocument(const QString &given)
 {
     // One spelling per file: a relative path or one through a link names the same document as
     // its full path, in the window and in the recent files.
@@ -144,19 +167,19 @@ DocumentWindow *MainWindow::openDocument(const QString &given)
     if (hasSuffix(path, ".TSRX"))
         return importFile(path, false);
     if (!QFileInfo(path).isFile()) {
-        informUser(this, m_ctx.text("msgFileNotExist_35"));
+        informUser(&m_main, m_ctx.text("msgFileNotExist_35"));
         return nullptr;
     }
     // Something that is no structure document at all opens no window and stays out of the
     // recent files.
     switch (classifyDocumentFile(path)) {
-    case FileKind::Empty:
-        warnUser(this, m_ctx.text("msgEmptyFile_35") + u'\n' + QDir::toNativeSeparators(path));
+    case DocumentFileKind::Empty:
+        warnUser(&m_main, m_ctx.text("msgEmptyFile_35") + u'\n' + QDir::toNativeSeparators(path));
         return nullptr;
-    case FileKind::NotDocument:
-        warnUser(this, m_ctx.text("msgNotStructDoc_35") + u'\n' + QDir::toNativeSeparators(path));
+    case DocumentFileKind::NotDocument:
+        warnUser(&m_main, m_ctx.text("msgNotStructDoc_35") + u'\n' + QDir::toNativeSeparators(path));
         return nullptr;
-    case FileKind::Document:
+    case DocumentFileKind::Document:
         break;
     }
     DocumentWindow *doc = makeDocumentWindow(path);
@@ -176,28 +199,27 @@ DocumentWindow *MainWindow::openDocument(const QString &given)
     doc->setHasFile(r.ok);
     doc->setModified(false);
     doc->documentLoaded();
-    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
-    updateMainControls();
+    activate(doc);
     if (r.ok && r.newFunction)
-        informUser(this, m_ctx.text("msgNewFunct_35"));
+        informUser(&m_main, m_ctx.text("msgNewFunct_35"));
     doc->setLoading(false);
     if (r.ok) {
         m_recent.add(path); // a document that could not be read whole is no recent file
-        indexInBackground(path);
+        m_main.indexInBackground(path);
     }
     if (!r.ok)
-        warnUser(this, r.error); // the window keeps what was read
+        warnUser(&m_main, r.error); // the window keeps what was read
     return doc;
 }
 
-bool MainWindow::saveDocument(DocumentWindow *doc)
+bool DocumentController::saveDocument(DocumentWindow *doc)
 {
     if (doc->hasFile())
         return storeDocument(doc, doc->documentPath());
     return saveDocumentAs(doc);
 }
 
-bool MainWindow::saveDocumentAs(DocumentWindow *doc)
+bool DocumentController::saveDocumentAs(DocumentWindow *doc)
 {
     QString preset = doc->documentPath();
     if (!doc->hasFile()) {
@@ -219,7 +241,7 @@ bool MainWindow::saveDocumentAs(DocumentWindow *doc)
     return storeDocument(doc, path);
 }
 
-bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
+bool DocumentController::storeDocument(DocumentWindow *doc, const QString &path)
 {
     const auto write = [&](bool replaceChanged) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -229,14 +251,14 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
     };
     const QString shown = QDir::toNativeSeparators(path);
     SaveResult r = write(false);
-    if (r.changedOnDisk && askUser(this, m_ctx.text("msgDocChangedOnDisk_35").arg(shown), m_ctx.text("mbcWarning_20")))
+    if (r.changedOnDisk && askUser(&m_main, m_ctx.text("msgDocChangedOnDisk_35").arg(shown), m_ctx.text("mbcWarning_20")))
         r = write(true);
     if (!r.ok) {
         // The document keeps its old name and stays modified, so nothing is lost.
         if (r.inUse)
-            informUser(this, m_ctx.text("msgDocInUse_35").arg(shown, r.holder.isEmpty() ? QStringLiteral("?") : r.holder));
+            informUser(&m_main, m_ctx.text("msgDocInUse_35").arg(shown, r.holder.isEmpty() ? QStringLiteral("?") : r.holder));
         else if (!r.changedOnDisk) // a No to the question needs no further box
-            informUser(this, r.systemError.isEmpty() ? m_ctx.text("msgWriteError_35")
+            informUser(&m_main, r.systemError.isEmpty() ? m_ctx.text("msgWriteError_35")
                                                      : m_ctx.text("msgWriteError_35") + u'\n' + r.systemError);
         return false;
     }
@@ -249,57 +271,60 @@ bool MainWindow::storeDocument(DocumentWindow *doc, const QString &path)
     doc->setDocumentPath(path);
     doc->setHasFile(true);
     m_recent.add(path);
-    indexInBackground(path);
-    updateMainControls(); // the frame's title: the new name, no modified mark
+    m_main.indexInBackground(path);
+    emit stateChanged(); // the frame's title: the new name, no modified mark
     return true;
 }
 
-void MainWindow::documentClosed(DocumentWindow *)
+void DocumentController::documentClosed(DocumentWindow *)
 {
     --m_openDocumentCount;
     // The window is still in the list until it is deleted; refresh once it is gone.
     QMetaObject::invokeMethod(this, [this] {
-        updateMainControls();
+        emit stateChanged();
         if (documents().isEmpty())
-            updateAddItemControls(-1);
+            m_main.updateAddItemControls(-1);
     }, Qt::QueuedConnection);
 }
 
-void MainWindow::presetFileDialogAnswer(const QString &path)
+bool DocumentController::takePresetAnswer(QString *path)
 {
-    m_presetAnswers.append(path);
+    if (m_presetAnswers.isEmpty())
+        return false;
+    *path = m_presetAnswers.takeFirst();
+    return true;
 }
 
-QString MainWindow::askFileName(bool save, const QString &preset)
+QString DocumentController::askFileName(bool save, const QString &preset)
 {
     if (save)
         m_lastOffered = preset;
-    if (!m_presetAnswers.isEmpty())
-        return m_presetAnswers.takeFirst();
+    if (QString answer; takePresetAnswer(&answer))
+        return answer;
     if (save)
-        return QFileDialog::getSaveFileName(this, m_ctx.text("SaveTitle_15"), preset,
+        return QFileDialog::getSaveFileName(&m_main, m_ctx.text("SaveTitle_15"), preset,
                                             QStringLiteral("Dorvane Files (*.TSR *.tsr)"));
-    return QFileDialog::getOpenFileName(this, m_ctx.text("OpenTitle_15"), m_initialFolder, m_openFilter);
+    return QFileDialog::getOpenFileName(&m_main, m_ctx.text("OpenTitle_15"), m_initialFolder, m_openFilter);
 }
 
-DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportCommand)
+DocumentWindow *DocumentController::importFile(const QString &path, bool fromImportCommand)
 {
     auto text = [this](const char *key) { return m_ctx.text(key); };
     if (path.endsWith(QStringLiteral(".TSRX"), Qt::CaseInsensitive)) {
         const PackageImportResult r = ImportPackage(path, [this](const QString &fileName) {
-            return askUser(this, fileName + QStringLiteral("        ") + m_ctx.text("msgOverWriteFile_50"),
+            return askUser(&m_main, fileName + QStringLiteral("        ") + m_ctx.text("msgOverWriteFile_50"),
                            m_ctx.text("mbcConfirmation_20"));
         });
         const QString message = packageProblemMessage(r, path, text);
         if (!message.isEmpty())
-            warnUser(this, message);
+            warnUser(&m_main, message);
         return r.problem == PackageImportResult::None ? openDocument(r.documentPath) : nullptr;
     }
     if (!QFileInfo(path).isFile()) {
-        informUser(this, m_ctx.text("msgFileNotExist_35"));
+        informUser(&m_main, m_ctx.text("msgFileNotExist_35"));
         return nullptr;
     }
-    const int n = nextImportNumber();
+    const int n = ++m_importCounter;
     const QString exchangeName = QStringLiteral("#Import%1#").arg(n);
     DocumentWindow *doc = makeDocumentWindow(path, fromImportCommand ? exchangeName : QString());
     doc->showResultsTable(false); // until there is a results table to show
@@ -314,7 +339,7 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
     QApplication::restoreOverrideCursor();
     doc->setLoading(false);
     if (r.problem == ImportLogResult::WriteError) {
-        informUser(this, m_ctx.text("msgWriteError_35"));
+        informUser(&m_main, m_ctx.text("msgWriteError_35"));
         doc->discard();
         return nullptr;
     }
@@ -322,20 +347,19 @@ DocumentWindow *MainWindow::importFile(const QString &path, bool fromImportComma
         doc->temporaryResultFiles().append(r.exchangeFile);
     doc->setHasFile(false);
     doc->documentLoaded();
-    m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(doc->parentWidget()));
-    updateMainControls();
+    activate(doc);
     if (!r.read.ok())
-        warnUser(this, readProblemMessage(r.read, path, text));
+        warnUser(&m_main, readProblemMessage(r.read, path, text));
     else if (doc->document().newFunctionFound)
-        informUser(this, m_ctx.text("msgNewFunct_35"));
+        informUser(&m_main, m_ctx.text("msgNewFunct_35"));
     return doc;
 }
 
-void MainWindow::importDocument()
+void DocumentController::importDocument()
 {
-    const QString path = m_presetAnswers.isEmpty()
-        ? QFileDialog::getOpenFileName(this, m_ctx.text("OpenTitle_15"), m_initialFolder, m_importFilter)
-        : m_presetAnswers.takeFirst();
+    QString path;
+    if (!takePresetAnswer(&path))
+        path = QFileDialog::getOpenFileName(&m_main, m_ctx.text("OpenTitle_15"), m_initialFolder, m_importFilter);
     if (!path.isEmpty())
         importFile(path, true);
 }
