@@ -3,6 +3,7 @@
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
 #include "shell/ClipboardBuffer.h"
+#include "shell/MainWindowDocumentHost.h"
 #include "shell/RecentFiles.h"
 #include "shell/TextCodeTable.h"
 
@@ -254,6 +255,8 @@ private:
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;
     ArchiveFoldersDialog *m_archiveFoldersDialog = nullptr;
+    // What the document windows see of this window.
+    MainWindowDocumentHost m_documentHost{*this};
 };
 
 } // namespace dv

@@ -94,7 +94,7 @@ DocumentWindow *MainWindow::makeDocumentWindow(const QString &path, const QStrin
     const int offset = cascadeOffset(m_openDocumentCount, step, size, area);
     ++m_openDocumentCount;
     ++m_windowCounter;
-    auto *doc = new DocumentWindow(m_ctx, *this, m_windowCounter, path);
+    auto *doc = new DocumentWindow(m_ctx, m_documentHost, m_windowCounter, path);
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // "[*]": the title shows the modified mark.

@@ -11,8 +11,8 @@
 #include "results/ResultDecoder.h"
 #include "shell/AppContext.h"
 #include "shell/Icons.h"
-#include "shell/MainWindow.h"
 #include "shell/MessageBoxes.h"
+#include "structure/DocumentHost.h"
 #include "structure/ItemType.h"
 #include "structure/SettingsPanel.h"
 #include "structure/StructureCommands.h"
@@ -64,9 +64,9 @@ void pause(int ms)
 }
 } // namespace
 
-DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag, const QString &path,
+DocumentWindow::DocumentWindow(AppContext &ctx, DocumentHost &host, int windowTag, const QString &path,
                                QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_main(main), m_windowTag(windowTag)
+    : QWidget(parent), m_ctx(ctx), m_host(host), m_windowTag(windowTag)
 {
     setObjectName(QStringLiteral("frmChildForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,10 +89,7 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->header()->setStretchLastSection(true);
-    m_tree->setReorderModeSource([this] {
-        QAction *a = m_main.action(QStringLiteral("tbnMoveUpDn"));
-        return a && a->isChecked();
-    });
+    m_tree->setReorderModeSource([this] { return m_host.reorderMode(); });
     m_tree->setDropHandler([this](StructureTreeView *view, StructureNode *source, StructureNode *target, bool execute) {
         DocumentWindow *sourceWindow = nullptr;
         for (QWidget *w = view; w && !sourceWindow; w = w->parentWidget())
@@ -106,9 +103,9 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     leftLayout->addWidget(m_settings);
     m_settings->hide();
 
-    m_results = new ResultsPanel(ctx, m_doc, main.clipboardBuffer(), m_splitter);
+    m_results = new ResultsPanel(ctx, m_doc, host.clipboardBuffer(), m_splitter);
     m_results->watch(m_model, [this] { return selectedNode(); });
-    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_main.updateMainControls(); });
+    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_host.controlsChanged(); });
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_results);
     m_splitter->setStretchFactor(0, 1);
@@ -146,7 +143,7 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
         m_doc.modified = !m_undo->isClean();
         updateModifiedMark();
-        m_main.updateMainControls();
+        m_host.controlsChanged();
     });
 }
 
@@ -158,7 +155,7 @@ void DocumentWindow::setModified(bool on)
     else
         m_undo->setClean();
     updateModifiedMark();
-    m_main.updateMainControls(); // the frame's title shows the mark too
+    m_host.controlsChanged(); // the frame's title shows the mark too
 }
 
 void DocumentWindow::updateModifiedMark()
@@ -215,7 +212,7 @@ void DocumentWindow::showUndoStep(StructureNode *select)
 
 void DocumentWindow::itemRenamedBack(StructureNode *node)
 {
-    if (StructureNames *names = m_main.structureNames())
+    if (StructureNames *names = m_host.structureNames())
         names->adoptTypedName(node->item.Type, node->item.Name);
     if (m_doc.structure.hasAttachmentFolder && node->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, node->item.ID, node->item.Name); // file errors are not reported
@@ -243,13 +240,13 @@ void DocumentWindow::discard()
 void DocumentWindow::changed()
 {
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
-    m_main.updateMainControls();
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
+    m_host.controlsChanged();
 }
 
 void DocumentWindow::loadValueLists()
 {
-    if (StructureNames *names = m_main.structureNames())
+    if (StructureNames *names = m_host.structureNames())
         m_settings->loadValueLists([names](const QString &section) { return names->valueList(section); });
 }
 
@@ -346,7 +343,7 @@ bool DocumentWindow::hasObjectItems() const
 ItemTemplateSource DocumentWindow::templateSource() const
 {
     ItemTemplateSource src;
-    StructureNames *names = m_main.structureNames();
+    StructureNames *names = m_host.structureNames();
     for (int type : allItemTypes()) {
         if (names && !itemNameListKey(type).isEmpty()) {
             src.currentNames.insert(type, names->currentName(type));
@@ -360,7 +357,7 @@ ItemTemplateSource DocumentWindow::templateSource() const
 QStringList DocumentWindow::nameBoxList(int type) const
 {
     QStringList list;
-    StructureNames *names = m_main.structureNames();
+    StructureNames *names = m_host.structureNames();
     if (names && names->hasBox(type)) {
         list = names->nameList(type);
     } else {
@@ -489,7 +486,7 @@ void DocumentWindow::redefineAll()
 
 bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute)
 {
-    const DropMode mode = m_main.action(QStringLiteral("tbnMoveUpDn"))->isChecked() ? DropMode::Reorder : DropMode::Move;
+    const DropMode mode = m_host.reorderMode() ? DropMode::Reorder : DropMode::Move;
     const DropCheck check = checkDrop(source, target, mode);
     if (check == DropCheck::NotAllowed)
         return false;
@@ -656,13 +653,9 @@ void DocumentWindow::showContextMenu(const QPoint &pos)
         selectNode(n);
     n = selectedNode();
     QMenu menu(this);
-    QMenu *add = menu.addMenu(m_main.action(QStringLiteral("mmStructAddItem"))->text());
+    QMenu *add = menu.addMenu(m_host.addItemMenuTitle());
     add->setObjectName(QStringLiteral("pmAddItem"));
-    for (QAction *a : m_main.addItemActions()) {
-        if (a->parent() != &m_main || !a->isVisible() || a->objectName().startsWith(QStringLiteral("tbn")))
-            continue;
-        add->addAction(a);
-    }
+    add->addActions(m_host.addItemMenuEntries());
     QAction *del = menu.addAction(m_ctx.text("pmDelete_15"), this, &DocumentWindow::deleteSelectedItem);
     del->setObjectName(QStringLiteral("pmDelete"));
     del->setEnabled(n && !n->isRoot());
@@ -695,10 +688,10 @@ void DocumentWindow::selectionChanged()
     ++m_editSession;
     m_tree->setDraggingEnabled(false);
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
     m_settings->showItem(n, n ? nameBoxList(n->item.Type) : QStringList());
     m_results->showItem(selectedNode());
-    m_main.updateMainControls();
+    m_host.controlsChanged();
     m_tree->setDraggingEnabled(true);
 }
 
@@ -723,7 +716,7 @@ void DocumentWindow::nameEditingFinished()
         return;
     // Only a committed name that equals a list entry becomes the base name of new items; what the
     // completer proposed while the user was typing never does.
-    if (StructureNames *names = m_main.structureNames(); names && !isMeasurementType(n->item.Type))
+    if (StructureNames *names = m_host.structureNames(); names && !isMeasurementType(n->item.Type))
         names->adoptTypedName(n->item.Type, n->item.Name);
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
@@ -735,7 +728,7 @@ void DocumentWindow::nameEditingFinished()
 void DocumentWindow::activated()
 {
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
     m_saveAsCancelled = false;
 }
 
@@ -753,7 +746,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_discarding) {
         event->accept();
-        m_main.documentClosed(this);
+        m_host.documentClosed(*this);
         return;
     }
     const QString caption = m_ctx.text("mbcConfirmation_20");
@@ -766,7 +759,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         }
         if (answer == QMessageBox::Yes) {
             // A cancelled or failed save keeps the window, so nothing is lost.
-            if (!m_main.saveDocument(this)) {
+            if (!m_host.saveDocument(*this)) {
                 m_saveAsCancelled = false;
                 event->ignore();
                 return;
@@ -779,13 +772,13 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_doc.modified) {
         const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"), buttons});
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_main.saveDocument(this))) {
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_host.saveDocument(*this))) {
             event->ignore();
             return;
         }
     }
     event->accept();
-    m_main.documentClosed(this);
+    m_host.documentClosed(*this);
 }
 
 } // namespace dv
