@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 
 #include "document/Attachments.h"
+#include "document/SubtreeMove.h"
 #include "graphs/ItemGraphs.h"
 #include "names/StructureNames.h"
 #include "results/ResultsPanel.h"
@@ -487,12 +488,9 @@ void DocumentWindow::redefineAll()
 bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute)
 {
     const DropMode mode = m_host.reorderMode() ? DropMode::Reorder : DropMode::Move;
-    const DropCheck check = checkDrop(source, target, mode);
+    Document &from = sourceWindow->m_doc;
+    const DropCheck check = checkSubtreeMove(from, source, m_doc, target, mode);
     if (check == DropCheck::NotAllowed)
-        return false;
-    // Attached files can only follow into a document that has a folder for them.
-    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder && !m_doc.hasFile
-        && subtreeHasAttachments(sourceWindow->m_doc, source))
         return false;
     if (!execute)
         return true;
@@ -501,90 +499,50 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
     pause(300);
     QApplication::restoreOverrideCursor();
     // Nothing should have changed meanwhile, but the check is cheap.
-    if (!sourceWindow->m_doc.structure.tree.contains(source) || !m_doc.structure.tree.contains(target)
-        || checkDrop(source, target, mode) != check)
+    if (!from.structure.tree.contains(source) || !m_doc.structure.tree.contains(target)
+        || checkSubtreeMove(from, source, m_doc, target, mode) != check)
         return false;
     if (check == DropCheck::TooDeep) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return false;
     }
-    // Remember the IDs the items had in the source document, for their attachment files.
-    QList<qint32> oldIds;
-    std::function<void(const StructureNode *)> collect = [&](const StructureNode *n) {
-        oldIds << n->item.ID;
-        for (int i = 0; i < n->childCount(); ++i)
-            collect(n->child(i));
-    };
-    collect(source);
     // Undo steps: a move within this document; or, between documents, a removal there and an
     // insertion here, one step that both histories share.
     StructureNode *oldParent = source->parent();
     const int oldRow = source->row();
     const bool within = sourceWindow == this;
     std::unique_ptr<SubtreeCommand> removal;
-    const qint32 sourceIds = sourceWindow->m_doc.structure.LastItemId;
+    const qint32 sourceIds = from.structure.LastItemId;
     if (!within)
         removal = std::make_unique<SubtreeCommand>(*sourceWindow, SubtreeCommand::Removed, *source, sourceIds, sourceIds, true);
     const qint32 idsBefore = m_doc.structure.LastItemId;
-    // The German report: a circuit that stays on its board only changes places among the rows;
-    // anything else leaves its old report and enters the new one.
-    StructureNode *oldBoard = circuitBoard(source);
-    StructureNode *resultsOf = isMeasurementType(source->item.Type) ? source->parent() : nullptr;
-    const bool reorder = sourceWindow == this && isCircuitType(source->item.Type)
-        && oldBoard == (target->item.Type == ItemType::Block ? target : circuitBoard(target));
-    if (!reorder)
-        proReportItemsLeaving(source);
-    const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
-    if (out.check != DropCheck::Accepted)
+    const SubtreeMove moved = moveSubtree(from, source, m_doc, target, mode, proReportMoveHooks(m_ctx, from, m_doc));
+    if (moved.check != DropCheck::Accepted)
         return false;
-    if (reorder && oldBoard)
-        SortCircuitRows(m_doc.structure.tree, *oldBoard);
-    else
-        proReportItemsArrived(m_ctx, m_doc, out.node);
-    if (resultsOf && sourceWindow->m_doc.structure.tree.contains(resultsOf))
-        proReportResultsChanged(m_ctx, sourceWindow->m_doc, resultsOf);
-    if (sourceWindow != this) {
-        // Arrived items take this document's marks; moved files mark them again below.
-        const int mark = m_doc.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
-        std::function<void(StructureNode *)> remark = [&](StructureNode *n) {
-            n->stateImage = mark;
-            for (int c = 0; c < n->childCount(); ++c)
-                remark(n->child(c));
-        };
-        remark(out.node);
-    }
-    bool filesMoved = false;
-    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder) {
-        QList<QPair<qint32, StructureNode *>> arrived;
-        int i = 0;
-        std::function<void(StructureNode *)> pair = [&](StructureNode *n) {
-            arrived.append({oldIds.value(i++), n});
-            for (int c = 0; c < n->childCount(); ++c)
-                pair(n->child(c));
-        };
-        pair(out.node);
-        filesMoved = takeAttachments(sourceWindow, arrived);
-    }
-    if (filesMoved) {
+    if (moved.filesMoved)
+        updateAttachmentLook();
+    if (!moved.attachmentErrors.isEmpty())
+        warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + moved.attachmentErrors.join(u'\n'));
+    if (moved.filesMoved) {
         // Files moved on disk do not move back on an undo; the histories before the drop go.
         for (DocumentWindow *w : {sourceWindow, this}) {
             w->forgetUndoHistory();
             w->setModified(true);
         }
     } else if (within) {
-        pushEdit(new MoveCommand(*this, *out.node, *oldParent, oldRow));
+        pushEdit(new MoveCommand(*this, *moved.node, *oldParent, oldRow));
     } else {
         // One step in both histories: undone in either window, the subtree goes back.
         const auto [atSource, atTarget] = CrossMoveCommand::make(
             *sourceWindow, std::move(removal), *this,
-            std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Inserted, *out.node, idsBefore, m_doc.structure.LastItemId, true));
+            std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Inserted, *moved.node, idsBefore, m_doc.structure.LastItemId, true));
         sourceWindow->pushEdit(atSource);
         pushEdit(atTarget);
     }
     m_tree->expand(m_model->indexOf(target));
     if (sourceWindow != this)
         sourceWindow->selectionChanged();
-    selectNode(out.node);
+    selectNode(moved.node);
     selectionChanged();
     return true;
 }
@@ -620,30 +578,6 @@ bool DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
         removed = true;
     }
     return removed;
-}
-
-bool DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
-{
-    QList<AttachmentMove> moves;
-    for (const auto &[oldId, node] : arrived)
-        if (!ListAttachments(from->attachmentFolder(), oldId).isEmpty())
-            moves.append({oldId, node->item.ID, node->item.Name});
-    QStringList errors;
-    const bool moved = !moves.isEmpty() && moveAttachments(from->m_doc, m_doc, moves, &errors);
-    if (!errors.isEmpty())
-        warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + errors.join(u'\n'));
-    if (!moved)
-        return false;
-    if (!m_doc.structure.hasAttachmentFolder) {
-        m_doc.structure.hasAttachmentFolder = true;
-        m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
-    }
-    for (const auto &[oldId, node] : arrived)
-        for (const AttachmentMove &m : std::as_const(moves))
-            if (m.newId == node->item.ID)
-                node->stateImage = kHasAttachmentsImage;
-    updateAttachmentLook();
-    return true;
 }
 
 void DocumentWindow::showContextMenu(const QPoint &pos)

@@ -129,9 +129,6 @@ private:
     void updateAttachmentLook();
     // Returns whether files went.
     bool deleteAttachmentsOf(const StructureNode *node);
-    // Moves the attachment files of items that arrived from another document.
-    // Returns whether files moved.
-    bool takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived);
 
     AppContext &m_ctx;
     DocumentHost &m_host;
