@@ -21,20 +21,17 @@
 #include "structure/StructureTreeView.h"
 #include "structure/TreeEditing.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -55,13 +52,6 @@ bool renameRefreshesReport(const StructureNode *n)
         if (p->item.Type == ItemType::Object || p->item.Type == ItemType::Object_AN)
             return true;
     return false;
-}
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace
 
@@ -494,14 +484,8 @@ bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *sou
         return false;
     if (!execute)
         return true;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pause(300);
-    QApplication::restoreOverrideCursor();
-    // Nothing should have changed meanwhile, but the check is cheap.
-    if (!from.structure.tree.contains(source) || !m_doc.structure.tree.contains(target)
-        || checkSubtreeMove(from, source, m_doc, target, mode) != check)
-        return false;
+    // From the check to the move nothing returns to an event loop, so no timer or queued call can
+    // change either tree in between.
     if (check == DropCheck::TooDeep) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return false;
