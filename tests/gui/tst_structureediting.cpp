@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QTemporaryDir>
@@ -263,6 +264,24 @@ private slots:
         QCOMPARE(moved->item.Type, ItemType::Block);
         QCOMPARE(moved->item.ID, nextId);
         QVERIFY(other->isModified() && d->isModified());
+    }
+
+    void aDropRunsNothingElseMeanwhile()
+    {
+        // A drop is checked and carried out inside the drag's own event loop. Nothing else may
+        // run between the check and the move (a timer, a queued refresh, a window closing), so a
+        // drop enters no event loop of its own, within a document or into another one.
+        DocumentWindow *d = plant();
+        DocumentWindow *other = m_main->newStructure();
+        StructureNode *block = d->structure().tree.root()->child(0)->child(0);
+        d->tree()->expandAll();
+        QObject guard;
+        int ran = 0;
+        QTimer::singleShot(0, &guard, [&ran] { ++ran; });
+        QVERIFY(dragAndDrop(d->tree(), block->child(0), d->tree(), block->child(2)));
+        QVERIFY(dragAndDrop(d->tree(), block, other->tree(), other->structure().tree.root()->child(0)));
+        QCOMPARE(ran, 0);
+        QTRY_COMPARE(ran, 1); // the timer itself works
     }
 
     void saveAndOpenAgain()

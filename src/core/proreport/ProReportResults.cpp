@@ -3,8 +3,11 @@
 #include "core/document/Document.h"
 #include "core/link/FirmwareVariant.h"
 #include "ProReportEditing.h"
+#include "ProReportSheets.h"
 #include "core/app/AppContext.h"
 #include "core/structure/ItemType.h"
+
+#include <memory>
 
 namespace dv {
 
@@ -49,6 +52,36 @@ void proReportRenamed(StructureNode *renamed)
     StructureNode *object = objectOf(renamed);
     if (object && object->item.ProtData_DE.Created)
         RefreshReportNames(*object);
+}
+
+SubtreeMoveHooks proReportMoveHooks(const AppContext &ctx, Document &source, Document &target)
+{
+    // What is known before the move and still needed after it.
+    struct Before
+    {
+        StructureNode *oldBoard = nullptr;
+        StructureNode *resultsOf = nullptr; // the circuit a result node leaves
+        bool reorder = false;
+    };
+    auto before = std::make_shared<Before>();
+    SubtreeMoveHooks hooks;
+    hooks.beforeMove = [before, &source, &target](StructureNode &item, StructureNode &to) {
+        before->oldBoard = circuitBoard(&item);
+        before->resultsOf = isMeasurementType(item.item.Type) ? item.parent() : nullptr;
+        before->reorder = &source == &target && isCircuitType(item.item.Type)
+            && before->oldBoard == (to.item.Type == ItemType::Block ? &to : circuitBoard(&to));
+        if (!before->reorder)
+            proReportItemsLeaving(&item);
+    };
+    hooks.afterMove = [before, &ctx, &source, &target](StructureNode &moved) {
+        if (before->reorder && before->oldBoard)
+            SortCircuitRows(target.structure.tree, *before->oldBoard);
+        else
+            proReportItemsArrived(ctx, target, &moved);
+        if (before->resultsOf && source.structure.tree.contains(before->resultsOf))
+            proReportResultsChanged(ctx, source, before->resultsOf);
+    };
+    return hooks;
 }
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #pragma once
 // What the German report needs to read measured values of a document: the result decoder's
 // current result with the program's texts and the document's firmware variant.
+#include "core/document/SubtreeMove.h"
 #include "core/results/ResultDecoder.h"
 
 namespace dv {
@@ -31,5 +32,9 @@ void proReportItemsLeaving(StructureNode *leaving);
 void proReportResultsChanged(const AppContext &ctx, Document &doc, StructureNode *circuit);
 // An item below an Object was renamed.
 void proReportRenamed(StructureNode *renamed);
+// A drop of a subtree from source into target (the same document or another): a circuit that
+// stays on its board only changes places among the board's rows; anything else leaves its old
+// report and enters the new one, and a result node that went refreshes the circuit it left.
+SubtreeMoveHooks proReportMoveHooks(const AppContext &ctx, Document &source, Document &target);
 
 } // namespace dv

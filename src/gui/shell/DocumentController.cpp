@@ -120,7 +120,7 @@ DocumentWindow *DocumentController::makeDocumentWindow(const QString &path, cons
     const int offset = cascadeOffset(m_openDocumentCount, step, size, area);
     ++m_openDocumentCount;
     ++m_windowCounter;
-    auto *doc = new DocumentWindow(m_ctx, m_main, m_windowCounter, path);
+    auto *doc = new DocumentWindow(m_ctx, m_main.documentHost(), m_windowCounter, path);
     QMdiSubWindow *sub = m_mdi->addSubWindow(doc);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // "[*]": the title shows the modified mark.

@@ -3,8 +3,8 @@
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
 #include "core/table/ClipboardBuffer.h"
-#include "DocumentController.h"
-#include "InstrumentCommands.h"
+#include "MainWindowDocumentHost.h"
+#include "core/document/RecentFiles.h"
 #include "core/i18n/TextCodeTable.h"
 
 #include <QHash>
@@ -68,6 +68,8 @@ public:
 
     // The instrument commands, the model menu and the link (InstrumentCommands).
     InstrumentCommands &instrumentCommands() { return *m_instrument; }
+    // What the document windows see of this window.
+    DocumentHost &documentHost() { return m_documentHost; }
 
     // Documents: the document commands and the open document windows (DocumentController).
     DocumentController &documentController() { return *m_documents; }
@@ -205,6 +207,8 @@ private:
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;
     ArchiveFoldersDialog *m_archiveFoldersDialog = nullptr;
+    // What the document windows see of this window.
+    MainWindowDocumentHost m_documentHost{*this};
 };
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 
 #include "core/document/Attachments.h"
+#include "core/document/SubtreeMove.h"
 #include "core/graphs/ItemGraphs.h"
 #include "core/names/StructureNames.h"
 #include "gui/results/ResultsPanel.h"
@@ -11,8 +12,8 @@
 #include "core/results/ResultDecoder.h"
 #include "core/app/AppContext.h"
 #include "print/Icons.h"
-#include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxes.h"
+#include "DocumentHost.h"
 #include "core/structure/ItemType.h"
 #include "SettingsPanel.h"
 #include "StructureCommands.h"
@@ -20,20 +21,17 @@
 #include "StructureTreeView.h"
 #include "core/structure/TreeEditing.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -55,18 +53,11 @@ bool renameRefreshesReport(const StructureNode *n)
             return true;
     return false;
 }
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 } // namespace
 
-DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag, const QString &path,
+DocumentWindow::DocumentWindow(AppContext &ctx, DocumentHost &host, int windowTag, const QString &path,
                                QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_main(main), m_windowTag(windowTag)
+    : QWidget(parent), m_ctx(ctx), m_host(host), m_windowTag(windowTag)
 {
     setObjectName(QStringLiteral("frmChildForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,10 +80,7 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->header()->setStretchLastSection(true);
-    m_tree->setReorderModeSource([this] {
-        QAction *a = m_main.action(QStringLiteral("tbnMoveUpDn"));
-        return a && a->isChecked();
-    });
+    m_tree->setReorderModeSource([this] { return m_host.reorderMode(); });
     m_tree->setDropHandler([this](StructureTreeView *view, StructureNode *source, StructureNode *target, bool execute) {
         DocumentWindow *sourceWindow = nullptr;
         for (QWidget *w = view; w && !sourceWindow; w = w->parentWidget())
@@ -106,9 +94,9 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     leftLayout->addWidget(m_settings);
     m_settings->hide();
 
-    m_results = new ResultsPanel(ctx, m_doc, main.clipboardBuffer(), m_splitter);
+    m_results = new ResultsPanel(ctx, m_doc, host.clipboardBuffer(), m_splitter);
     m_results->watch(m_model, [this] { return selectedNode(); });
-    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_main.updateMainControls(); });
+    connect(m_results, &ResultsPanel::focusChanged, this, [this] { m_host.controlsChanged(); });
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_results);
     m_splitter->setStretchFactor(0, 1);
@@ -146,7 +134,7 @@ DocumentWindow::DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag,
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
         m_doc.modified = !m_undo->isClean();
         updateModifiedMark();
-        m_main.updateMainControls();
+        m_host.controlsChanged();
     });
 }
 
@@ -158,7 +146,7 @@ void DocumentWindow::setModified(bool on)
     else
         m_undo->setClean();
     updateModifiedMark();
-    m_main.updateMainControls(); // the frame's title shows the mark too
+    m_host.controlsChanged(); // the frame's title shows the mark too
 }
 
 void DocumentWindow::updateModifiedMark()
@@ -215,7 +203,7 @@ void DocumentWindow::showUndoStep(StructureNode *select)
 
 void DocumentWindow::itemRenamedBack(StructureNode *node)
 {
-    if (StructureNames *names = m_main.structureNames())
+    if (StructureNames *names = m_host.structureNames())
         names->adoptTypedName(node->item.Type, node->item.Name);
     if (m_doc.structure.hasAttachmentFolder && node->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, node->item.ID, node->item.Name); // file errors are not reported
@@ -243,13 +231,13 @@ void DocumentWindow::discard()
 void DocumentWindow::changed()
 {
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
-    m_main.updateMainControls();
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
+    m_host.controlsChanged();
 }
 
 void DocumentWindow::loadValueLists()
 {
-    if (StructureNames *names = m_main.structureNames())
+    if (StructureNames *names = m_host.structureNames())
         m_settings->loadValueLists([names](const QString &section) { return names->valueList(section); });
 }
 
@@ -346,7 +334,7 @@ bool DocumentWindow::hasObjectItems() const
 ItemTemplateSource DocumentWindow::templateSource() const
 {
     ItemTemplateSource src;
-    StructureNames *names = m_main.structureNames();
+    StructureNames *names = m_host.structureNames();
     for (int type : allItemTypes()) {
         if (names && !itemNameListKey(type).isEmpty()) {
             src.currentNames.insert(type, names->currentName(type));
@@ -360,7 +348,7 @@ ItemTemplateSource DocumentWindow::templateSource() const
 QStringList DocumentWindow::nameBoxList(int type) const
 {
     QStringList list;
-    StructureNames *names = m_main.structureNames();
+    StructureNames *names = m_host.structureNames();
     if (names && names->hasBox(type)) {
         list = names->nameList(type);
     } else {
@@ -489,105 +477,56 @@ void DocumentWindow::redefineAll()
 
 bool DocumentWindow::handleDrop(DocumentWindow *sourceWindow, StructureNode *source, StructureNode *target, bool execute)
 {
-    const DropMode mode = m_main.action(QStringLiteral("tbnMoveUpDn"))->isChecked() ? DropMode::Reorder : DropMode::Move;
-    const DropCheck check = checkDrop(source, target, mode);
+    const DropMode mode = m_host.reorderMode() ? DropMode::Reorder : DropMode::Move;
+    Document &from = sourceWindow->m_doc;
+    const DropCheck check = checkSubtreeMove(from, source, m_doc, target, mode);
     if (check == DropCheck::NotAllowed)
-        return false;
-    // Attached files can only follow into a document that has a folder for them.
-    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder && !m_doc.hasFile
-        && subtreeHasAttachments(sourceWindow->m_doc, source))
         return false;
     if (!execute)
         return true;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pause(300);
-    QApplication::restoreOverrideCursor();
-    // Nothing should have changed meanwhile, but the check is cheap.
-    if (!sourceWindow->m_doc.structure.tree.contains(source) || !m_doc.structure.tree.contains(target)
-        || checkDrop(source, target, mode) != check)
-        return false;
+    // From the check to the move nothing returns to an event loop, so no timer or queued call can
+    // change either tree in between.
     if (check == DropCheck::TooDeep) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return false;
     }
-    // Remember the IDs the items had in the source document, for their attachment files.
-    QList<qint32> oldIds;
-    std::function<void(const StructureNode *)> collect = [&](const StructureNode *n) {
-        oldIds << n->item.ID;
-        for (int i = 0; i < n->childCount(); ++i)
-            collect(n->child(i));
-    };
-    collect(source);
     // Undo steps: a move within this document; or, between documents, a removal there and an
     // insertion here, one step that both histories share.
     StructureNode *oldParent = source->parent();
     const int oldRow = source->row();
     const bool within = sourceWindow == this;
     std::unique_ptr<SubtreeCommand> removal;
-    const qint32 sourceIds = sourceWindow->m_doc.structure.LastItemId;
+    const qint32 sourceIds = from.structure.LastItemId;
     if (!within)
         removal = std::make_unique<SubtreeCommand>(*sourceWindow, SubtreeCommand::Removed, *source, sourceIds, sourceIds, true);
     const qint32 idsBefore = m_doc.structure.LastItemId;
-    // The German report: a circuit that stays on its board only changes places among the rows;
-    // anything else leaves its old report and enters the new one.
-    StructureNode *oldBoard = circuitBoard(source);
-    StructureNode *resultsOf = isMeasurementType(source->item.Type) ? source->parent() : nullptr;
-    const bool reorder = sourceWindow == this && isCircuitType(source->item.Type)
-        && oldBoard == (target->item.Type == ItemType::Block ? target : circuitBoard(target));
-    if (!reorder)
-        proReportItemsLeaving(source);
-    const DropOutcome out = dropSubtree(sourceWindow->m_doc.structure, source, m_doc.structure, target, mode);
-    if (out.check != DropCheck::Accepted)
+    const SubtreeMove moved = moveSubtree(from, source, m_doc, target, mode, proReportMoveHooks(m_ctx, from, m_doc));
+    if (moved.check != DropCheck::Accepted)
         return false;
-    if (reorder && oldBoard)
-        SortCircuitRows(m_doc.structure.tree, *oldBoard);
-    else
-        proReportItemsArrived(m_ctx, m_doc, out.node);
-    if (resultsOf && sourceWindow->m_doc.structure.tree.contains(resultsOf))
-        proReportResultsChanged(m_ctx, sourceWindow->m_doc, resultsOf);
-    if (sourceWindow != this) {
-        // Arrived items take this document's marks; moved files mark them again below.
-        const int mark = m_doc.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
-        std::function<void(StructureNode *)> remark = [&](StructureNode *n) {
-            n->stateImage = mark;
-            for (int c = 0; c < n->childCount(); ++c)
-                remark(n->child(c));
-        };
-        remark(out.node);
-    }
-    bool filesMoved = false;
-    if (sourceWindow != this && sourceWindow->m_doc.structure.hasAttachmentFolder) {
-        QList<QPair<qint32, StructureNode *>> arrived;
-        int i = 0;
-        std::function<void(StructureNode *)> pair = [&](StructureNode *n) {
-            arrived.append({oldIds.value(i++), n});
-            for (int c = 0; c < n->childCount(); ++c)
-                pair(n->child(c));
-        };
-        pair(out.node);
-        filesMoved = takeAttachments(sourceWindow, arrived);
-    }
-    if (filesMoved) {
+    if (moved.filesMoved)
+        updateAttachmentLook();
+    if (!moved.attachmentErrors.isEmpty())
+        warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + moved.attachmentErrors.join(u'\n'));
+    if (moved.filesMoved) {
         // Files moved on disk do not move back on an undo; the histories before the drop go.
         for (DocumentWindow *w : {sourceWindow, this}) {
             w->forgetUndoHistory();
             w->setModified(true);
         }
     } else if (within) {
-        pushEdit(new MoveCommand(*this, *out.node, *oldParent, oldRow));
+        pushEdit(new MoveCommand(*this, *moved.node, *oldParent, oldRow));
     } else {
         // One step in both histories: undone in either window, the subtree goes back.
         const auto [atSource, atTarget] = CrossMoveCommand::make(
             *sourceWindow, std::move(removal), *this,
-            std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Inserted, *out.node, idsBefore, m_doc.structure.LastItemId, true));
+            std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Inserted, *moved.node, idsBefore, m_doc.structure.LastItemId, true));
         sourceWindow->pushEdit(atSource);
         pushEdit(atTarget);
     }
     m_tree->expand(m_model->indexOf(target));
     if (sourceWindow != this)
         sourceWindow->selectionChanged();
-    selectNode(out.node);
+    selectNode(moved.node);
     selectionChanged();
     return true;
 }
@@ -625,30 +564,6 @@ bool DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
     return removed;
 }
 
-bool DocumentWindow::takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived)
-{
-    QList<AttachmentMove> moves;
-    for (const auto &[oldId, node] : arrived)
-        if (!ListAttachments(from->attachmentFolder(), oldId).isEmpty())
-            moves.append({oldId, node->item.ID, node->item.Name});
-    QStringList errors;
-    const bool moved = !moves.isEmpty() && moveAttachments(from->m_doc, m_doc, moves, &errors);
-    if (!errors.isEmpty())
-        warnUser(this, m_ctx.text("msgAttachNotMoved_35") + u'\n' + errors.join(u'\n'));
-    if (!moved)
-        return false;
-    if (!m_doc.structure.hasAttachmentFolder) {
-        m_doc.structure.hasAttachmentFolder = true;
-        m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = kNoAttachmentsImage; });
-    }
-    for (const auto &[oldId, node] : arrived)
-        for (const AttachmentMove &m : std::as_const(moves))
-            if (m.newId == node->item.ID)
-                node->stateImage = kHasAttachmentsImage;
-    updateAttachmentLook();
-    return true;
-}
-
 void DocumentWindow::showContextMenu(const QPoint &pos)
 {
     StructureNode *n = m_tree->nodeAt(pos);
@@ -656,13 +571,9 @@ void DocumentWindow::showContextMenu(const QPoint &pos)
         selectNode(n);
     n = selectedNode();
     QMenu menu(this);
-    QMenu *add = menu.addMenu(m_main.action(QStringLiteral("mmStructAddItem"))->text());
+    QMenu *add = menu.addMenu(m_host.addItemMenuTitle());
     add->setObjectName(QStringLiteral("pmAddItem"));
-    for (QAction *a : m_main.addItemActions()) {
-        if (a->parent() != &m_main || !a->isVisible() || a->objectName().startsWith(QStringLiteral("tbn")))
-            continue;
-        add->addAction(a);
-    }
+    add->addActions(m_host.addItemMenuEntries());
     QAction *del = menu.addAction(m_ctx.text("pmDelete_15"), this, &DocumentWindow::deleteSelectedItem);
     del->setObjectName(QStringLiteral("pmDelete"));
     del->setEnabled(n && !n->isRoot());
@@ -695,10 +606,10 @@ void DocumentWindow::selectionChanged()
     ++m_editSession;
     m_tree->setDraggingEnabled(false);
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
     m_settings->showItem(n, n ? nameBoxList(n->item.Type) : QStringList());
     m_results->showItem(selectedNode());
-    m_main.updateMainControls();
+    m_host.controlsChanged();
     m_tree->setDraggingEnabled(true);
 }
 
@@ -723,7 +634,7 @@ void DocumentWindow::nameEditingFinished()
         return;
     // Only a committed name that equals a list entry becomes the base name of new items; what the
     // completer proposed while the user was typing never does.
-    if (StructureNames *names = m_main.structureNames(); names && !isMeasurementType(n->item.Type))
+    if (StructureNames *names = m_host.structureNames(); names && !isMeasurementType(n->item.Type))
         names->adoptTypedName(n->item.Type, n->item.Name);
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
@@ -735,7 +646,7 @@ void DocumentWindow::nameEditingFinished()
 void DocumentWindow::activated()
 {
     const StructureNode *n = selectedNode();
-    m_main.updateAddItemControls(n ? n->item.Type : -1);
+    m_host.selectedTypeChanged(n ? n->item.Type : -1);
     m_saveAsCancelled = false;
 }
 
@@ -753,7 +664,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_discarding) {
         event->accept();
-        m_main.documentController().documentClosed(this);
+        m_host.documentClosed(*this);
         return;
     }
     const QString caption = m_ctx.text("mbcConfirmation_20");
@@ -766,7 +677,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         }
         if (answer == QMessageBox::Yes) {
             // A cancelled or failed save keeps the window, so nothing is lost.
-            if (!m_main.documentController().saveDocument(this)) {
+            if (!m_host.saveDocument(*this)) {
                 m_saveAsCancelled = false;
                 event->ignore();
                 return;
@@ -779,13 +690,13 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
     }
     if (m_doc.modified) {
         const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"), buttons});
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_main.documentController().saveDocument(this))) {
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_host.saveDocument(*this))) {
             event->ignore();
             return;
         }
     }
     event->accept();
-    m_main.documentController().documentClosed(this);
+    m_host.documentClosed(*this);
 }
 
 } // namespace dv

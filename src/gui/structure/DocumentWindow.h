@@ -15,7 +15,7 @@ class QUndoStack;
 namespace dv {
 
 class AppContext;
-class MainWindow;
+class DocumentHost;
 class ResultsPanel;
 class SettingsPanel;
 class StructureItemModel;
@@ -25,7 +25,7 @@ class DocumentWindow : public QWidget
 {
     Q_OBJECT
 public:
-    DocumentWindow(AppContext &ctx, MainWindow &main, int windowTag, const QString &path,
+    DocumentWindow(AppContext &ctx, DocumentHost &host, int windowTag, const QString &path,
                    QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
@@ -104,7 +104,7 @@ public:
     // Closes the window without any question (a window that never held a document).
     void discard();
 
-    // The main window made this the active document.
+    // The host made this the active document.
     void activated();
 
 protected:
@@ -117,7 +117,7 @@ private:
     ItemTemplateSource templateSource() const;
     QStringList nameBoxList(int type) const;
     QString askSaveQuestion(const char *key) const;
-    void changed(); // refreshes the main window's controls after an edit
+    void changed(); // the host's controls follow an edit
     void pushEdit(QUndoCommand *command);
     // Edits of files on disk cannot be undone; the history before them goes.
     void forgetUndoHistory();
@@ -129,12 +129,9 @@ private:
     void updateAttachmentLook();
     // Returns whether files went.
     bool deleteAttachmentsOf(const StructureNode *node);
-    // Moves the attachment files of items that arrived from another document.
-    // Returns whether files moved.
-    bool takeAttachments(DocumentWindow *from, const QList<QPair<qint32, StructureNode *>> &arrived);
 
     AppContext &m_ctx;
-    MainWindow &m_main;
+    DocumentHost &m_host;
     Document m_doc;
     StructureItemModel *m_model = nullptr;
     QSplitter *m_splitter = nullptr;
