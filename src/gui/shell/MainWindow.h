@@ -1,10 +1,12 @@
 #pragma once
-// The program's frame (TfrmMainForm): menus, toolbars, the instrument model menu and the area in
-// which document windows open. It owns the state every other part reads: the checked model and
-// its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
+// The program's frame (TfrmMainForm): menus, toolbars and the area in which document windows open.
+// It owns the document commands (DocumentController), the instrument commands with the model menu
+// (InstrumentCommands), the text-code table and the copy buffer, and it is the one place that
+// sets which commands are enabled (updateMainControls, from the core's commandStates).
 #include "core/table/ClipboardBuffer.h"
+#include "DocumentController.h"
+#include "InstrumentCommands.h"
 #include "MainWindowDocumentHost.h"
-#include "core/document/RecentFiles.h"
 #include "core/i18n/TextCodeTable.h"
 
 #include <QHash>
