@@ -25,16 +25,4 @@ DocumentVersionTraits documentVersionTraits(int version)
             among(kWithGraphString, version)};
 }
 
-QList<int> documentVersionLines(bool germanReport, bool extendedCertificates)
-{
-    QList<int> lines;
-    if (germanReport)
-        lines << 7;
-    if (extendedCertificates)
-        lines << 36;
-    if (lines.isEmpty())
-        lines << 34;
-    return lines;
-}
-
 } // namespace dv
