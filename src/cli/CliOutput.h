@@ -36,8 +36,6 @@ public:
     explicit OutputTarget(const QString &given);
 
     QString name() const { return m_given; }   // as given, for messages
-    // A regular file (or a new one) that is replaced whole.
-    bool replacesFile() const { return m_kind == Kind::File; }
     // The file that is replaced: the given name, or the target of a symbolic link.
     QString filePath() const { return m_path; }
 

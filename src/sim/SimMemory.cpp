@@ -151,14 +151,6 @@ int SimMemory::storeObject(int parentId, int code, const QString &name, const QB
     return id;
 }
 
-bool SimMemory::storeResult(SimResult result)
-{
-    if (!find(result.locationId))
-        return false;
-    results << std::move(result);
-    return true;
-}
-
 int SimMemory::measure(const QByteArray &dateTime)
 {
     const QList<QByteArray> dt = dateTime.split(';');

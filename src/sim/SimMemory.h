@@ -65,8 +65,6 @@ public:
     // Older upload: stores a location under parentId (-1: at the top) as its next child; returns
     // the new ID, 0 when the parent does not exist.
     int storeObject(int parentId, int code, const QString &name, const QByteArray &settings = {});
-    // Stores a result under a location; false when the location does not exist.
-    bool storeResult(SimResult result);
 
     // "Measures" on the stored structure: plausible results of several functions under each
     // location that ends a branch (circuits, sockets, fuses without sub-locations ...), dated

@@ -153,7 +153,6 @@ private:
         throw Abort{{ReadProblem::NotANumber, m_lines.lineNumber(), m_currentLine, {}}};
     }
     bool readHeader(); // false: the file ended before the structure
-    void readNumbered(std::initializer_list<std::pair<QString *, int>>, int count);
     bool readItemRecord(TStructItemData &item, bool *terminated);
     void readGermanKey(TStructItemData &item, const QString &line);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace dv {
 namespace {
@@ -23,18 +24,6 @@ DocumentVersionTraits documentVersionTraits(int version)
 {
     return {among(kWithComments, version), among(kWithCommentLists, version), among(kWithGermanReport, version),
             among(kWithGraphString, version)};
-}
-
-QList<int> documentVersionLines(bool germanReport, bool extendedCertificates)
-{
-    QList<int> lines;
-    if (germanReport)
-        lines << 7;
-    if (extendedCertificates)
-        lines << 36;
-    if (lines.isEmpty())
-        lines << 34;
-    return lines;
 }
 
 } // namespace dv

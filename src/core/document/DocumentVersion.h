@@ -1,7 +1,6 @@
 #pragma once
 // What a document version carries. The version number is an edition code, not a sequence, so
 // each property is a list of versions.
-#include <QList>
 
 namespace dv {
 
@@ -14,9 +13,5 @@ struct DocumentVersionTraits
 };
 
 DocumentVersionTraits documentVersionTraits(int version);
-
-// The version lines an edition writes: 7 with the German PRO report, 36 with the extended
-// certificate options, both in that order when both are on.
-QList<int> documentVersionLines(bool germanReport, bool extendedCertificates);
 
 } // namespace dv

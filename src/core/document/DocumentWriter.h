@@ -14,7 +14,7 @@ namespace dv {
 
 struct WriteOptions
 {
-    // The version lines to write; this edition writes 7 (documentVersionLines).
+    // The version lines to write; this edition writes 7.
     QList<int> versionLines = {7};
     // Added to every written ID (and so to every PID and BID): a save that renumbers attachment
     // files writes the document once under IDs that no file or item uses yet.

@@ -12,15 +12,6 @@ DownloadPath PathOfModel(const QString &key)
     return m ? m->download : DownloadPath::None;
 }
 
-LinkFamily FamilyOfPath(DownloadPath path)
-{
-    switch (path) {
-    case DownloadPath::Framed: return LinkFamily::B;
-    case DownloadPath::SingleChar: return LinkFamily::C;
-    default: return LinkFamily::A;
-    }
-}
-
 bool ModelBelongsToKey(const QString &modelName, const QString &key)
 {
     return !key.isEmpty() && MatchReportedModel(modelName, MatchUse::Transfer).key == key;

@@ -18,7 +18,6 @@
 namespace dv {
 
 DownloadPath PathOfModel(const QString &modelKey);
-LinkFamily FamilyOfPath(DownloadPath path);
 // Whether the reported model name belongs to the model key (the names a transfer accepts for
 // it in the reported-name table).
 bool ModelBelongsToKey(const QString &modelName, const QString &modelKey);

@@ -35,7 +35,6 @@ public:
 
     // "Cancel AF": stops the search at its next probe. Safe from another thread.
     void requestCancel() { m_cancel = true; }
-    bool cancelRequested() const { return m_cancel; }
 
     // The trace of the last search, one line per open, probe and examined answer.
     QStringList trace() const { return m_trace; }

@@ -50,7 +50,6 @@ public:
     const InstrumentData &instrument() const { return m_instrument; }
     // The receive buffer of block reads.
     const QByteArray &buffer() const { return m_buffer; }
-    QByteArray lastReply() const { return m_lastReply; }
 
     // While a transfer runs, no other command may start.
     bool transferRunning() const { return m_transfer; }

@@ -17,6 +17,4 @@ inline bool isOk(LinkStatus s) { return s == LinkStatus::Ok; }
 // Worth another try: the instrument may answer the next request.
 inline bool isRetryable(LinkStatus s) { return s == LinkStatus::Timeout || s == LinkStatus::ProtocolError; }
 
-const char *linkStatusName(LinkStatus s);
-
 } // namespace dv

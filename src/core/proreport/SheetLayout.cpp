@@ -96,7 +96,6 @@ public:
         add(ElementKind::Frame, 0, QRectF(x, y, w, h), {}, {}, 0, flags);
     }
     void hline(double x, double y, double w, int flags = 0) { add(ElementKind::Line, 0, QRectF(x, y, w, 0), {}, {}, 0, flags); }
-    void vline(double x, double y, double h, int flags = 0) { add(ElementKind::Line, 0, QRectF(x, y, 0, h), {}, {}, 0, flags); }
     void band(double x, double y, double w, const QString &t, double h = 4.6)
     {
         add(ElementKind::Band, 0, QRectF(x, y, w, h), QStringLiteral("reBlatt%1_%2").arg(m_sheet).arg(++m_texts), t,

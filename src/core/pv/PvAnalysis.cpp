@@ -241,11 +241,6 @@ int numberOr(const QString &text, int fallback)
 
 } // namespace
 
-QString pvAnalysisModeWord(PvAnalysisMode mode)
-{
-    return mode == PvAnalysisMode::Panel ? QStringLiteral("Panel_Analyse") : QStringLiteral("UI_Analyse");
-}
-
 QString pvAnalysisFileName(PvAnalysisMode mode)
 {
     return mode == PvAnalysisMode::Panel ? QStringLiteral("Panel_Analyse.txt") : QStringLiteral("IV_Analyse.txt");

@@ -11,9 +11,8 @@ struct Document;
 struct TStructItemData;
 class ResultTexts;
 
-// The two analyses and their mode words.
+// The two analyses and their files.
 enum class PvAnalysisMode { CurrentVoltage, Panel };
-QString pvAnalysisModeWord(PvAnalysisMode mode); // "UI_Analyse", "Panel_Analyse"
 QString pvAnalysisFileName(PvAnalysisMode mode); // "IV_Analyse.txt", "Panel_Analyse.txt"
 
 // A value text as a plain number in the base unit: "2.5k" with "Ohm" gives "2500", "<0.1" with

@@ -64,7 +64,6 @@ void SplitUnitPrefix(TResultValue &target, const QString &received);
 
 // The unit class of a function code and the base units of a sub-record for it.
 int unitClassForCode(int code);
-bool hasUnitTable(int unitClass);
 void FillUnits(TFunct &record, int unitClass, const ResultTexts &texts);
 
 } // namespace dv

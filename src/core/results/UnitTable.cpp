@@ -89,11 +89,6 @@ int unitClassForCode(int code)
     return code;
 }
 
-bool hasUnitTable(int unitClass)
-{
-    return unitTable().contains(unitClass);
-}
-
 void FillUnits(TFunct &record, int unitClass, const ResultTexts &texts)
 {
     const auto it = unitTable().constFind(unitClass);

@@ -38,8 +38,6 @@ public:
 
     // Whether the line was closed because the device vanished or the peer hung up.
     bool lost() const { return m_lost; }
-    // How long a poll waits for the first byte when none is waiting (ms).
-    void setPollWait(int ms) { m_pollWait = ms; }
 
     // The ports the system lists, as the port list shows them ("COM3" on Windows,
     // "/dev/ttyUSB0" elsewhere). Pseudo-terminals are not listed; they are added by path.
@@ -55,7 +53,7 @@ private:
     QString m_error;
     PortDiagnosis m_failure;
     bool m_lost = false;
-    int m_pollWait = 2;
+    int m_pollWait = 2; // how long a poll waits for the first byte when none is waiting (ms)
 };
 
 } // namespace dv

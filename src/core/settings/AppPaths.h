@@ -21,8 +21,6 @@ public:
 
     bool isPortable() const { return m_portable; }
     QString exeDir() const { return m_exeDir; }
-    QString dataDir() const { return m_dataDir; }
-    QString writableDir() const { return m_writableDir; }
 
     // A read-only data file (main INI, language file, help file).
     QString dataFile(const QString &name) const;

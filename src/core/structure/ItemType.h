@@ -78,6 +78,7 @@ bool isMeasurementType(int type);
 bool isUserAddableType(int type);
 // Types an item may be changed into.
 bool isTypeChangeTarget(int type);
+// Types whose electrical settings can be edited (Object, Block, Fuse, RCD).
 bool hasItemSettings(int type);
 // The type's name-list section ("FUSE"), empty when it has none.
 QString itemNameListKey(int type);

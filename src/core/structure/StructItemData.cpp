@@ -143,12 +143,6 @@ void TOpaqueProtocolData::setCreated(bool created)
         m_data.reset();
 }
 
-void TOpaqueProtocolData::setPayload(const QByteArray &payload)
-{
-    m_data.edit().Payload = payload;
-    if (m_data.get() == Data())
-        m_data.reset();
-}
 
 QString &TStructItemData::setting(ItemSetting s)
 {

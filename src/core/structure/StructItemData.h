@@ -49,21 +49,6 @@ struct TProtocolData_DE
     QString deviceCell(int row, int column) const;
     void setDeviceCell(int row, int column, const QString &text);
 
-    void clearDeviceArr()
-    {
-        if (m_entries.isSet())
-            m_entries.edit().device.clear();
-    }
-    void clearEditTexts()
-    {
-        if (m_entries.isSet())
-            m_entries.edit().edits.clear();
-    }
-    void clearCheckFlags()
-    {
-        if (m_entries.isSet())
-            m_entries.edit().checks.clear();
-    }
     // Texts, flags, rows and the created mark; what a new item must not inherit.
     void clearEntries();
 
@@ -88,9 +73,7 @@ class TOpaqueProtocolData
 {
 public:
     bool created() const { return m_data.get().Created; }
-    QByteArray payload() const { return m_data.get().Payload; }
     void setCreated(bool created);
-    void setPayload(const QByteArray &payload);
 
     friend bool operator==(const TOpaqueProtocolData &, const TOpaqueProtocolData &) = default;
 
@@ -98,7 +81,6 @@ private:
     struct Data
     {
         bool Created = false;
-        QByteArray Payload;
         friend bool operator==(const Data &, const Data &) = default;
     };
     HeapValue<Data> m_data;

@@ -10,7 +10,6 @@ namespace dv {
 class ClipboardBuffer
 {
 public:
-    static constexpr int kCapacity = 120500;
     static constexpr int kStopAbove = 120010;
     static constexpr int kFullAt = 120001;
 
@@ -19,9 +18,6 @@ public:
     bool append(const QByteArray &text);
     const QByteArray &bytes() const { return m_bytes; }
     int size() const { return int(m_bytes.size()); }
-    // The text for the system clipboard: the buffer up to its first 0x00 (there is none: zeros
-    // are escaped), decoded by the caller.
-    QByteArray publishable() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;

@@ -108,10 +108,4 @@ const SymbolInfo *symbolByImage(const QString &image)
     return nullptr;
 }
 
-const SymbolInfo *symbolTable(int *count)
-{
-    *count = int(std::size(kSymbols));
-    return kSymbols;
-}
-
 } // namespace dv

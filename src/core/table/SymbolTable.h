@@ -25,7 +25,5 @@ const SymbolInfo *symbolInfo(int code);
 QString symbolClipText(const SymbolInfo &s, const ResultTexts &texts);
 // The first entry drawn as the named picture; nullptr when none.
 const SymbolInfo *symbolByImage(const QString &image);
-// Every entry, in code order (for tests and the picture check).
-const SymbolInfo *symbolTable(int *count);
 
 } // namespace dv

@@ -218,12 +218,6 @@ void IniFile::setEntries(const QByteArray &sectionName, const QList<std::pair<QB
     s->entries = std::move(fresh);
 }
 
-void IniFile::removeKey(const QByteArray &sectionName, const QByteArray &key)
-{
-    if (Section *s = findSection(sectionName))
-        s->entries.removeIf([&](const Entry &e) { return e.isEntry && sameName(e.key, key); });
-}
-
 void IniFile::clearSection(const QByteArray &sectionName)
 {
     if (Section *s = findSection(sectionName))

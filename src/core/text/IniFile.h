@@ -58,7 +58,6 @@ public:
     // Replaces the section's entries with these, in order (a repeated key keeps its first
     // value), before the comment and blank lines the section holds; creates it when missing.
     void setEntries(const QByteArray &section, const QList<std::pair<QByteArray, QByteArray>> &entries);
-    void removeKey(const QByteArray &section, const QByteArray &key);
     // Drops all entries of a section but keeps its place; creates it when missing.
     void clearSection(const QByteArray &section);
     void removeSection(const QByteArray &section);

@@ -35,7 +35,6 @@ public:
     void cancelIndexing();
     bool isIndexing() const { return m_job != 0; }
 
-    QListWidget *folderList() const { return m_folders; }
     QListWidget *skippedList() const { return m_skipped; }
     QString reportText() const;
 

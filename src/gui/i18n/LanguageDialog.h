@@ -19,11 +19,8 @@ class LanguageDialog : public QDialog
 public:
     explicit LanguageDialog(AppContext &ctx, QWidget *parent = nullptr);
 
-    const LanguageChoices &choices() const { return m_choices; }
     int selectedIndex() const;
     void setSelectedIndex(int index);
-    // Whether the main INI described the language in use when the dialog was built.
-    bool currentLanguageDescribed() const { return m_choices.currentDescribed; }
 
     // Shows the dialog and stores the choice; true when the language for the next start changed.
     bool runAndApply();

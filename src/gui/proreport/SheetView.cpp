@@ -226,7 +226,6 @@ bool SheetView::boxChecked(int box) const
     return cb && cb->isChecked();
 }
 
-void SheetView::setPageText(const QString &text) { setField(pageField(m_layout->kind), text); }
 QString SheetView::pageText() const { return fieldText(pageField(m_layout->kind)); }
 
 void SheetView::setLogo(const QImage &logo)

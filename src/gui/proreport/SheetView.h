@@ -22,14 +22,12 @@ public:
     const SheetLayout &layout() const { return *m_layout; }
     // Sheet 1 switches between the ZVEH and the ÖVE form; the fields stay.
     void setLayout(const SheetLayout &layout);
-    double pixelsPerMm() const { return m_dpm; }
 
     // Loading a sheet: no signals.
     void setField(int field, const QString &text);
     QString fieldText(int field) const;
     void setBox(int box, bool checked);
     bool boxChecked(int box) const;
-    void setPageText(const QString &text);
     QString pageText() const;
     void setLogo(const QImage &logo);
     // The board the sheet belongs to, named under the title of the installation sheet.

@@ -260,11 +260,6 @@ QDate HeaderDialog::reportDate() const
     return m_date->date();
 }
 
-void HeaderDialog::setReportDate(const QDate &date)
-{
-    m_date->setDate(date);
-}
-
 void HeaderDialog::beep()
 {
     ++m_beeps;

@@ -35,7 +35,6 @@ public:
 
     // The date the reports print ("qrlTestDate_30"); today when the dialog was made.
     QDate reportDate() const;
-    void setReportDate(const QDate &date);
 
     QString logoPath() const { return m_logoPath; }
     QImage logo() const { return m_logo; }

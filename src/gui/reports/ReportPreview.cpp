@@ -25,11 +25,6 @@ void preparePrinter(QPrinter &printer, const PageSetup &setup)
     printer.setPageLayout(setup.pageLayout());
 }
 
-int printReport(QPrinter &printer, const PageSetup &setup, const ReportBuilder &build)
-{
-    return renderReport(printer, setup, build);
-}
-
 QPrintPreviewDialog *makeReportPreview(QPrinter &printer, QWidget *parent, const QString &title, const PageSetup &setup,
                                        const ReportBuilder &build)
 {

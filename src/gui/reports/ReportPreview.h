@@ -22,9 +22,6 @@ QPrintPreviewDialog *makeReportPreview(QPrinter &printer, QWidget *parent, const
 // Opens the preview modally. Returns when the user closes it.
 void showReportPreview(QWidget *parent, const QString &title, const PageSetup &setup, const ReportBuilder &build);
 
-// Prints straight to printer (after preparePrinter); the number of pages or -1.
-int printReport(QPrinter &printer, const PageSetup &setup, const ReportBuilder &build);
-
 // Tests replace the modal preview: the hook receives what the preview would show.
 using ReportPreviewHook = std::function<void(const QString &title, const PageSetup &, const ReportBuilder &)>;
 void setReportPreviewHook(ReportPreviewHook hook);

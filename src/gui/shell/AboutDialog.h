@@ -18,7 +18,6 @@ public:
 
     explicit AboutDialog(AppContext &ctx, QWidget *parent = nullptr);
 
-    QLabel *webLabel() const { return m_web; }
     QLabel *mailLabel() const { return m_mail; }
     // Opens a link the way a click does; tests replace the opener.
     void openLink(QLabel *label, const QString &url);

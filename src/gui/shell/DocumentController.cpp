@@ -234,10 +234,8 @@ bool DocumentController::saveDocumentAs(DocumentWindow *doc)
             preset = QDir(m_initialFolder).filePath(name + QStringLiteral(".TSR"));
     }
     const QString path = askFileName(true, preset);
-    if (path.isEmpty()) {
-        doc->setSaveAsCancelled(true);
+    if (path.isEmpty())
         return false;
-    }
     return storeDocument(doc, path);
 }
 

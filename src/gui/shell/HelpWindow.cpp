@@ -51,7 +51,6 @@ void HelpWindow::load()
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         m_browser->setHtml(QStringLiteral("<p>") + m_ctx.text("msgHelpMissing_35").toHtmlEscaped()
                            + QStringLiteral("</p><p><code>") + path.toHtmlEscaped() + QStringLiteral("</code></p>"));
-        m_loaded = false;
         return;
     }
     const QString html = QString::fromUtf8(f.readAll());
@@ -79,7 +78,6 @@ void HelpWindow::load()
         auto *item = new QListWidgetItem(e.captured(2), m_index);
         item->setData(Qt::UserRole, e.captured(1));
     }
-    m_loaded = true;
 }
 
 void HelpWindow::showContents()

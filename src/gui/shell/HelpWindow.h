@@ -21,10 +21,8 @@ public:
 
     void showContents();
     void showIndex();
-    bool loaded() const { return m_loaded; }
     QTreeWidget *contents() const { return m_contents; }
     QListWidget *index() const { return m_index; }
-    QTextBrowser *browser() const { return m_browser; }
 
 private:
     void load();
@@ -34,7 +32,6 @@ private:
     QTreeWidget *m_contents = nullptr;
     QListWidget *m_index = nullptr;
     QTextBrowser *m_browser = nullptr;
-    bool m_loaded = false;
 };
 
 } // namespace dv

@@ -82,12 +82,6 @@ QString InstrumentCommands::checkedModelKey() const
     return a ? a->objectName() : QString();
 }
 
-QString InstrumentCommands::checkedModelCaption() const
-{
-    QAction *a = m_modelGroup->checkedAction();
-    return a ? a->data().toString() : QString();
-}
-
 void InstrumentCommands::chooseModel(const QString &key)
 {
     const InstrumentModel *m = modelByKey(key);

@@ -38,7 +38,6 @@ public:
     // caption), Auto Find checked. Returns the entries.
     QList<QAction *> buildModelMenu(QMenu *models);
     QString checkedModelKey() const;
-    QString checkedModelCaption() const;
     ProtocolVariant protocolVariant() const { return m_protocolVariant; }
     void chooseModel(const QString &key); // as a click on the model's entry
     // The checked model in the settings ("InstrModel"); loading needs existing settings.

@@ -68,11 +68,6 @@ MainWindow::~MainWindow()
 
 void MainWindow::startUp()
 {
-    SettingsStore &settings = m_ctx.settings();
-    if (settings.exists()) {
-        m_logoImageZPath = settings.readString(QStringLiteral("LogoImage_Z"));
-        m_logoImagePath = settings.readString(QStringLiteral("LogoImage"));
-    }
     m_ctx.switches().setForThisEdition();
     // The name lists are settled once: default names into the lists, current names into the
     // settings, then both read.

@@ -83,9 +83,6 @@ public:
     // State read by other parts.
     const TextCodeTable &textCodes() const { return m_textCodes; }
     ClipboardBuffer &clipboardBuffer() { return m_clipboard; }
-    QString logoImagePath() const { return m_logoImagePath; }
-    QString logoImageZPath() const { return m_logoImageZPath; }
-    void setLogoImagePath(const QString &path) { m_logoImagePath = path; }
 
     LanguageDialog *languageDialog();
     // The name lists and current names of the item types (Structure, Structure Names).
@@ -188,8 +185,6 @@ private:
 
     ClipboardBuffer m_clipboard;
     TextCodeTable m_textCodes;
-    QString m_logoImagePath;
-    QString m_logoImageZPath;
     bool m_closing = false;
     std::function<bool(const QUrl &)> m_openUrl;
 

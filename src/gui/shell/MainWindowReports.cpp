@@ -23,10 +23,8 @@ namespace dv {
 
 HeaderDialog *MainWindow::headerDialog()
 {
-    if (!m_headerDialog) {
+    if (!m_headerDialog)
         m_headerDialog = new HeaderDialog(m_ctx, this);
-        connect(m_headerDialog, &HeaderDialog::logoChanged, this, &MainWindow::setLogoImagePath);
-    }
     return m_headerDialog;
 }
 

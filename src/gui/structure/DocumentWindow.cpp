@@ -647,7 +647,6 @@ void DocumentWindow::activated()
 {
     const StructureNode *n = selectedNode();
     m_host.selectedTypeChanged(n ? n->item.Type : -1);
-    m_saveAsCancelled = false;
 }
 
 QString DocumentWindow::askSaveQuestion(const char *key) const
@@ -678,7 +677,6 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         if (answer == QMessageBox::Yes) {
             // A cancelled or failed save keeps the window, so nothing is lost.
             if (!m_host.saveDocument(*this)) {
-                m_saveAsCancelled = false;
                 event->ignore();
                 return;
             }

@@ -44,10 +44,7 @@ public:
     // Off: saved or freshly read, the undo history's clean state. On: changed outside the undo
     // history, so no undo step can make the document clean again.
     void setModified(bool on);
-    bool isLoading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
-    bool saveAsCancelled() const { return m_saveAsCancelled; }
-    void setSaveAsCancelled(bool on) { m_saveAsCancelled = on; }
     int windowTag() const { return m_windowTag; }
     // Result files a download left in "Results" that go when the document is saved or dropped.
     QStringList &temporaryResultFiles() { return m_tempFiles; }
@@ -143,7 +140,6 @@ private:
     int m_editSession = 0; // typing merges into one undo step until the selection or box changes
     int m_windowTag = 0;
     bool m_loading = false;
-    bool m_saveAsCancelled = false;
     bool m_discarding = false;
     ProReportState m_proReport;
 };

@@ -40,11 +40,6 @@ constexpr BoxInfo kBoxes[kItemSettingCount] = {
     {"cbNomCurr", 110, "lbNomCurr_15", "NOM_CURRENT"},
     {"cbDiffCurr", 111, "lbDiffCurr_15", "DIFF_CURRENT"},
 };
-// Types whose electrical settings can be edited.
-bool takesSettings(int type)
-{
-    return type == ItemType::Object || type == ItemType::Block || type == ItemType::Fuse || type == ItemType::RCD;
-}
 // The type popup offers these in this edition; the others exist hidden.
 bool shownInTypeMenu(int type)
 {
@@ -197,7 +192,7 @@ void SettingsPanel::showItem(const StructureNode *node, const QStringList &names
 {
     m_showing = true;
     const int type = node ? node->item.Type : -1;
-    const bool settings = node && takesSettings(type);
+    const bool settings = node && hasItemSettings(type);
     for (int i = 0; i < kItemSettingCount; ++i) {
         m_boxes[size_t(i)]->setEnabled(settings);
         m_labels[size_t(i)]->setEnabled(settings);

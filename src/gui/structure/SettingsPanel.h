@@ -40,10 +40,6 @@ public:
     QComboBox *nameBox() const { return m_name; }
     QToolButton *typeButton() const { return m_typeButton; }
     QMenu *typeMenu() const { return m_typeMenu; }
-    QComboBox *settingBox(ItemSetting s) const { return m_boxes[size_t(s)]; }
-    QSpinBox *numberBox() const { return m_number; }
-    QLineEdit *commentBox() const { return m_comment; }
-    QListWidget *measureList() const { return m_measure; }
     QAction *typeAction(int type) const;
 
 signals:

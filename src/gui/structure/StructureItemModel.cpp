@@ -115,7 +115,7 @@ QVariant StructureItemModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return n->isRoot() && !m_rootCaption.isEmpty() ? m_rootCaption : n->item.Name;
+        return n->item.Name;
     case Qt::DecorationRole:
         return markedIcon(n->item.Type, n->stateImage);
     case TypeRole:

@@ -20,7 +20,6 @@ public:
     QModelIndex indexOf(const StructureNode *node) const;
     // Tells the views that a node's name or picture changed.
     void nodeChanged(const StructureNode *node);
-    void setRootCaption(const QString &caption) { m_rootCaption = caption; }
     // Brackets a read that fills the whole tree: the views hear of it once, as a reset, instead of
     // once per item (a large document has a hundred thousand).
     void beginFilling();
@@ -48,7 +47,6 @@ private:
 
     StructureTree &m_tree;
     QString m_header;
-    QString m_rootCaption;
     bool m_resetMove = false;
 };
 

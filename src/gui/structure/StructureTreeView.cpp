@@ -51,8 +51,6 @@ void StructureTreeView::hoverExpand()
         expand(m_hovered);
 }
 
-StructureTreeView *StructureTreeView::dragSourceView() { return s_dragSource; }
-
 void StructureTreeView::setDragSource(StructureTreeView *view, StructureNode *node)
 {
     s_dragSource = view;

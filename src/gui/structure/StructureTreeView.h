@@ -35,8 +35,6 @@ public:
     QColor dropIndicatorColor() const;
     bool showsDropIndicator() const { return m_dropTarget.isValid(); }
 
-    // The view a drag in progress started in (nullptr when none).
-    static StructureTreeView *dragSourceView();
     // Starts or ends a drag without the platform's drag loop, so that tests can send the drag
     // events themselves (nullptr ends it).
     static void setDragSource(StructureTreeView *view, StructureNode *node);
