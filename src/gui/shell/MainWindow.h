@@ -3,6 +3,8 @@
 // which document windows open. It owns the state every other part reads: the checked model and
 // its protocol variant, the recent files, the counters, the text-code table and the copy buffer.
 #include "core/table/ClipboardBuffer.h"
+#include "DocumentController.h"
+#include "InstrumentCommands.h"
 #include "MainWindowDocumentHost.h"
 #include "core/document/RecentFiles.h"
 #include "core/i18n/TextCodeTable.h"
