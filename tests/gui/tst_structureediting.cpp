@@ -272,7 +272,7 @@ private slots:
         // run between the check and the move (a timer, a queued refresh, a window closing), so a
         // drop enters no event loop of its own, within a document or into another one.
         DocumentWindow *d = plant();
-        DocumentWindow *other = m_main->newStructure();
+        DocumentWindow *other = m_main->documentController().newStructure();
         StructureNode *block = d->structure().tree.root()->child(0)->child(0);
         d->tree()->expandAll();
         QObject guard;
