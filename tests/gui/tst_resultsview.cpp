@@ -198,17 +198,14 @@ private slots:
         QApplication::processEvents();
         const QPoint inRow(grid->columnWidth(0) + 40, grid->rowHeight(0) + grid->rowHeight(1) / 2);
         for (int click = 1; click <= 3; ++click) {
-            // The menu runs its own loop: a timer there closes it as soon as it is up.
             QString shown;
-            QTimer closer;
-            connect(&closer, &QTimer::timeout, this, [&] {
+            // Kept fixed: the menu runs its own loop, and closing it at once leaves the focus unsettled.
+            QTimer::singleShot(50, this, [&shown] {
                 if (QWidget *popup = QApplication::activePopupWidget()) {
-                    closer.stop();
                     shown = popup->objectName();
                     popup->close();
                 }
             });
-            closer.start(5);
             // Through the window, as the system delivers it, so the context menu event is made.
             QTest::mouseClick(grid->window()->windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(grid->window(), inRow));
             QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 1000);
