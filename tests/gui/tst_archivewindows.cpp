@@ -3,8 +3,7 @@
 // comparison (the deterioration flagged); the archive folders are indexed in the background,
 // skipping and listing a damaged file; the History command follows the selection; a renamed
 // item is linked to its earlier name; a double click opens the document at the result.
-#include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
+#include "MainWindowRig.h"
 #include "../core/archive/ArchiveFixtures.h"
 
 #include "gui/archive/ArchiveFoldersDialog.h"
@@ -80,22 +79,15 @@ private slots:
 
     void twoDownloadsOfAnAgingInstallation()
     {
-        dvtest::Simulator sim({"--model", "NV310", "--age-per-download", "2"});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder recorder;
-        MainWindow w(*ctx);
-        InstrumentLink &link = w.instrumentCommands().link();
-        link.session().setTimeScale(0.3);
-        link.addDevice(sim.path());
-        link.ports().setBaudIndex(5);
-        link.session().setCurrentBaud(link.ports().apply(link.line()));
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({"--model", "NV310", "--age-per-download", "2"}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = rig.window();
+        rig.link().session().setTimeScale(0.3);
+        rig.useBaud(5);
         QVERIFY(w.instrumentCommands().downloadResults());
         DocumentWindow *second = w.instrumentCommands().downloadResults();
         QVERIFY(second);
-        QVERIFY(recorder.texts.isEmpty());
+        QVERIFY(rig.messages.texts.isEmpty());
         // Both archive copies went into the index without anyone asking.
         QVERIFY(w.archiveIndexer()->waitUntilIdle(60000));
 
@@ -140,7 +132,7 @@ private slots:
         QVERIFY(c->findChild<QLabel *>(QStringLiteral("lblSummary"))->text().startsWith(QStringLiteral("House Lindenweg 5: ")));
         QTreeWidgetItem *iso = quantityRow(row, QStringLiteral("ISO_Rln"));
         QVERIFY(iso);
-        QCOMPARE(iso->text(5), CompareWindow::deteriorationSign() + u' ' + ctx->text("cmpRuleIsoHalved_40"));
+        QCOMPARE(iso->text(5), CompareWindow::deteriorationSign() + u' ' + rig.ctx->text("cmpRuleIsoHalved_40"));
         QCOMPARE(iso->foreground(5).color(), QColor(0xC0, 0x00, 0x00));
         c->swapSides();
         QCOMPARE(c->comparison().newPath, older);
@@ -148,15 +140,15 @@ private slots:
 
         // Export with the command line's formatters; the preview goes through the report engine.
         QString problem;
-        QVERIFY2(c->exportTo(pf.file(QStringLiteral("changes.csv")), &problem), qPrintable(problem));
-        QVERIFY(dvtest::readAll(pf.file(QStringLiteral("changes.csv"))).contains(",iso-halved"));
-        QVERIFY(c->exportTo(pf.file(QStringLiteral("changes.json")), &problem));
-        QVERIFY(dvtest::readAll(pf.file(QStringLiteral("changes.json"))).trimmed().startsWith('{'));
+        QVERIFY2(c->exportTo(rig.folder.file(QStringLiteral("changes.csv")), &problem), qPrintable(problem));
+        QVERIFY(dvtest::readAll(rig.folder.file(QStringLiteral("changes.csv"))).contains(",iso-halved"));
+        QVERIFY(c->exportTo(rig.folder.file(QStringLiteral("changes.json")), &problem));
+        QVERIFY(dvtest::readAll(rig.folder.file(QStringLiteral("changes.json"))).trimmed().startsWith('{'));
         QString previewTitle;
         setReportPreviewHook([&](const QString &title, const PageSetup &, const ReportBuilder &) { previewTitle = title; });
         c->preview();
         setReportPreviewHook(nullptr);
-        QCOMPARE(previewTitle, ctx->text("cmpTitle_40"));
+        QCOMPARE(previewTitle, rig.ctx->text("cmpTitle_40"));
     }
 
     void historyFollowsTheSelectionAndOpensResults()
@@ -167,10 +159,8 @@ private slots:
         QVERIFY(dvtest::writeDocument(older, inspection("2022", "400", "0.40")));
         // Renamed since: the same circuit under another name.
         QVERIFY(dvtest::writeDocument(newer, inspection("2026", "150", "0.55", QStringLiteral("F1 Lights hall"))));
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder recorder;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.resize(1200, 800);
         w.show();
         QAction *history = w.action(QStringLiteral("mmResultsHistory"));
@@ -221,7 +211,7 @@ private slots:
         QVERIFY(w.activeDocument());
         QCOMPARE(QFileInfo(w.activeDocument()->documentPath()).fileName(), QStringLiteral("2026.TSR"));
         QCOMPARE(w.activeDocument()->selectedNode()->item.ID, h->entries().last().nodeId);
-        QVERIFY(recorder.texts.isEmpty());
+        QVERIFY(rig.messages.texts.isEmpty());
     }
 
     void foldersAreIndexedInTheBackground()
@@ -233,22 +223,20 @@ private slots:
             QVERIFY(dvtest::writeDocument(docs + QStringLiteral("/sub/%1.TSR").arg(1990 + i),
                                           inspection(QString::number(1990 + i), "300", "0.40")));
         QVERIFY(dvtest::writeFile(docs + QStringLiteral("/damaged.TSR"), "Version: 7\r\n$StructureItems%\r\nID: x1\r\nPID: -1\r\n"));
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder recorder;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         ArchiveFoldersDialog *d = w.archiveFoldersDialog();
         d->addFolder(docs);
         d->addFolder(docs + QStringLiteral("/")); // the same folder once
         QCOMPARE(d->folders(), QStringList{docs});
-        QCOMPARE(archiveFolders(ctx->settings()), QStringList{docs});
+        QCOMPARE(archiveFolders(rig.ctx->settings()), QStringList{docs});
 
         // Cancelled at once: nothing more is read.
         d->indexNow();
         QVERIFY(d->isIndexing());
         d->cancelIndexing();
         QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 30000);
-        QVERIFY2(d->reportText().startsWith(ctx->text("arcCancelled_30")), qPrintable(d->reportText()));
+        QVERIFY2(d->reportText().startsWith(rig.ctx->text("arcCancelled_30")), qPrintable(d->reportText()));
 
         // The scan returns at once; its progress reaches the window while it runs.
         QList<int> progress;
@@ -267,23 +255,23 @@ private slots:
         QCOMPARE(d->skippedList()->item(0)->data(Qt::UserRole).toString(),
                  QFileInfo(docs + QStringLiteral("/damaged.TSR")).absoluteFilePath());
         QVERIFY(d->reportText().contains(QStringLiteral("1"))); // one skipped
-        QVERIFY(recorder.texts.isEmpty());
+        QVERIFY(rig.messages.texts.isEmpty());
         if (!qEnvironmentVariableIsEmpty("DV_SCREENSHOTS")) {
             d->show();
-            QTest::qWait(100);
+            QVERIFY(QTest::qWaitForWindowExposed(d));
             d->grab().save(qEnvironmentVariable("DV_SCREENSHOTS") + QStringLiteral("/archive-folders-after-scan.png"));
         }
 
         // A deleted document leaves the index at the next scan.
-        LookupResultTexts texts(ctx->texts());
-        ArchiveIndex index(texts, [&](const char *k) { return ctx->text(k); });
+        LookupResultTexts texts(rig.ctx->texts());
+        ArchiveIndex index(texts, [&](const char *k) { return rig.ctx->text(k); });
         QVERIFY(index.open(w.archiveIndexer()->indexFile()));
         QCOMPARE(index.search({}).size(), qsizetype(30));
         QVERIFY(QFile::remove(docs + QStringLiteral("/sub/1990.TSR")));
         d->indexNow();
         QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
         QCOMPARE(index.search({}).size(), qsizetype(29));
-        QCOMPARE(d->reportText(), ctx->text("arcIndexReport_80").arg(0).arg(29).arg(1).arg(1));
+        QCOMPARE(d->reportText(), rig.ctx->text("arcIndexReport_80").arg(0).arg(29).arg(1).arg(1));
     }
 };
 

@@ -1,8 +1,7 @@
 // Command states: after every step of a user's main paths (new, modify, undo, save, close, open,
 // model change, Auto Find) every watched command has the state the table says, without any
 // menu being opened. Shortcuts have one owner each.
-#include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
+#include "MainWindowRig.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/InstrumentLink.h"
 #include "gui/shell/CommandAction.h"
@@ -52,10 +51,8 @@ class TestCommandStates : public QObject
 private slots:
     void everyStepAgainstTheTable()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.resize(1200, 800);
         w.show();
         // The instrument commands get their windows elsewhere; here they only need a handler,
@@ -63,7 +60,7 @@ private slots:
         for (const char *n : {"mmInstrSendStruct", "tbnSend", "mmInstrDownLoad", "tbnDownLoad", "mmInstrInstrData"})
             connect(w.action(QString::fromLatin1(n)), &QAction::triggered, this, [] {});
         w.updateMainControls();
-        const QString file = pf.file(QStringLiteral("plant.TSR"));
+        const QString file = rig.folder.file(QStringLiteral("plant.TSR"));
 
         struct Step
         {
@@ -105,18 +102,13 @@ private slots:
 
     void autoFindLeavesTheInstrumentCommandsOn()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("NV310")}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = rig.window();
         for (const char *n : {"mmInstrSendStruct", "tbnSend", "mmInstrDownLoad", "tbnDownLoad", "mmInstrInstrData"})
             connect(w.action(QString::fromLatin1(n)), &QAction::triggered, this, [] {});
         w.documentController().newStructure();
-        w.instrumentCommands().link().session().setTimeScale(0.2);
-        w.instrumentCommands().link().addDevice(sim.path());
+        rig.link().session().setTimeScale(0.2);
         ComPortDialog *dlg = w.instrumentCommands().comPortDialog();
         dlg->show();
         // While the search runs, no instrument command may start.
@@ -126,7 +118,7 @@ private slots:
         QSet<int> widths;
         QTimer probe;
         connect(&probe, &QTimer::timeout, this, [&] {
-            showsTheTry = showsTheTry || progress->text().contains(sim.path());
+            showsTheTry = showsTheTry || progress->text().contains(rig.simulatorPath());
             widths.insert(dlg->width());
             if (w.instrumentCommands().link().session().transferRunning())
                 offWhileSearching = !w.action("mmInstrDownLoad")->isEnabled() && !w.action("mmConfigPort")->isEnabled();
@@ -167,10 +159,8 @@ private slots:
 
     void shortcutsHaveOneOwner()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.documentController().newStructure();
@@ -182,13 +172,13 @@ private slots:
         for (auto it = owners.cbegin(); it != owners.cend(); ++it)
             QVERIFY2(it.value().size() == 1, qPrintable(it.key().toString() + u' ' + it.value().join(u',')));
         // Ctrl+W closes the active document (answering No to its save question).
-        messages.answers = {QMessageBox::No};
+        rig.messages.answers = {QMessageBox::No};
         QTest::keyClick(second->tree(), Qt::Key_W, Qt::ControlModifier);
         QTRY_COMPARE(w.documents().size(), 1);
         // Ctrl+S saves without opening the File menu first.
-        w.documentController().presetFileDialogAnswer(pf.file(QStringLiteral("first.TSR")));
+        w.documentController().presetFileDialogAnswer(rig.folder.file(QStringLiteral("first.TSR")));
         QTest::keyClick(w.activeDocument()->tree(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(QFileInfo::exists(pf.file(QStringLiteral("first.TSR"))));
+        QTRY_VERIFY(QFileInfo::exists(rig.folder.file(QStringLiteral("first.TSR"))));
     }
 };
 

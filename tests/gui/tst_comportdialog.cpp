@@ -130,8 +130,7 @@ private slots:
     void autoFindFindsTheSimulatorAndItsModel()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
+        QVERIFY2(sim.started(), qPrintable(sim.problem()));
         Rig rig;
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
@@ -178,8 +177,7 @@ private slots:
     void checkReportsEachPortAndAVerdict()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV300B")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
+        QVERIFY2(sim.started(), qPrintable(sim.problem()));
         Rig rig;
         rig.link.session().setTimeScale(1.0); // the whole search, also on a busy machine
         const QString gone = QStringLiteral("/dev/does-not-exist-dorvane");
@@ -212,19 +210,24 @@ private slots:
     void cancelAFStopsWithoutErrorBox()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--silent")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
+        QVERIFY2(sim.started(), qPrintable(sim.problem()));
         Rig rig;
         rig.link.addDevice(sim.path());
         ComPortDialog dlg(rig.link);
         dlg.show();
         dlg.findChildren<QRadioButton *>().at(2)->click();
-        QTimer::singleShot(400, &dlg, [&dlg] {
-            auto *cancelAF = dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"));
-            QVERIFY(cancelAF->isVisible());
-            cancelAF->click();
+        // The search runs inside autoFind(); the user clicks Cancel once it has tried a port.
+        auto *cancelAF = dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"));
+        QTimer user;
+        connect(&user, &QTimer::timeout, &dlg, [&] {
+            if (cancelAF->isVisible() && !dlg.traceText().isEmpty()) {
+                user.stop();
+                cancelAF->click();
+            }
         });
+        user.start(10);
         QVERIFY(!dlg.autoFind());
+        QVERIFY(!user.isActive()); // it was Cancel that ended the search
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(dlg.selectedBaudIndex(), 2); // restored
         QVERIFY(dlg.findChild<QPushButton *>(QStringLiteral("btnCancelAF"))->isHidden());
@@ -234,8 +237,7 @@ private slots:
     void pulledPlugEndsWithMessageAndClosedPort()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
+        QVERIFY2(sim.started(), qPrintable(sim.problem()));
         Rig rig;
         rig.link.addDevice(sim.path());
         rig.link.ports().setBaudIndex(5);
@@ -253,8 +255,7 @@ private slots:
     void environmentOffersDeviceAndWritesHexLog()
     {
         Simulator sim({QStringLiteral("--model"), QStringLiteral("WF3300")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
+        QVERIFY2(sim.started(), qPrintable(sim.problem()));
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("link.log"));
         qputenv("DORVANE_PORT", sim.path().toLocal8Bit());

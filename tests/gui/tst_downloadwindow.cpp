@@ -1,10 +1,7 @@
 // Instrument, DownLoad from the main window against the simulated NV 310 of the demo: the
 // instrument is identified (AutoFind), its results arrive in a new document window with the
 // house's structure, the exchange file waits in "Results" and a copy is in the archive.
-#include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
-#include "gui/link/InstrumentLink.h"
-#include "gui/shell/MainWindow.h"
+#include "MainWindowRig.h"
 #include "gui/structure/DocumentWindow.h"
 
 #include <QDir>
@@ -33,23 +30,16 @@ private slots:
         QFETCH(QStringList, simArgs);
         QFETCH(int, measurements);
         QFETCH(QStringList, messages);
-        dvtest::Simulator sim(QStringList{"--model", "NV310"} + simArgs);
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder recorder;
-        MainWindow w(*ctx);
-        InstrumentLink &link = w.instrumentCommands().link();
-        link.session().setTimeScale(0.3);
-        link.addDevice(sim.path());
-        link.ports().setBaudIndex(5); // 115200, as Auto Find in the port dialog would choose
-        link.session().setCurrentBaud(link.ports().apply(link.line()));
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator(QStringList{"--model", "NV310"} + simArgs), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = rig.window();
+        rig.link().session().setTimeScale(0.3);
+        rig.useBaud(5); // 115200, as Auto Find in the port dialog would choose
         QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
 
         DocumentWindow *doc = w.instrumentCommands().downloadResults();
         QVERIFY(doc);
-        QCOMPARE(recorder.texts, messages);
+        QCOMPARE(rig.messages.texts, messages);
         QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310")); // identified on the way
         QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("DownLoad1[*]")); // "*" while modified
         QStringList names;
@@ -64,16 +54,16 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("House Lindenweg 5")));
         QVERIFY(names.contains(QStringLiteral("F2 Kitchen sockets")));
         QCOMPARE(doc->document().instrumentField(DocInstrument::SerialNumber), QStringLiteral("23100417"));
-        QCOMPARE(doc->temporaryResultFiles(), QStringList{pf.file(QStringLiteral("Results/#DownLoad1#"))});
-        QVERIFY(QFileInfo::exists(pf.file(QStringLiteral("Results/#DownLoad1#"))));
-        const QStringList archived = QDir(pf.file(QStringLiteral("Downloads"))).entryList(QDir::Files);
+        QCOMPARE(doc->temporaryResultFiles(), QStringList{rig.folder.file(QStringLiteral("Results/#DownLoad1#"))});
+        QVERIFY(QFileInfo::exists(rig.folder.file(QStringLiteral("Results/#DownLoad1#"))));
+        const QStringList archived = QDir(rig.folder.file(QStringLiteral("Downloads"))).entryList(QDir::Files);
         QCOMPARE(archived.size(), 1);
         QVERIFY(archived.first().endsWith(QStringLiteral(" NV310 23100417.TSR")));
         if (!qEnvironmentVariableIsEmpty("DV_SCREENSHOTS")) {
             w.resize(1400, 900);
             w.show();
             doc->parentWidget()->showMaximized();
-            QTest::qWait(200);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
             w.grab().save(qEnvironmentVariable("DV_SCREENSHOTS") + QStringLiteral("/download.png"));
         }
     }

@@ -288,7 +288,7 @@ private slots:
         doc.instrumentField(DocInstrument::SerialNumber) = QStringLiteral("12345678");
         doc.instrumentField(DocInstrument::FirmData) = QStringLiteral("DORVANE");
         s.dialog.prepare(&doc);
-        QTest::qWait(100);
+        QTest::qWait(100); // for the picture only: lets the dialog's layout and painting settle
         QVERIFY(s.dialog.grab().save(dir + QStringLiteral("/header-dialog.png")));
     }
 };

@@ -1,7 +1,6 @@
 // Instrument, Instrument data and Send Structure from the main window, against a simulated
 // NV 310 in its own process.
-#include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
+#include "MainWindowRig.h"
 
 #include "gui/link/InstrumentDataDialog.h"
 #include "gui/link/InstrumentLink.h"
@@ -22,12 +21,12 @@ using namespace dv;
 namespace {
 
 // A main window talking to the simulator at the NV 310's rate with the model checked.
-void attach(MainWindow &w, const dvtest::Simulator &sim)
+MainWindow &attach(dvtest::MainWindowRig &rig)
 {
-    w.instrumentCommands().link().session().setTimeScale(0.2);
-    w.instrumentCommands().link().ports().setBaudIndex(5); // 115200
-    w.instrumentCommands().link().addDevice(sim.path());
-    w.instrumentCommands().chooseModel(QStringLiteral("NV310"));
+    rig.link().session().setTimeScale(0.2);
+    rig.useBaud(5); // 115200
+    rig.window().instrumentCommands().chooseModel(QStringLiteral("NV310"));
+    return rig.window();
 }
 
 } // namespace
@@ -38,14 +37,9 @@ class TestInstrumentDataDialog : public QObject
 private slots:
     void receiveThenSendUserData()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
-        attach(w, sim);
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("NV310")}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = attach(rig);
         InstrumentDataDialog *dlg = w.instrumentCommands().instrumentDataDialog();
         dlg->show();
         QVERIFY(dlg->sendButton()->isEnabled());
@@ -54,7 +48,7 @@ private slots:
         QVERIFY(!dlg->calibrationDateEdit()->isVisible());
 
         dlg->receive();
-        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
+        QVERIFY2(rig.messages.texts.isEmpty(), qPrintable(rig.messages.texts.join(u'|')));
         const QString memo = dlg->instrumentMemo()->toPlainText();
         QVERIFY(memo.startsWith(QStringLiteral("Name:      Installation tester\nModel:     NV 310\nFW ver.:   1.08")));
         QVERIFY(memo.endsWith(QStringLiteral("Cal. date: 14.03.2026")));
@@ -67,7 +61,7 @@ private slots:
         dlg->userDataMemo()->setPlainText(QStringLiteral("Elektro Muster\nHauptstrasse 1"));
         QVERIFY(dlg->sentLabel()->text().isEmpty());
         dlg->send();
-        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
+        QVERIFY2(rig.messages.texts.isEmpty(), qPrintable(rig.messages.texts.join(u'|')));
         QVERIFY(dlg->receiveButton()->isEnabled());
         // Said in the dialog, without a box to click away.
         QCOMPARE(dlg->sentLabel()->text(), QStringLiteral("In das Messger\u00e4t geschrieben: Datum und Uhrzeit, Firmendaten, Benutzerdaten"));
@@ -83,14 +77,9 @@ private slots:
 
     void calibrationLabMode()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
-        attach(w, sim);
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("NV310")}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = attach(rig);
         ServiceModes modes;
         modes.calibrationLab = true;
         modes.calibrationDate = true;
@@ -108,7 +97,7 @@ private slots:
         QCOMPARE(dlg.serialEdit()->text(), QStringLiteral("00001000"));
         dlg.calibrationDateEdit()->setDate(QDate(2027, 5, 4));
         dlg.send();
-        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
+        QVERIFY2(rig.messages.texts.isEmpty(), qPrintable(rig.messages.texts.join(u'|')));
         dlg.receive();
         QCOMPARE(dlg.serialEdit()->text(), QStringLiteral("00001000"));
         QVERIFY(dlg.instrumentMemo()->toPlainText().endsWith(QStringLiteral("Cal. date: 04.05.2027")));
@@ -130,23 +119,19 @@ private slots:
 
     void sendStructureOfANewDocument()
     {
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--memory"), QStringLiteral("empty")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
-        attach(w, sim);
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("NV310"), QStringLiteral("--memory"), QStringLiteral("empty")}),
+                 qPrintable(rig.simulatorProblem()));
+        MainWindow &w = attach(rig);
         QVERIFY(!w.action(QStringLiteral("tbnSend"))->isEnabled());
         DocumentWindow *doc = w.documentController().newStructure();
         QVERIFY(doc);
         QVERIFY(w.action(QStringLiteral("tbnSend"))->isEnabled());
         const UploadOutcome r = w.instrumentCommands().sendStructure();
-        QVERIFY2(r.ok(), qPrintable(messages.texts.join(u'|')));
+        QVERIFY2(r.ok(), qPrintable(rig.messages.texts.join(u'|')));
         QCOMPARE(r.itemsSent, 1); // the new document's Object
-        QCOMPARE(messages.texts.size(), 2); // the question, then the success
-        QCOMPARE(messages.texts.last(), ctx->text("msgSuccesExec_35"));
+        QCOMPARE(rig.messages.texts.size(), 2); // the question, then the success
+        QCOMPARE(rig.messages.texts.last(), rig.ctx->text("msgSuccesExec_35"));
         QVERIFY(w.action(QStringLiteral("tbnSend"))->isEnabled());
     }
 };

@@ -1,7 +1,7 @@
 // The main window as a user meets it on a first start: menus, toolbars, the model menu, new
 // structures in document windows, the Window menu and leaving the program.
 #include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
+#include "MainWindowRig.h"
 #include "core/instrument/InstrumentTable.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/InstrumentLink.h"
@@ -171,10 +171,8 @@ private slots:
 
     void newStructuresAndTheWindowMenu()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.resize(1200, 800);
         w.show();
         DocumentWindow *a = w.documentController().newStructure();
@@ -232,10 +230,8 @@ private slots:
     // cascade keeps its step and starts again at the top left; a reopened document too.
     void documentWindowsStayInsideTheWorkspace()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.resize(1024, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -251,7 +247,7 @@ private slots:
         QVERIFY(corners.at(1).x() > 0); // still a cascade
         QVERIFY(corners.mid(1).contains(QPoint(0, 0))); // started again
         // A document opened after others were closed is placed by the same rule.
-        const QString path = pf.path() + QStringLiteral("/kept.TSR");
+        const QString path = rig.folder.path() + QStringLiteral("/kept.TSR");
         DocumentWindow *last = w.documents().constLast();
         QVERIFY(w.documentController().storeDocument(last, path));
         last->parentWidget()->close();
@@ -262,68 +258,62 @@ private slots:
 
     void theModifiedMarkLeavesTheTitleOnSave()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.show();
         DocumentWindow *d = w.documentController().newStructure();
         d->selectNode(d->structure().tree.root()->child(0));
         d->addItem(ItemType::Block);
         QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Neue Struktur1*"));
-        QVERIFY(w.documentController().storeDocument(d, pf.path() + QStringLiteral("/Pr\u00fcfung.TSR")));
+        QVERIFY(w.documentController().storeDocument(d, rig.folder.path() + QStringLiteral("/Pr\u00fcfung.TSR")));
         QCOMPARE(w.windowTitle(), QStringLiteral("DORVANE PC-Win NV 310 \u2014 Pr\u00fcfung.TSR"));
     }
 
     void closingANewStructureAsksOnce()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.show();
         DocumentWindow *d = w.documentController().newStructure();
         // Cancel keeps the window.
-        messages.answers = {QMessageBox::Cancel};
+        rig.messages.answers = {QMessageBox::Cancel};
         QVERIFY(!d->parentWidget()->close());
         QCOMPARE(w.documents().size(), 1);
-        QVERIFY(messages.texts.last().startsWith(ctx->text("msgWantSaveFile_50") + QStringLiteral("      ''Neue Struktur1''")));
+        QVERIFY(rig.messages.texts.last().startsWith(rig.ctx->text("msgWantSaveFile_50") + QStringLiteral("      ''Neue Struktur1''")));
         // No discards it without asking about changes.
-        messages.texts.clear();
-        messages.answers = {QMessageBox::No};
+        rig.messages.texts.clear();
+        rig.messages.answers = {QMessageBox::No};
         d->setModified(true);
         QVERIFY(d->parentWidget()->close());
-        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(rig.messages.texts.size(), 1);
         QTRY_COMPARE(w.documents().size(), 0);
     }
 
     void exitAsksOnceAndKeepsWhatTheUserKeeps()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         w.show();
         w.documentController().newStructure();
         w.documentController().newStructure();
         w.action("NV310")->trigger();
-        ctx->settings().remove("InstrModel");
+        rig.ctx->settings().remove("InstrModel");
 
-        messages.answers = {QMessageBox::No}; // "quit?" No
+        rig.messages.answers = {QMessageBox::No}; // "quit?" No
         QVERIFY(!w.close());
         QCOMPARE(w.documents().size(), 2);
 
-        messages.answers = {QMessageBox::Yes, QMessageBox::Cancel}; // quit, then keep the first document
+        rig.messages.answers = {QMessageBox::Yes, QMessageBox::Cancel}; // quit, then keep the first document
         QVERIFY(!w.close());
         QCOMPARE(w.documents().size(), 2);
-        QVERIFY(!ctx->settings().contains("InstrModel")); // nothing stored while documents stay
+        QVERIFY(!rig.ctx->settings().contains("InstrModel")); // nothing stored while documents stay
 
-        messages.texts.clear();
-        messages.answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::No};
+        rig.messages.texts.clear();
+        rig.messages.answers = {QMessageBox::Yes, QMessageBox::No, QMessageBox::No};
         QVERIFY(w.close());
-        QCOMPARE(messages.texts.size(), 3);
-        QCOMPARE(messages.texts.first(), ctx->text("msgTerminate_35"));
-        QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+        QCOMPARE(rig.messages.texts.size(), 3);
+        QCOMPARE(rig.messages.texts.first(), rig.ctx->text("msgTerminate_35"));
+        QCOMPARE(rig.ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
     }
 
     void recentFilesInTheFileMenu()
@@ -348,12 +338,10 @@ private slots:
 
     void aboutLinksReportFailure()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
         AboutDialog *about = w.aboutDialog();
-        QCOMPARE(about->windowTitle(), ctx->text("frmAbout_20"));
+        QCOMPARE(about->windowTitle(), rig.ctx->text("frmAbout_20"));
         QStringList opened;
         about->setUrlOpener([&opened](const QString &url) {
             opened << url;
@@ -361,31 +349,26 @@ private slots:
         });
         about->openLink(about->mailLabel(), QStringLiteral("mailto:") + QString::fromLatin1(AboutDialog::kSupportMail));
         QCOMPARE(opened, QStringList{QStringLiteral("mailto:support@dorvane.example")});
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("Can not open mailto:support@dorvane.example\rError Code: 0")});
+        QCOMPARE(rig.messages.texts, QStringList{QStringLiteral("Can not open mailto:support@dorvane.example\rError Code: 0")});
         QVERIFY(about->mailLabel()->text().contains(QStringLiteral("#800000")));
     }
 
     void autoFindFromTheMenuChecksTheModel()
     {
         // The demo: a simulated NV 310 offered on the command line, found by Auto Find.
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("NV310")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
-        w.instrumentCommands().link().session().setTimeScale(0.2);
-        w.instrumentCommands().link().addDevice(sim.path());
+        dvtest::MainWindowRig rig;
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("NV310")}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = rig.window();
+        rig.link().session().setTimeScale(0.2);
         ComPortDialog *dlg = w.instrumentCommands().comPortDialog();
         dlg->show();
         QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("AutoFind"));
         QVERIFY(dlg->autoFind());
-        QCOMPARE(dlg->selectedPort(), sim.path());
+        QCOMPARE(dlg->selectedPort(), rig.simulatorPath());
         QCOMPARE(w.instrumentCommands().checkedModelKey(), QStringLiteral("NV310"));
         QCOMPARE(w.instrumentCommands().protocolVariant(), ProtocolVariant::NewLines);
-        QCOMPARE(ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
-        QVERIFY(messages.texts.last().contains(sim.path())); // the success box names port and baud
+        QCOMPARE(rig.ctx->settings().readString("InstrModel"), QStringLiteral("NV310"));
+        QVERIFY(rig.messages.texts.last().contains(rig.simulatorPath())); // the success box names port and baud
     }
 
     void withoutPrintersTheProgramEnds()

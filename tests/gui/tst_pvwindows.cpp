@@ -1,7 +1,6 @@
 // The PV commands of the main window: PV Analyse on a document with an I-U result, and the PV
 // module list dialog with its private database and a simulated KT 1470.
-#include "GuiTestSupport.h"
-#include "SimulatorProcess.h"
+#include "MainWindowRig.h"
 
 #include "core/document/DocumentWriter.h"
 #include "gui/link/InstrumentLink.h"
@@ -76,12 +75,10 @@ class TestPvWindows : public QObject
 private slots:
     void pvAnalyseWritesTheTable()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
         QTemporaryDir dir;
-        ctx->settings().writeString(QStringLiteral("PVFolder"), dir.filePath(QStringLiteral("PV")));
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        rig.ctx->settings().writeString(QStringLiteral("PVFolder"), dir.filePath(QStringLiteral("PV")));
+        MainWindow &w = rig.window();
         QList<QUrl> opened;
         w.setUrlOpener([&opened](const QUrl &u) {
             opened << u;
@@ -107,7 +104,7 @@ private slots:
         QVERIFY(bytes.contains("\r\nRoof\t")); // a data line with the path of the result
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("PV/IV_Analyse.xlsx"))));
         // Without the analysis workbook the program says so and offers the table itself.
-        QVERIFY(messages.texts.contains(QStringLiteral("PV Analyse application does not exist!")));
+        QVERIFY(rig.messages.texts.contains(QStringLiteral("PV Analyse application does not exist!")));
         QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(dir.filePath(QStringLiteral("PV/IV_Analyse.xlsx")))}));
 
         // No spreadsheet program: the user learns where the table is and may open its folder.
@@ -116,41 +113,36 @@ private slots:
             opened << u;
             return false;
         });
-        messages.texts.clear();
+        rig.messages.texts.clear();
         w.runPvAnalysis();
         const QString workbook = dir.filePath(QStringLiteral("PV/IV_Analyse.xlsx"));
         QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(workbook), QUrl::fromLocalFile(QFileInfo(workbook).absolutePath())}));
-        QVERIFY2(messages.texts.size() == 4, qPrintable(messages.texts.join(u'|')));
-        QVERIFY(messages.texts[2].contains(QDir::toNativeSeparators(workbook)));
+        QVERIFY2(rig.messages.texts.size() == 4, qPrintable(rig.messages.texts.join(u'|')));
+        QVERIFY(rig.messages.texts[2].contains(QDir::toNativeSeparators(workbook)));
     }
 
     void moduleListWithDatabaseAndInstrument()
     {
         // The shipped KT 1470 example, started as a user starts it (slow wake-up included).
-        dvtest::Simulator sim({QStringLiteral("--model"), QStringLiteral("KT1470")});
-        if (sim.path().isEmpty())
-            QFAIL("dorvane-sim is not built");
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
-        ctx->settings().writeString(QStringLiteral("PVPrivateDB"), QStringLiteral(DV_TEST_DATA "/pv/modules.xlsx"));
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        rig.ctx->settings().writeString(QStringLiteral("PVPrivateDB"), QStringLiteral(DV_TEST_DATA "/pv/modules.xlsx"));
+        QVERIFY2(rig.startSimulator({QStringLiteral("--model"), QStringLiteral("KT1470")}), qPrintable(rig.simulatorProblem()));
+        MainWindow &w = rig.window();
         // The program's own time limits, as a user has them.
-        w.instrumentCommands().link().ports().setBaudIndex(4); // 57600, the KT 1470's rate
-        w.instrumentCommands().link().addDevice(sim.path());
+        rig.useBaud(4); // 57600, the KT 1470's rate
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true);
         w.instrumentCommands().chooseModel(QStringLiteral("KT1470"));
         QVERIFY(w.action(QStringLiteral("mmInstrPVModuls"))->isEnabled());
 
         PvModulesDialog *dlg = w.instrumentCommands().pvModulesDialog();
         dlg->show();
-        QCOMPARE(messages.texts, QStringList({"One or more modules contain out of range data!"}));
+        QCOMPARE(rig.messages.texts, QStringList({"One or more modules contain out of range data!"}));
         QCOMPARE(dlg->databaseModules().size(), 2);
         QVERIFY(dlg->instrumentModules().isEmpty());
 
         dlg->receive();
-        QVERIFY2(dlg->instrumentModules().size() == 3, qPrintable(messages.texts.join(u'|')));
-        QCOMPARE(messages.texts.last(), ctx->text("msgPVReceived_35"));
+        QVERIFY2(dlg->instrumentModules().size() == 3, qPrintable(rig.messages.texts.join(u'|')));
+        QCOMPARE(rig.messages.texts.last(), rig.ctx->text("msgPVReceived_35"));
         dlg->moveLeft(); // the current database row: the first module
         QCOMPARE(dlg->instrumentModules().size(), 4);
         QCOMPARE(dlg->instrumentModules().last().ModName(), QStringLiteral("SunPower 300"));
@@ -160,7 +152,7 @@ private slots:
         QCOMPARE(dlg->instrumentModules().size(), 3);
         const QList<TPV_Modul> sent = dlg->instrumentModules();
         dlg->send();
-        QCOMPARE(messages.texts.last(), ctx->text("msgPVSent_35"));
+        QCOMPARE(rig.messages.texts.last(), rig.ctx->text("msgPVSent_35"));
         dlg->setInstrumentModules({});
         dlg->receive();
         QCOMPARE(dlg->instrumentModules().size(), sent.size());
@@ -172,14 +164,12 @@ private slots:
 
     void missingDatabaseIsReported()
     {
-        dvtest::ProgramFolder pf;
-        auto ctx = dvtest::makeContext(pf);
         QTemporaryDir dir;
-        ctx->settings().writeString(QStringLiteral("PVPrivateDB"), dir.filePath(QStringLiteral("none.xls")));
-        dvtest::MessageRecorder messages;
-        MainWindow w(*ctx);
+        dvtest::MainWindowRig rig;
+        rig.ctx->settings().writeString(QStringLiteral("PVPrivateDB"), dir.filePath(QStringLiteral("none.xls")));
+        MainWindow &w = rig.window();
         w.instrumentCommands().pvModulesDialog()->show();
-        QCOMPARE(messages.texts, QStringList({"Privat DB  does not exist!"}));
+        QCOMPARE(rig.messages.texts, QStringList({"Privat DB  does not exist!"}));
         QVERIFY(w.instrumentCommands().pvModulesDialog()->databaseModules().isEmpty());
     }
 };

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 
@@ -323,7 +324,10 @@ private slots:
             lightReport(lightReportHeader(shown.text(), shown.doc, QDate(2026, 12, 13), {}), rows)));
         preview->resize(1000, 1000);
         preview->show();
-        QTest::qWait(1500);
+        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        auto *pages = preview->findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        QTRY_VERIFY_WITH_TIMEOUT(pages->pageCount() > 0, 30000);
         QVERIFY(preview->grab().save(dir + QStringLiteral("/light-report-preview.png")));
     }
 

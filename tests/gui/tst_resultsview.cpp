@@ -115,11 +115,15 @@ class TestResultsTable : public QObject
     {
         m_main->resize(width, 1000);
         DocumentWindow *d = m_main->documentController().openDocument(kFixture);
-        if (d && d->parentWidget())
-            d->parentWidget()->showMaximized();
-        QTest::qWait(250); // the panel lays inspection texts out once it has its size
-        if (d)
-            d->resultsPanel()->rewrapInspections(); // not left to the timer on a busy machine
+        if (!d)
+            return d;
+        if (QWidget *sub = d->parentWidget()) {
+            sub->showMaximized();
+            // The panel lays inspection texts out once it has its size: the window fills the workspace.
+            const QWidget *workspace = m_main->mdiArea()->viewport();
+            QTest::qWaitFor([&] { return sub->size() == workspace->size() && d->resultsPanel()->isVisible(); });
+        }
+        d->resultsPanel()->rewrapInspections(); // not left to the timer on a busy machine
         return d;
     }
 
@@ -195,6 +199,7 @@ private slots:
         const QPoint inRow(grid->columnWidth(0) + 40, grid->rowHeight(0) + grid->rowHeight(1) / 2);
         for (int click = 1; click <= 3; ++click) {
             QString shown;
+            // Kept fixed: the menu runs its own loop, and closing it at once leaves the focus unsettled.
             QTimer::singleShot(50, this, [&shown] {
                 if (QWidget *popup = QApplication::activePopupWidget()) {
                     shown = popup->objectName();
@@ -410,6 +415,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DV_SCREENSHOT_DIR"))
             QSKIP("DV_SCREENSHOT_DIR not set");
+        // The fixed waits here only let the layout timers and the painting settle before a
+        // picture is taken; nothing is checked after them.
         DocumentWindow *d = open(1500);
         ResultsPanel *panel = d->resultsPanel();
         for (auto [level, name] : {std::pair{DetailLevel::Full, "table-full.png"}, std::pair{DetailLevel::Medium, "table-medium.png"},
@@ -438,9 +445,8 @@ private slots:
         const int linesBefore = find(d, QStringLiteral("Inspection"))->item.ResText.size();
         m_main->resize(1000, 1000);
         d->selectNode(find(d, QStringLiteral("Inspection")));
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(find(d, QStringLiteral("Inspection"))->item.ResText.size() > linesBefore, 5000);
         shot(QStringLiteral("table-narrow.png"));
-        QVERIFY(find(d, QStringLiteral("Inspection"))->item.ResText.size() > linesBefore);
         m_main->resize(1500, 1000);
         QTest::qWait(400);
 

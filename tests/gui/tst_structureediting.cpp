@@ -489,24 +489,30 @@ private slots:
         d->tree()->expandAll();
         const QModelIndex blockIndex = d->model()->indexOf(block);
         StructureTreeView *tree = d->tree();
-        auto hover = [&](const QModelIndex &over) {
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(StructureTreeView::kMimeType), "x");
+        auto enter = [&](const QModelIndex &over) {
             StructureTreeView::setDragSource(tree, rod);
-            QMimeData mime;
-            mime.setData(QString::fromLatin1(StructureTreeView::kMimeType), "x");
             const QPoint pos = tree->visualRect(over).center();
             QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(tree->viewport(), &enter);
             QDragMoveEvent move(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(tree->viewport(), &move);
-            QTest::qWait(StructureTreeView::kAutoExpandMs + 300);
+        };
+        auto leave = [&] {
             QDragLeaveEvent leave;
             QApplication::sendEvent(tree->viewport(), &leave);
             StructureTreeView::setDragSource(nullptr, nullptr);
         };
-        hover(blockIndex);
+        enter(blockIndex);
+        // Nothing may happen here: the whole hover time passes without the open item toggling.
+        QTest::qWait(StructureTreeView::kAutoExpandMs + 300);
+        leave();
         QVERIFY(tree->isExpanded(blockIndex)); // an open item stays open
         tree->collapse(blockIndex);
-        hover(blockIndex);
+        enter(blockIndex);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(blockIndex), StructureTreeView::kAutoExpandMs + 5000);
+        leave();
         QVERIFY(tree->isExpanded(blockIndex)); // a closed one opens
     }
 

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(t.lookup("k_1"), QStringLiteral("new"));
 
         // Edited in place.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a later modification time, not a condition
         QVERIFY(dvtest::writeFile(path, "[Language]\r\nk_1=edited\r\n"));
         QCOMPARE(t.lookup("k_1"), QStringLiteral("edited"));
 

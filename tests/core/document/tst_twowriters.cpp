@@ -104,7 +104,7 @@ private slots:
             QVERIFY(ini.load(namesFile));
             QVERIFY(!ini.keys("FUSE").isEmpty());
             ++reads;
-            QTest::qWait(5);
+            QTest::qWait(5); // a pause between reads while the writers go on, not a condition
         }
         for (QProcess *p : std::as_const(writers)) {
             QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(10000));
