@@ -2,6 +2,7 @@
 // IDs there, their attached files follow under the new IDs, the marks are the target's, and the
 // source loses them; within a document nothing but the place changes; a move that is refused
 // leaves both documents and both attachment folders exactly as they were and calls no hook.
+#include "TreeBuilding.h"
 #include "core/document/Attachments.h"
 #include "core/document/Document.h"
 #include "core/document/SubtreeMove.h"
@@ -17,23 +18,8 @@
 using namespace dv;
 
 namespace {
-StructureNode *add(StructureDocument &doc, StructureNode *parent, int type, const QString &name)
-{
-    TStructItemData d;
-    d.Type = type;
-    d.Name = name;
-    d.ID = ++doc.LastItemId;
-    return doc.tree.addChild(parent, d);
-}
-
-void makeRoot(StructureDocument &doc)
-{
-    TStructItemData r;
-    r.Type = ItemType::Root;
-    r.Name = "All";
-    r.ID = ++doc.LastItemId;
-    doc.tree.createRoot(r);
-}
+using dvtest::add;
+using dvtest::makeRoot;
 
 // Every item in tree order with its level, ID and attachment mark, and the ID counter.
 QStringList outline(const Document &doc)

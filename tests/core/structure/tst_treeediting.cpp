@@ -1,5 +1,6 @@
 // Tree editing without a window: drops in move and reorder mode, within and between documents,
 // the depth limit, deleting, redefining undefined items and changing types.
+#include "TreeBuilding.h"
 #include "core/structure/ItemType.h"
 #include "core/structure/TreeEditing.h"
 
@@ -8,23 +9,8 @@
 using namespace dv;
 
 namespace {
-StructureNode *add(StructureDocument &doc, StructureNode *parent, int type, const QString &name)
-{
-    TStructItemData d;
-    d.Type = type;
-    d.Name = name;
-    d.ID = ++doc.LastItemId;
-    return doc.tree.addChild(parent, d);
-}
-
-void makeRoot(StructureDocument &doc)
-{
-    TStructItemData r;
-    r.Type = ItemType::Root;
-    r.Name = "All";
-    r.ID = ++doc.LastItemId;
-    doc.tree.createRoot(r);
-}
+using dvtest::add;
+using dvtest::makeRoot;
 
 QStringList names(const StructureNode *parent)
 {
