@@ -7,8 +7,10 @@
 #include "SimulatorProcess.h"
 #include "../core/archive/ArchiveFixtures.h"
 
-#include "gui/archive/ArchiveFoldersDialog.h"
 #include "core/archive/ArchiveIndex.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/TableExport.h"
+#include "gui/archive/ArchiveFoldersDialog.h"
 #include "gui/archive/ArchiveIndexer.h"
 #include "gui/archive/CompareWindow.h"
 #include "gui/archive/HistoryWindow.h"
@@ -16,8 +18,6 @@
 #include "gui/reports/ReportPreview.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/StructureTree.h"
-#include "core/table/TableExport.h"
 
 #include <QComboBox>
 #include <QDir>

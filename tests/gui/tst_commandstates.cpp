@@ -3,12 +3,12 @@
 // menu being opened. Shortcuts have one owner each.
 #include "GuiTestSupport.h"
 #include "SimulatorProcess.h"
+#include "core/structure/ItemType.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/InstrumentLink.h"
 #include "gui/shell/CommandAction.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/ItemType.h"
 #include "gui/structure/StructureTreeView.h"
 
 #include <QMdiArea>

@@ -4,8 +4,8 @@
 #include "SimulatorProcess.h"
 
 #include "core/document/DocumentWriter.h"
-#include "gui/link/InstrumentLink.h"
 #include "core/link/PortChoice.h"
+#include "gui/link/InstrumentLink.h"
 #include "gui/pv/PvModulesDialog.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
