@@ -12,7 +12,9 @@ if [ ! -f "$build/build.ninja" ]; then
   if command -v ccache >/dev/null; then
     launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$CCACHE_BASEDIR;CCACHE_NOHASHDIR=1;ccache")
   fi
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  # DV_WERROR=ON (CI sets it): every compiler warning is an error.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDV_WERROR="${DV_WERROR:-OFF}" \
+    "${launcher[@]}" >/dev/null
 fi
 # --configure-only stops here (the install check reads the configured cache).
 [ "${1:-}" = --configure-only ] && exit 0

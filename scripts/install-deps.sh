@@ -10,6 +10,9 @@ packages=(
   fonts-dejavu-core socat ccache xvfb xauth x11-utils poppler-utils fonts-liberation2
   dpkg-dev file lintian appstream desktop-file-utils shared-mime-info bash-completion
 )
+# --clang: also clang with its sanitizer and libFuzzer runtimes (scripts/build-clang.sh,
+# scripts/sanitize.sh and the fuzz build; the program itself is built with GCC).
+if [ "${1:-}" = --clang ]; then packages+=(clang libclang-rt-dev); shift; fi
 # --list prints the packages, one a line (scripts/check-install-deps.sh reads them).
 if [ "${1:-}" = --list ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 missing=()

@@ -19,16 +19,8 @@ build="${DV_SANITIZE_DIR:-$root/build-sanitize}"
 jobs="${DV_JOBS:-2}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1
 
-# The normal build's packages, then clang with its sanitizer and libFuzzer runtimes.
-"$root/scripts/install-deps.sh"
-need=()
-for p in clang libclang-rt-dev; do dpkg -s "$p" >/dev/null 2>&1 || need+=("$p"); done
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# The normal build's packages and clang with its sanitizer and libFuzzer runtimes.
+"$root/scripts/install-deps.sh" --clang
 
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()

@@ -3,12 +3,12 @@
 #include "CliOutput.h"
 #include "CliTexts.h"
 
+#include "core/app/EditionProfile.h"
 #include "core/archive/ArchiveIndex.h"
 #include "core/archive/InspectionComparison.h"
-#include "print/ComparisonReport.h"
 #include "core/results/ResultDecoder.h"
 #include "core/settings/AppPaths.h"
-#include "core/app/EditionProfile.h"
+#include "print/ComparisonReport.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "CliTexts.h"
 
+#include "core/app/EditionProfile.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/SettingsStore.h"
-#include "core/app/EditionProfile.h"
 #include "core/text/CodePage.h"
 #include "core/text/IniFile.h"
 

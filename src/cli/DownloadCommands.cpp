@@ -1,13 +1,13 @@
 // dorvane-cli download: the program's result download on the real serial line, written as a
 // structure document, with a copy in the downloads archive. Progress and messages go to stderr,
 // one line each; the exit status tells a script whether everything arrived.
-#include "LinkConsole.h"
 #include "CliOutput.h"
+#include "LinkConsole.h"
 
+#include "core/app/EditionProfile.h"
 #include "core/download/Download.h"
 #include "core/download/DownloadArchive.h"
 #include "core/settings/AppPaths.h"
-#include "core/app/EditionProfile.h"
 
 #include <QDateTime>
 

@@ -7,8 +7,8 @@
 #include "core/document/Document.h"
 #include "core/i18n/TextLookup.h"
 #include "core/link/FirmwareVariant.h"
-#include "core/results/ResultDecoder.h"
 #include "core/results/CachedTexts.h"
+#include "core/results/ResultDecoder.h"
 #include "core/table/StatusRollUp.h"
 #include "core/table/TableExport.h"
 

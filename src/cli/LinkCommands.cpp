@@ -1,6 +1,6 @@
 #include "LinkCommands.h"
-#include "LinkConsole.h"
 #include "CliOutput.h"
+#include "LinkConsole.h"
 
 #include "core/download/Download.h"
 #include "core/instrument/InstrumentTable.h"

@@ -1,10 +1,10 @@
 #include "LinkConsole.h"
 #include "CliOutput.h"
 
+#include "core/app/EditionProfile.h"
 #include "core/i18n/TextLookup.h"
 #include "core/instrument/InstrumentTable.h"
 #include "core/link/PortChoice.h"
-#include "core/app/EditionProfile.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 // What the instrument commands of dorvane-cli share: the console in place of the windows, the
 // options --port, --baud, --model, a session on the real serial line, and the one-line message of
 // a failure.
-#include "LinkCommands.h"
 #include "CliTexts.h"
+#include "LinkCommands.h"
 
 #include "core/link/LinkObserver.h"
 #include "core/link/LinkSession.h"

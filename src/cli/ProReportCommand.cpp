@@ -4,15 +4,15 @@
 #include "CliCommands.h"
 #include "CliTexts.h"
 #include "DocumentCommands.h"
+#include "core/app/EditionProfile.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentWriter.h"
 #include "core/i18n/TextLookup.h"
 #include "core/link/FirmwareVariant.h"
 #include "core/proreport/ProReportFill.h"
-#include "print/ProReportPrint.h"
 #include "core/settings/SettingsStore.h"
-#include "core/app/EditionProfile.h"
 #include "core/structure/ItemType.h"
+#include "print/ProReportPrint.h"
 
 namespace dv::cli {
 

@@ -7,13 +7,13 @@
 #include "ExportCommands.h"
 #include "core/document/Document.h"
 #include "core/link/FirmwareVariant.h"
-#include "print/ReportHeaderData.h"
-#include "print/ReportTable.h"
-#include "print/StructurePrint.h"
 #include "core/results/ResultDecoder.h"
 #include "core/table/ResultsTable.h"
 #include "core/table/StatusRollUp.h"
 #include "core/table/TableExport.h"
+#include "print/ReportHeaderData.h"
+#include "print/ReportTable.h"
+#include "print/StructurePrint.h"
 
 #include <QDate>
 #include <QFile>

@@ -2,9 +2,9 @@
 // the instrument's identity, clock and user data, on the program's own link.
 #include "UploadCommands.h"
 
-#include "LinkConsole.h"
 #include "CliOutput.h"
 #include "DocumentCommands.h"
+#include "LinkConsole.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentReader.h"
 #include "core/instrument/InstrumentTable.h"

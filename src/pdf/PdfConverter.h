@@ -2,8 +2,8 @@
 // Lays a report description out as A4 pages: the title on every page, the header captions and
 // values on the first, the results table with its header rows shaded in their colours, the
 // comments after the table, the footer and "page n / m" on every page.
-#include "print/BandReport.h"
 #include "core/reports/PdfDescription.h"
+#include "print/BandReport.h"
 
 namespace dv {
 

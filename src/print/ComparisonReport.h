@@ -2,8 +2,8 @@
 // The comparison of two inspections as a printed report: the two documents on the first page,
 // then per item its status change and each named quantity old → new with its change, the
 // deteriorations in red with the rule they break, "page n of m" in every page's footer.
-#include "core/archive/InspectionComparison.h"
 #include "BandReport.h"
+#include "core/archive/InspectionComparison.h"
 
 #include <functional>
 

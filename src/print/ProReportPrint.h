@@ -2,9 +2,9 @@
 // The printed German report: one page per sheet, each the sheet's layout filled with its item's
 // values; sheet 2 on a landscape page. Shared by the report window's Print and by
 // "dorvane-cli report pro".
+#include "SheetPainter.h"
 #include "core/proreport/ProReportSheets.h"
 #include "core/proreport/SheetLayout.h"
-#include "SheetPainter.h"
 
 #include <QMarginsF>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "CellRenderer.h"
 #include "core/results/ResultDecoder.h"
+#include "core/structure/StructureTree.h"
 #include "core/table/ClipBrdText.h"
 #include "core/table/DisplayMarkup.h"
-#include "core/structure/StructureTree.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "StructurePrint.h"
 
-#include "core/reports/StructurePrintPlan.h"
 #include "Icons.h"
+#include "core/reports/StructurePrintPlan.h"
 #include "core/structure/StructureTree.h"
 
 #include <QPainter>

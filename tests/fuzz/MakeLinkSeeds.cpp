@@ -10,12 +10,12 @@
 #include "PvModulesToSend.h"
 #include "ScriptedLink.h"
 
-#include "sim/SimEngine.h"
 #include "core/download/Download.h"
 #include "core/link/InstrumentDataTransfer.h"
 #include "core/pv/PvModuleTransfer.h"
 #include "core/structure/StructureTree.h"
 #include "core/upload/StructureUpload.h"
+#include "sim/SimEngine.h"
 
 #include <QDir>
 #include <QFile>

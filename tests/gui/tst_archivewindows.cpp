@@ -6,8 +6,10 @@
 #include "MainWindowRig.h"
 #include "../core/archive/ArchiveFixtures.h"
 
-#include "gui/archive/ArchiveFoldersDialog.h"
 #include "core/archive/ArchiveIndex.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/TableExport.h"
+#include "gui/archive/ArchiveFoldersDialog.h"
 #include "gui/archive/ArchiveIndexer.h"
 #include "gui/archive/CompareWindow.h"
 #include "gui/archive/HistoryWindow.h"
@@ -15,8 +17,6 @@
 #include "gui/reports/ReportPreview.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/StructureTree.h"
-#include "core/table/TableExport.h"
 
 #include <QComboBox>
 #include <QDir>

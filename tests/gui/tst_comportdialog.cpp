@@ -1,14 +1,14 @@
 // The port dialog and the transfer window as a user meets them, offscreen, with the instrument
 // simulator (dorvane-sim) on a pseudo-terminal.
-#include "SimulatorProcess.h"
 #include "GuiTestSupport.h"
+#include "SimulatorProcess.h"
 #include "TestSupport.h"
-#include "gui/link/InstrumentLink.h"
+#include "core/app/AppContext.h"
 #include "core/link/PortDiagnosis.h"
 #include "gui/link/ComPortDialog.h"
-#include "gui/link/TransferWindow.h"
 #include "gui/link/GuiLinkObserver.h"
-#include "core/app/AppContext.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/link/TransferWindow.h"
 #include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // window's Draw Graph and Show Table. DV_SCREENSHOT_DIR keeps pictures of the windows.
 #include "GuiTestSupport.h"
 #include "PdfPages.h"
-#include "core/document/DocumentReader.h"
 #include "charts/GraphPicture.h"
+#include "core/document/DocumentReader.h"
 #include "core/graphs/ItemGraphs.h"
 #include "gui/graphs/MeasurementTableWindow.h"
 #include "gui/graphs/PvGraphWindow.h"

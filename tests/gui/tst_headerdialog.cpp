@@ -2,9 +2,9 @@
 // OK, defaults, Cancel, the logo and the document's modified flag.
 #include "GuiTestSupport.h"
 #include "core/document/Document.h"
+#include "core/reports/ReportHeader.h"
 #include "gui/reports/HeaderDialog.h"
 #include "print/LightReport.h"
-#include "core/reports/ReportHeader.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -2,12 +2,12 @@
 // NV 310 in its own process.
 #include "MainWindowRig.h"
 
+#include "core/link/PortChoice.h"
+#include "core/upload/StructureUpload.h"
 #include "gui/link/InstrumentDataDialog.h"
 #include "gui/link/InstrumentLink.h"
-#include "core/link/PortChoice.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/upload/StructureUpload.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The language dialog as a user meets it, offscreen.
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
-#include "gui/i18n/LanguageDialog.h"
 #include "core/app/AppContext.h"
+#include "gui/i18n/LanguageDialog.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxes.h"
 

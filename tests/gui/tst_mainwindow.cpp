@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "MainWindowRig.h"
 #include "core/instrument/InstrumentTable.h"
+#include "core/structure/ItemType.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/InstrumentLink.h"
 #include "gui/shell/AboutDialog.h"
@@ -11,7 +12,6 @@
 #include "gui/shell/PrinterCheck.h"
 #include "gui/shell/QtTranslations.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/ItemType.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 // The Structure Names and Installation Names dialogs as a user meets them, offscreen.
 #include "GuiTestSupport.h"
-#include "gui/names/InstallationNamesDialog.h"
-#include "gui/names/StructNamesDialog.h"
 #include "core/names/StructureNames.h"
 #include "core/structure/ItemType.h"
+#include "gui/names/InstallationNamesDialog.h"
+#include "gui/names/StructNamesDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,13 +4,13 @@
 // Options dialog and the Config, Toolbars entries.
 #include "GuiTestSupport.h"
 #include "PdfPages.h"
+#include "core/structure/ItemType.h"
 #include "gui/proreport/OptionsDialog.h"
-#include "print/ProReportPrint.h"
 #include "gui/proreport/ProReportWindow.h"
 #include "gui/proreport/SheetView.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/ItemType.h"
+#include "print/ProReportPrint.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "MainWindowRig.h"
 
 #include "core/document/DocumentWriter.h"
-#include "gui/link/InstrumentLink.h"
 #include "core/link/PortChoice.h"
+#include "gui/link/InstrumentLink.h"
 #include "gui/pv/PvModulesDialog.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"

@@ -2,7 +2,8 @@
 // through the Edit menu, File, Export against dorvane-cli export, and pictures of the table on
 // screen and on a printed page (with DV_SCREENSHOT_DIR set).
 #include "GuiTestSupport.h"
-#include "print/CellRenderer.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/ClipBrdText.h"
 #include "gui/results/ExportDialog.h"
 #include "gui/results/ResultsGrid.h"
 #include "gui/results/ResultsPanel.h"
@@ -10,8 +11,7 @@
 #include "gui/structure/DocumentWindow.h"
 #include "gui/structure/SettingsPanel.h"
 #include "gui/structure/StructureTreeView.h"
-#include "core/structure/StructureTree.h"
-#include "core/table/ClipBrdText.h"
+#include "print/CellRenderer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

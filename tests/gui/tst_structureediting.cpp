@@ -3,9 +3,9 @@
 // opening the document again.
 #include "GuiTestSupport.h"
 #include "core/names/StructureNames.h"
+#include "core/structure/ItemType.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/ItemType.h"
 #include "gui/structure/SettingsPanel.h"
 #include "gui/structure/StructureItemModel.h"
 #include "gui/structure/StructureTreeView.h"

@@ -3,9 +3,9 @@
 // QSerialPort line on the slave side, the simulator (or raw bytes the test writes) on the master
 // side. Time limits are scaled down unless a test asks for the real ones.
 #include "core/link/LinkSession.h"
+#include "core/serial/QtSerialLine.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/SimHost.h"
-#include "core/serial/QtSerialLine.h"
 
 #include <QList>
 #include <QStringList>

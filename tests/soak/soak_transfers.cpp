@@ -6,6 +6,7 @@
 //
 //   soak_transfers [--downloads N] [--uploads N] [--seed S] [--fault NAME] [--verbose]
 #include "SimulatorProcess.h"
+#include "core/app/AppContext.h"
 #include "core/document/DocumentReader.h"
 #include "core/download/Download.h"
 #include "core/download/DownloadArchive.h"
@@ -13,7 +14,6 @@
 #include "core/link/LinkObserver.h"
 #include "core/link/LinkSession.h"
 #include "core/serial/QtSerialLine.h"
-#include "core/app/AppContext.h"
 #include "core/upload/StructureUpload.h"
 
 #include <QCommandLineParser>

@@ -1,11 +1,11 @@
 #pragma once
 // What every part of the running program reaches: the edition, the folders, the settings key,
 // the language in use and the text lookup. Built once at start-up; lives for the whole run.
+#include "EditionProfile.h"
 #include "core/i18n/LanguageState.h"
 #include "core/i18n/TextLookup.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/SettingsStore.h"
-#include "EditionProfile.h"
 #include "core/text/IniFile.h"
 
 #include <memory>

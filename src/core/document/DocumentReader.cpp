@@ -125,15 +125,29 @@ std::optional<qint32> parseInt(const QString &text)
 }
 
 // Value after "Key:" and one blank; nullopt when the line does not carry the key.
-std::optional<QString> keyValue(const QString &line, QLatin1StringView key)
+// A record line "Key: value", split once at its first colon; the one space after the colon is not
+// part of the value. A line without a colon has no key.
+class KeyedLine
 {
-    if (!line.startsWith(key) || line.size() <= key.size() || line[key.size()] != u':')
-        return std::nullopt;
-    qsizetype from = key.size() + 1;
-    if (from < line.size() && line[from] == u' ')
-        ++from;
-    return line.mid(from);
-}
+public:
+    explicit KeyedLine(const QString &line) : m_line(line)
+    {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            return;
+        m_key = QStringView(line).left(colon);
+        m_from = colon + 1;
+        if (m_from < line.size() && line[m_from] == u' ')
+            ++m_from;
+    }
+    bool is(QLatin1StringView key) const { return m_from > 0 && m_key == key; }
+    QString value() const { return m_line.mid(m_from); }
+
+private:
+    const QString &m_line;
+    QStringView m_key;
+    qsizetype m_from = 0;
+};
 
 class Reader
 {
@@ -367,22 +381,23 @@ bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
         }
         if (line.isEmpty())
             continue;
-        if (auto v = keyValue(line, QLatin1StringView("ID"))) {
-            item.ID = intValue(*v);
+        const KeyedLine kv(line);
+        if (kv.is(QLatin1StringView("ID"))) {
+            item.ID = intValue(kv.value());
             gotKey = true;
-        } else if (auto v = keyValue(line, QLatin1StringView("PID"))) {
-            item.PID = intValue(*v);
-        } else if (auto v = keyValue(line, QLatin1StringView("BID"))) {
-            item.BID = intValue(*v);
-        } else if (auto v = keyValue(line, QLatin1StringView("Name"))) {
-            item.Name = *v;
-        } else if (auto v = keyValue(line, QLatin1StringView("Type"))) {
-            item.Type = intValue(*v);
+        } else if (kv.is(QLatin1StringView("PID"))) {
+            item.PID = intValue(kv.value());
+        } else if (kv.is(QLatin1StringView("BID"))) {
+            item.BID = intValue(kv.value());
+        } else if (kv.is(QLatin1StringView("Name"))) {
+            item.Name = kv.value();
+        } else if (kv.is(QLatin1StringView("Type"))) {
+            item.Type = intValue(kv.value());
             gotKey = true;
-        } else if (auto v = keyValue(line, QLatin1StringView("ProtVer"))) {
-            item.ProtVer = intValue(*v);
-        } else if (auto v = keyValue(line, QLatin1StringView("ResText"))) {
-            QString text = *v;
+        } else if (kv.is(QLatin1StringView("ProtVer"))) {
+            item.ProtVer = intValue(kv.value());
+        } else if (kv.is(QLatin1StringView("ResText"))) {
+            QString text = kv.value();
             if (text.startsWith(u'D')) {
                 text = dateRecordToDisplayLine(text);
             } else if (text.startsWith(u'A')) {
@@ -391,13 +406,13 @@ bool Reader::readItemRecord(TStructItemData &item, bool *terminated)
                     item.StatusSource = quint8(status);
             }
             item.ResText << text;
-        } else if (auto v = keyValue(line, QLatin1StringView("FP_String"))) {
+        } else if (kv.is(QLatin1StringView("FP_String"))) {
             // Every raw line is kept (only those beginning with "F" are decoded); lines of an
             // item that turns out not to be a result node are dropped below.
-            item.FP_Strings << *v;
-        } else if (auto v = keyValue(line, QLatin1StringView("GraphString"))) {
+            item.FP_Strings << kv.value();
+        } else if (kv.is(QLatin1StringView("GraphString"))) {
             if (m_traits.graphString)
-                item.GraphString = *v;
+                item.GraphString = kv.value();
         } else if (m_traits.germanReport) {
             readGermanKey(item, line);
         }
@@ -427,38 +442,40 @@ void Reader::readGermanKey(TStructItemData &item, const QString &line)
         }
     };
     const int type = item.Type;
-    if (auto v = keyValue(line, QLatin1StringView("ShowIndex"))) {
-        item.ShowIndex = intValue(*v);
+    const KeyedLine kv(line);
+    if (kv.is(QLatin1StringView("ShowIndex"))) {
+        item.ShowIndex = intValue(kv.value());
         return;
     }
-    if (auto v = keyValue(line, QLatin1StringView("Created"))) {
-        if (*v == u"True")
+    if (kv.is(QLatin1StringView("Created"))) {
+        const QString created = kv.value();
+        if (created == u"True")
             de.Created = true;
-        else if (*v == u"False")
+        else if (created == u"False")
             de.Created = false;
         return;
     }
     if (type == ItemType::Object) {
-        if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P1")))
-            edits(*v, 0, 29);
-        else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P1")))
-            checks(*v, 0, 84);
-        else if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P4")))
-            edits(*v, 94, 4);
+        if (kv.is(QLatin1StringView("EditBox_DE_P1")))
+            edits(kv.value(), 0, 29);
+        else if (kv.is(QLatin1StringView("CheckBox_DE_P1")))
+            checks(kv.value(), 0, 84);
+        else if (kv.is(QLatin1StringView("EditBox_DE_P4")))
+            edits(kv.value(), 94, 4);
         return;
     }
     if (type != ItemType::Block)
         return;
-    if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P2"))) {
-        edits(*v, 29, 5);
-    } else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P2"))) {
-        checks(*v, 77, 2);
-    } else if (auto v = keyValue(line, QLatin1StringView("EditBox_DE_P3"))) {
-        edits(*v, 34, 60);
-    } else if (auto v = keyValue(line, QLatin1StringView("CheckBox_DE_P3"))) {
-        checks(*v, 79, 8);
-    } else if (auto v = keyValue(line, QLatin1StringView("DeviceArr_DE_P3"))) {
-        const QList<QStringList> rows = splitDeviceRows(*v);
+    if (kv.is(QLatin1StringView("EditBox_DE_P2"))) {
+        edits(kv.value(), 29, 5);
+    } else if (kv.is(QLatin1StringView("CheckBox_DE_P2"))) {
+        checks(kv.value(), 77, 2);
+    } else if (kv.is(QLatin1StringView("EditBox_DE_P3"))) {
+        edits(kv.value(), 34, 60);
+    } else if (kv.is(QLatin1StringView("CheckBox_DE_P3"))) {
+        checks(kv.value(), 79, 8);
+    } else if (kv.is(QLatin1StringView("DeviceArr_DE_P3"))) {
+        const QList<QStringList> rows = splitDeviceRows(kv.value());
         for (int r = 0; r < rows.size() && r < TProtocolData_DE::kDeviceRows; ++r)
             for (int c = 0; c < rows[r].size() && c < TProtocolData_DE::kDeviceColumns; ++c)
                 de.setDeviceCell(r, c, DecodeLineBreaks(rows[r][c]));
@@ -473,13 +490,13 @@ void Reader::readGermanKey(TStructItemData &item, const QString &line)
         const QStringList values = splitReportValues(line.mid(from));
         TFuseRCD_PrVal_DE r;
         for (int k = 0; k < values.size(); ++k) {
-            const QString v = DecodeLineBreaks(values[k]);
+            const QString cell = DecodeLineBreaks(values[k]);
             if (k < 19)
-                r.Columns[size_t(k)] = v;
+                r.Columns[size_t(k)] = cell;
             else if (k == 19)
-                r.CircuitKey = parseInt(v).value_or(0);
+                r.CircuitKey = parseInt(cell).value_or(0);
             else if (k == 20)
-                r.NumberText = v;
+                r.NumberText = cell;
         }
         de.Rows << r;
     }

@@ -1,8 +1,8 @@
 // The framed path of family B: "MNU" counts the records, "MRE" (installation testers) or "MRG"
 // (high-voltage testers, optionally followed by a text stream of graph points) fetches each one;
 // the binary records become raw result lines through the record converters.
-#include "DownloadStructure.h"
 #include "DownloadSteps.h"
+#include "DownloadStructure.h"
 
 #include "core/results/RecordConverters.h"
 

@@ -2,8 +2,8 @@
 // "MR1" reads each record (location, result, auto and function lines, each line checked), "MNN"/
 // "MN1" read the instrument's names of its locations, and the structure is built from the
 // records' location numbers.
-#include "DownloadStructure.h"
 #include "DownloadSteps.h"
+#include "DownloadStructure.h"
 
 #include "core/link/LineCrc.h"
 

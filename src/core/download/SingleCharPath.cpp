@@ -1,7 +1,7 @@
 // The single-character path of family C: "P" wakes the instrument before every request, "R" + 0xFF
 // gives the number of records, "R" + 0x00 / 0x01 the first and each next 21-byte record.
-#include "DownloadStructure.h"
 #include "DownloadSteps.h"
+#include "DownloadStructure.h"
 
 #include <algorithm>
 

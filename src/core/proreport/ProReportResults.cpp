@@ -1,10 +1,10 @@
 #include "ProReportResults.h"
 
-#include "core/document/Document.h"
-#include "core/link/FirmwareVariant.h"
 #include "ProReportEditing.h"
 #include "ProReportSheets.h"
 #include "core/app/AppContext.h"
+#include "core/document/Document.h"
+#include "core/link/FirmwareVariant.h"
 #include "core/structure/ItemType.h"
 
 #include <memory>

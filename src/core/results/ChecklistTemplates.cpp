@@ -1,8 +1,8 @@
 // Display templates of the checklists and visual inspections (16, 22-24, 30-32, 36-39) and of the
 // older earthing, insulation, polarity, connection and fault-loop codes 17-21, whose long texts
 // are wrapped to the width of the results column.
-#include "DisplayBuilder.h"
 #include "CodeMap.h"
+#include "DisplayBuilder.h"
 
 namespace dv {
 namespace {

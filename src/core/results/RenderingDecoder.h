@@ -3,10 +3,10 @@
 // lines the results table shows, with the texts of a language file, text widths of the caller's
 // choice (a font in the program, fixed columns in the command-line tool) and the document's
 // firmware variant.
-#include "core/document/ResultLines.h"
 #include "CachedTexts.h"
 #include "DisplayLines.h"
 #include "ResultDecoder.h"
+#include "core/document/ResultLines.h"
 
 #include <memory>
 

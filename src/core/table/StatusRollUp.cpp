@@ -1,9 +1,9 @@
 #include "StatusRollUp.h"
 
+#include "ResultsTable.h"
 #include "core/results/FieldMap.h"
 #include "core/results/ResultDecoder.h"
 #include "core/structure/StructureTree.h"
-#include "ResultsTable.h"
 
 #include <QSet>
 

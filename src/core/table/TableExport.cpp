@@ -1,9 +1,9 @@
 #include "TableExport.h"
 
+#include "ClipBrdText.h"
 #include "core/proreport/ReportQuantities.h"
 #include "core/results/ResultDecoder.h"
 #include "core/structure/StructureTree.h"
-#include "ClipBrdText.h"
 #include "core/text/CodePage.h"
 
 #include <QJsonArray>

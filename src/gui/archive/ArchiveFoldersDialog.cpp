@@ -1,8 +1,8 @@
 #include "ArchiveFoldersDialog.h"
 
 #include "ArchiveIndexer.h"
-#include "core/settings/SettingsStore.h"
 #include "core/app/AppContext.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "CompareWindow.h"
 
 #include "ArchiveTexts.h"
-#include "print/ComparisonReport.h"
-#include "gui/reports/ReportPreview.h"
 #include "core/app/AppContext.h"
+#include "gui/reports/ReportPreview.h"
 #include "gui/shell/MessageBoxes.h"
+#include "print/ComparisonReport.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

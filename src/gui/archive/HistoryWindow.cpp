@@ -1,9 +1,9 @@
 #include "HistoryWindow.h"
 
 #include "ArchiveTexts.h"
-#include "print/ComparisonReport.h"
 #include "core/app/AppContext.h"
 #include "gui/shell/MessageBoxes.h"
+#include "print/ComparisonReport.h"
 
 #include <QChart>
 #include <QChartView>

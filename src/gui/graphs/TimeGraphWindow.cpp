@@ -1,7 +1,7 @@
 #include "TimeGraphWindow.h"
 
-#include "charts/GraphPicture.h"
 #include "GraphPictureDialogs.h"
+#include "charts/GraphPicture.h"
 #include "core/app/AppContext.h"
 
 #include <QLineSeries>

@@ -2,10 +2,10 @@
 
 #include "GuiLinkObserver.h"
 #include "InstrumentLink.h"
+#include "core/app/AppContext.h"
 #include "core/instrument/InstrumentTable.h"
 #include "core/link/AutoFinder.h"
 #include "core/serial/ConnectionDoctor.h"
-#include "core/app/AppContext.h"
 #include "gui/shell/MessageBoxes.h"
 
 #include <QApplication>

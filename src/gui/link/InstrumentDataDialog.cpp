@@ -1,9 +1,9 @@
 #include "InstrumentDataDialog.h"
 
 #include "InstrumentLink.h"
+#include "core/app/AppContext.h"
 #include "core/instrument/InstrumentTable.h"
 #include "core/link/InstrumentDataTransfer.h"
-#include "core/app/AppContext.h"
 
 #include <QDateEdit>
 #include <QFontDatabase>

@@ -2,9 +2,9 @@
 
 #include "GuiLinkObserver.h"
 #include "TransferWindow.h"
+#include "core/app/AppContext.h"
 #include "core/link/HexLogLine.h"
 #include "core/serial/QtSerialLine.h"
-#include "core/app/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

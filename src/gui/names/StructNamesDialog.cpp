@@ -1,9 +1,9 @@
 #include "StructNamesDialog.h"
 
-#include "core/names/StructureNames.h"
 #include "core/app/AppContext.h"
-#include "gui/shell/MessageBoxes.h"
+#include "core/names/StructureNames.h"
 #include "core/structure/ItemType.h"
+#include "gui/shell/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,14 +1,14 @@
 #include "ProReportWindow.h"
 
 #include "OptionsDialog.h"
-#include "core/names/InstallationNames.h"
-#include "core/proreport/ProReportResults.h"
 #include "SheetView.h"
 #include "core/app/AppContext.h"
-#include "print/Icons.h"
+#include "core/names/InstallationNames.h"
+#include "core/proreport/ProReportResults.h"
+#include "core/structure/ItemType.h"
 #include "gui/shell/MessageBoxes.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/ItemType.h"
+#include "print/Icons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

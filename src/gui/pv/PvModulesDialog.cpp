@@ -1,9 +1,9 @@
 #include "PvModulesDialog.h"
 
-#include "gui/link/InstrumentLink.h"
+#include "core/app/AppContext.h"
 #include "core/pv/PvModuleTransfer.h"
 #include "core/pv/PvWorkbook.h"
-#include "core/app/AppContext.h"
+#include "gui/link/InstrumentLink.h"
 #include "gui/shell/MessageBoxes.h"
 
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "HeaderDialog.h"
 
-#include "print/LightReport.h"
-#include "print/ReportHeaderData.h"
+#include "core/app/AppContext.h"
 #include "core/document/Document.h"
 #include "core/reports/ReportHeader.h"
-#include "core/app/AppContext.h"
 #include "gui/shell/MessageBoxes.h"
+#include "print/LightReport.h"
+#include "print/ReportHeaderData.h"
 
 #include <QApplication>
 #include <QDateEdit>

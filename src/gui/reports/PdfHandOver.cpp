@@ -1,7 +1,7 @@
 #include "PdfHandOver.h"
 
-#include "core/reports/PdfDescription.h"
 #include "core/app/AppContext.h"
+#include "core/reports/PdfDescription.h"
 #include "gui/shell/MessageBoxes.h"
 #include "gui/shell/OpenWrittenFile.h"
 

@@ -1,15 +1,15 @@
 #include "ResultsPanel.h"
 
-#include "core/document/Document.h"
-#include "core/link/FirmwareVariant.h"
-#include "print/CellRenderer.h"
-#include "core/results/DisplayLines.h"
 #include "ResultsGrid.h"
 #include "core/app/AppContext.h"
-#include "core/table/ClipboardBuffer.h"
+#include "core/document/Document.h"
+#include "core/link/FirmwareVariant.h"
+#include "core/results/DisplayLines.h"
 #include "core/structure/StructureTree.h"
+#include "core/table/ClipboardBuffer.h"
 #include "core/table/ClipBrdText.h"
 #include "core/table/StatusRollUp.h"
+#include "print/CellRenderer.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // "SUB Items" and the results grid. It shows the results under the item selected in the tree,
 // copies the selected cells through the Edit menu's buffer, and re-wraps inspection texts to its
 // width. The level and "SUB Items" are shared by all windows through the settings.
-#include "core/results/ResultDecoder.h"
 #include "core/results/CachedTexts.h"
+#include "core/results/ResultDecoder.h"
 #include "core/table/ResultsTable.h"
 #include "core/table/TableExport.h"
 

@@ -1,8 +1,8 @@
 #include "AboutDialog.h"
 
+#include "MessageBoxes.h"
 #include "core/app/AppContext.h"
 #include "print/Icons.h"
-#include "MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

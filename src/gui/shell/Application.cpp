@@ -1,14 +1,14 @@
 #include "Application.h"
 
-#include "gui/link/InstrumentLink.h"
-#include "gui/link/ServiceModes.h"
-#include "core/app/AppContext.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PrinterCheck.h"
 #include "QtTranslations.h"
 #include "Screenshots.h"
 #include "WaitForm.h"
+#include "core/app/AppContext.h"
+#include "gui/link/InstrumentLink.h"
+#include "gui/link/ServiceModes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,13 +2,13 @@
 // bookkeeping of open document windows.
 #include "DocumentController.h"
 
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "core/app/AppContext.h"
 #include "core/document/DocumentFileKind.h"
 #include "core/document/LogImport.h"
 #include "core/document/PackageImport.h"
 #include "core/document/ReadProblemText.h"
-#include "core/app/AppContext.h"
-#include "MainWindow.h"
-#include "MessageBoxes.h"
 #include "gui/structure/DocumentFiles.h"
 #include "gui/structure/DocumentWindow.h"
 

@@ -5,23 +5,23 @@
 // Moduls.
 #include "InstrumentCommands.h"
 
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "core/app/AppContext.h"
 #include "core/document/DocumentReader.h"
 #include "core/document/ReadProblemText.h"
 #include "core/download/Download.h"
 #include "core/download/DownloadArchive.h"
+#include "core/instrument/InstrumentTable.h"
+#include "core/upload/StructureUpload.h"
 #include "gui/link/ComPortDialog.h"
 #include "gui/link/GuiLinkObserver.h"
 #include "gui/link/InstrumentDataDialog.h"
 #include "gui/link/InstrumentLink.h"
 #include "gui/link/ServiceModes.h"
 #include "gui/pv/PvModulesDialog.h"
-#include "core/app/AppContext.h"
-#include "core/instrument/InstrumentTable.h"
-#include "MainWindow.h"
-#include "MessageBoxes.h"
 #include "gui/structure/DocumentFiles.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/upload/StructureUpload.h"
 
 #include <QAction>
 #include <QActionGroup>

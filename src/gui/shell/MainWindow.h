@@ -3,11 +3,11 @@
 // It owns the document commands (DocumentController), the instrument commands with the model menu
 // (InstrumentCommands), the text-code table and the copy buffer, and it is the one place that
 // sets which commands are enabled (updateMainControls, from the core's commandStates).
-#include "core/table/ClipboardBuffer.h"
 #include "DocumentController.h"
 #include "InstrumentCommands.h"
 #include "MainWindowDocumentHost.h"
 #include "core/i18n/TextCodeTable.h"
+#include "core/table/ClipboardBuffer.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -4,17 +4,17 @@
 // another; Config, Archive folders … chooses the folders a scan indexes.
 #include "MainWindow.h"
 
-#include "gui/archive/ArchiveFoldersDialog.h"
-#include "gui/archive/ArchiveIndexer.h"
-#include "gui/archive/CompareWindow.h"
-#include "core/archive/DocumentFacts.h"
-#include "gui/archive/HistoryWindow.h"
-#include "core/app/AppContext.h"
 #include "MessageBoxes.h"
-#include "gui/structure/DocumentWindow.h"
+#include "core/app/AppContext.h"
+#include "core/archive/DocumentFacts.h"
 #include "core/structure/ItemType.h"
 #include "core/structure/StructureTree.h"
 #include "core/table/TableExport.h"
+#include "gui/archive/ArchiveFoldersDialog.h"
+#include "gui/archive/ArchiveIndexer.h"
+#include "gui/archive/CompareWindow.h"
+#include "gui/archive/HistoryWindow.h"
+#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -3,13 +3,13 @@
 // time.
 #include "MainWindow.h"
 
+#include "core/app/AppContext.h"
 #include "core/graphs/ItemGraphs.h"
+#include "core/structure/StructureTree.h"
 #include "gui/graphs/MeasurementTableWindow.h"
 #include "gui/graphs/PvGraphWindow.h"
 #include "gui/graphs/TimeGraphWindow.h"
-#include "core/app/AppContext.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/StructureTree.h"
 
 #include <QAction>
 

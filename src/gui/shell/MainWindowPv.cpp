@@ -2,12 +2,12 @@
 // document and opens it in the analysis workbook.
 #include "MainWindow.h"
 
+#include "MessageBoxes.h"
+#include "OpenWrittenFile.h"
+#include "core/app/AppContext.h"
 #include "core/link/FirmwareVariant.h"
 #include "core/pv/PvAnalysis.h"
 #include "core/results/ResultDecoder.h"
-#include "core/app/AppContext.h"
-#include "MessageBoxes.h"
-#include "OpenWrittenFile.h"
 #include "gui/structure/DocumentWindow.h"
 
 #include <QApplication>

@@ -2,18 +2,18 @@
 // previews, and the PDF hand-over of the results table.
 #include "MainWindow.h"
 
-#include "gui/reports/HeaderDialog.h"
-#include "print/LightReport.h"
-#include "gui/reports/PdfHandOver.h"
+#include "MessageBoxes.h"
+#include "core/app/AppContext.h"
 #include "core/reports/ReportHeader.h"
-#include "print/ReportHeaderData.h"
+#include "gui/reports/HeaderDialog.h"
+#include "gui/reports/PdfHandOver.h"
 #include "gui/reports/ReportPreview.h"
+#include "gui/results/ResultsPanel.h"
+#include "gui/structure/DocumentWindow.h"
+#include "print/LightReport.h"
+#include "print/ReportHeaderData.h"
 #include "print/ReportTable.h"
 #include "print/StructurePrint.h"
-#include "gui/results/ResultsPanel.h"
-#include "core/app/AppContext.h"
-#include "MessageBoxes.h"
-#include "gui/structure/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // All, and File, Export.
 #include "MainWindow.h"
 
+#include "MessageBoxes.h"
+#include "core/app/AppContext.h"
 #include "gui/results/ExportDialog.h"
 #include "gui/results/ResultsPanel.h"
-#include "core/app/AppContext.h"
-#include "MessageBoxes.h"
 #include "gui/structure/DocumentWindow.h"
 
 #include <QApplication>

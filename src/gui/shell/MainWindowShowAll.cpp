@@ -4,9 +4,9 @@
 // do not offer.
 #include "MainWindow.h"
 
-#include "core/instrument/InstrumentTable.h"
-#include "core/app/AppContext.h"
 #include "MainMenu.h"
+#include "core/app/AppContext.h"
+#include "core/instrument/InstrumentTable.h"
 
 namespace dv {
 namespace {

@@ -1,21 +1,21 @@
 #include "Screenshots.h"
 
+#include "AboutDialog.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/TableExport.h"
 #include "gui/archive/ArchiveFoldersDialog.h"
 #include "gui/archive/ArchiveIndexer.h"
 #include "gui/archive/CompareWindow.h"
 #include "gui/archive/HistoryWindow.h"
 #include "gui/i18n/LanguageDialog.h"
-#include "AboutDialog.h"
-#include "HelpWindow.h"
+#include "gui/link/ComPortDialog.h"
 #include "gui/names/InstallationNamesDialog.h"
 #include "gui/names/StructNamesDialog.h"
 #include "gui/reports/HeaderDialog.h"
-#include "gui/link/ComPortDialog.h"
-#include "MainWindow.h"
-#include "MessageBoxes.h"
 #include "gui/structure/DocumentWindow.h"
-#include "core/structure/StructureTree.h"
-#include "core/table/TableExport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "DocumentFiles.h"
 
+#include "ResultRendering.h"
+#include "core/app/AppContext.h"
 #include "core/document/DocumentReader.h"
 #include "core/document/DocumentWriter.h"
 #include "core/document/ReadProblemText.h"
-#include "core/app/AppContext.h"
-#include "ResultRendering.h"
 
 namespace dv {
 

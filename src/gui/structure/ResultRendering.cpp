@@ -1,10 +1,10 @@
 #include "ResultRendering.h"
 
+#include "core/app/AppContext.h"
 #include "core/document/Document.h"
 #include "core/graphs/ItemGraphs.h"
 #include "core/link/FirmwareVariant.h"
 #include "core/results/RenderingDecoder.h"
-#include "core/app/AppContext.h"
 
 #include <QApplication>
 #include <QFontMetrics>

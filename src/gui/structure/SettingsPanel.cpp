@@ -1,10 +1,10 @@
 #include "SettingsPanel.h"
 
 #include "core/app/AppContext.h"
-#include "print/Icons.h"
 #include "core/structure/ItemType.h"
 #include "core/structure/MeasureChecklist.h"
 #include "core/structure/StructureTree.h"
+#include "print/Icons.h"
 
 #include <QComboBox>
 #include <QEvent>

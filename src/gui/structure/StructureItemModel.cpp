@@ -1,7 +1,7 @@
 #include "StructureItemModel.h"
 
-#include "print/Icons.h"
 #include "core/structure/StructureDocument.h"
+#include "print/Icons.h"
 
 #include <QHash>
 #include <QPainter>

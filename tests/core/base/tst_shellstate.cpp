@@ -1,12 +1,12 @@
 // The main window's state that needs no window: the model table, the recent-file list, the copy
 // buffer and the text-code table.
 #include "TestSupport.h"
+#include "core/document/RecentFiles.h"
+#include "core/i18n/TextCodeTable.h"
 #include "core/i18n/TextLookup.h"
 #include "core/instrument/InstrumentTable.h"
 #include "core/settings/SettingsStore.h"
 #include "core/table/ClipboardBuffer.h"
-#include "core/document/RecentFiles.h"
-#include "core/i18n/TextCodeTable.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 // reads both files as often as it can. Every version it sees must be whole, and in the end every
 // mark of both writers must be there: no write may silently drop the other's change.
 #include "TestSupport.h"
+#include "core/app/AppContext.h"
 #include "core/document/DocumentReader.h"
 #include "core/document/DocumentWriter.h"
 #include "core/names/StructureNames.h"
-#include "core/app/AppContext.h"
 #include "core/structure/ItemType.h"
 #include "core/text/IniFile.h"
 

@@ -1,8 +1,8 @@
 // The connection and location names of the German report: defaults from the language file,
 // stored as "Connect_0".."Connect_21" and "Location_0".."Location_24".
 #include "TestSupport.h"
-#include "core/names/InstallationNames.h"
 #include "core/app/AppContext.h"
+#include "core/names/InstallationNames.h"
 
 #include <QTest>
 

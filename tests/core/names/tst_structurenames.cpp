@@ -1,8 +1,8 @@
 // The structure name lists in "StructureNames.ini", the value lists of the settings boxes and the
 // current name of each type in the settings key.
 #include "TestSupport.h"
-#include "core/names/StructureNames.h"
 #include "core/app/AppContext.h"
+#include "core/names/StructureNames.h"
 #include "core/structure/ItemType.h"
 #include "core/text/CodePage.h"
 #include "core/text/IniFile.h"

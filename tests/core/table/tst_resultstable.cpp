@@ -1,5 +1,6 @@
 // The results table without widgets: markup parsing, row assignment and gathering, the text rows
 // of copy and export, the status roll-up and the export formats.
+#include "core/results/ResultDecoder.h"
 #include "core/structure/StructureTree.h"
 #include "core/table/ClipBrdText.h"
 #include "core/table/DisplayMarkup.h"
@@ -7,7 +8,6 @@
 #include "core/table/StatusRollUp.h"
 #include "core/table/SymbolTable.h"
 #include "core/table/TableExport.h"
-#include "core/results/ResultDecoder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // The pieces of the structure upload that need no instrument: numbering, the shape limits and
 // the item lines of both dialects.
-#include "core/link/LineCrc.h"
 #include "core/download/DownloadStructure.h"
+#include "core/link/LineCrc.h"
 #include "core/structure/StructureTree.h"
 #include "core/upload/StructureUpload.h"
 

@@ -7,11 +7,11 @@
 //   build/tests/bench_resultstable [N]      (N defaults to 10000; QT_QPA_PLATFORM=offscreen)
 #include "GuiTestSupport.h"
 #include "core/document/Document.h"
+#include "core/structure/StructureTree.h"
+#include "core/table/ClipboardBuffer.h"
+#include "core/table/TableExport.h"
 #include "gui/results/ResultsGrid.h"
 #include "gui/results/ResultsPanel.h"
-#include "core/table/ClipboardBuffer.h"
-#include "core/structure/StructureTree.h"
-#include "core/table/TableExport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 // The PDF itself is not drawn here (fonts make it far too slow for fuzzing); the converter's
 // tests draw accepted descriptions.
 #include "FuzzCheck.h"
-#include "pdf/PdfConverter.h"
 #include "core/reports/PdfDescription.h"
+#include "pdf/PdfConverter.h"
 
 #include <QDir>
 #include <QFile>
