@@ -352,7 +352,7 @@ void ChartPanel::setChart(QChart *chart, const QString &title)
 TimeGraphChart buildTimeGraphChart(const TGraphData &g, bool autoRange, const GraphTexts &texts)
 {
     TimeGraphChart out;
-    out.plan = PlanTimeGraph(g, autoRange);
+    out.plan = planTimeGraph(g, autoRange);
     const TimeGraphPlan &plan = out.plan;
     QChart *chart = newChart();
     out.chart = chart;
@@ -462,11 +462,11 @@ PvChart buildPvChart(const PvGraphPlan &plan, PvChartKind kind, const GraphTexts
 
     const PvCurvePlan &stc = current ? plan.iuStc : plan.puStc;
     const PvCurvePlan &meas = current ? plan.iuMeas : plan.puMeas;
-    auto curve = [&](const PvCurvePlan &c, const char *name, const char *kind, const QColor &colour,
+    auto curve = [&](const PvCurvePlan &c, const char *name, const char *label, const QColor &colour,
                      QAbstractAxis *y) {
         auto *series = new QLineSeries;
         series->setObjectName(QString::fromLatin1(name));
-        series->setName(quantity + QStringLiteral(" (") + QLatin1String(kind) + u')');
+        series->setName(quantity + QStringLiteral(" (") + QLatin1String(label) + u')');
         series->setPen(linePen(colour));
         series->append(c.points);
         attach(chart, series, u, y, true);

@@ -41,7 +41,7 @@ QString indexFile(const Call &call)
 {
     if (call.isSet(QStringLiteral("index")))
         return call.value(QStringLiteral("index"));
-    return ArchiveIndexPath(AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName)));
+    return archiveIndexPath(AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName)));
 }
 
 QString dateText(const QDateTime &at)

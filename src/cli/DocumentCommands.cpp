@@ -194,10 +194,10 @@ bool loadDocument(const Call &call, const QString &path, Document &doc, int colu
     options.rootCaption = texts.text("AllItems_15");
     options.unknownCaption = texts.text("UnKnown_15");
     if (call.decode)
-        options.decoderFor = [&texts, columns](const Document &doc) -> std::unique_ptr<ResultLineDecoder> {
+        options.decoderFor = [&texts, columns](const Document &read) -> std::unique_ptr<ResultLineDecoder> {
             return std::make_unique<GraphingDecoder>(std::make_unique<RenderingDecoder>(
                 texts.lookup(), std::make_unique<FixedTextWidth>(columns),
-                DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child)));
+                DeriveFirmwareVariant(read.firmwareVariantSource(), VariantTarget::Child)));
         };
     const ReadResult result = readDocumentFile(path, doc, options);
     if (result.ok())

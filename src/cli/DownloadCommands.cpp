@@ -49,7 +49,7 @@ int download(const Call &call)
     DownloadContext ctx{link.session, texts.byKey(), &progress};
     // Ctrl+C is Cancel: what arrived is written and archived before the program ends.
     const InterruptAsCancel interrupt;
-    const DownloadOutcome r = RunDownload(ctx);
+    const DownloadOutcome r = runDownload(ctx);
     const auto endIfInterrupted = [&err] {
         if (InterruptAsCancel::signal() == 0)
             return;
@@ -72,14 +72,14 @@ int download(const Call &call)
             complain(err, port, QStringLiteral("no download for this model"));
         else if (link.observer.messages().isEmpty())
             complain(err, port, failureText(r.status, link.observer, texts));
-        const bool empty = isOk(r.status) && !r.modelKey.isEmpty() && PathOfModel(r.modelKey) != DownloadPath::None;
+        const bool empty = isOk(r.status) && !r.modelKey.isEmpty() && pathOfModel(r.modelKey) != DownloadPath::None;
         return empty ? DownloadEmpty : DownloadFailed;
     }
 
-    const QByteArray bytes = ExchangeFileBytes(r);
+    const QByteArray bytes = exchangeFileBytes(r);
     // The archive first: whatever happens to the output file, the download is kept.
     const AppPaths paths = AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName));
-    const SavedFile archived = ArchiveDownload(DownloadArchiveFolder(paths), bytes,
+    const SavedFile archived = archiveDownload(downloadArchiveFolder(paths), bytes,
                                                QDateTime::currentDateTime(), r.modelKey, r.instrument[InstrumentData::SerialNumber]);
     if (archived.ok())
         err << "dorvane-cli: download: archived as " << archived.path << "\n";

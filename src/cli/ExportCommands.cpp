@@ -84,7 +84,7 @@ int exportResults(const Call &call)
     table.setShowSub(selection.sub);
     table.AssignRows(tree, item);
     table.CountRows();
-    const QByteArray bytes = ExportTable(table, texts, options);
+    const QByteArray bytes = exportTable(table, texts, options);
 
     const QString outPath = call.value(QStringLiteral("o"));
     QString error;

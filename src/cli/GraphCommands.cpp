@@ -137,7 +137,7 @@ int graph(const Call &call)
     } else if (const TGraphData_Solar *curve = pvCurveOf(node->item)) {
         // The I-U chart above the P-U chart, as in the window.
         const QSize size = a.size.isValid() ? a.size : QSize(kPvChartSize.width(), 2 * kPvChartSize.height());
-        const PvGraphPlan plan = PlanPvGraph(*curve);
+        const PvGraphPlan plan = planPvGraph(*curve);
         for (PvChartKind kind : {PvChartKind::CurrentVoltage, PvChartKind::PowerVoltage}) {
             const PvChart chart = buildPvChart(plan, kind, text);
             auto panel = std::make_unique<ChartPanel>();

@@ -80,7 +80,7 @@ int identify(const Call &call)
         // As before a transfer: whichever family answers is identified, then the link is closed.
         status = link.session.currentModelKey(key);
     } else {
-        const LinkFamily family = FamiliesFor(key).value(0, LinkFamily::A);
+        const LinkFamily family = familiesFor(key).value(0, LinkFamily::A);
         status = link.session.connectInstrument(family);
         if (isOk(status)) {
             // Family C instruments tell about themselves only in their instrument data block.
@@ -93,7 +93,7 @@ int identify(const Call &call)
             link.session.closeLink(family);
             // An instrument answered, but not the one the model names: say which.
             const QString name = link.session.instrument()[InstrumentData::ModelName];
-            if (isOk(status) && !name.trimmed().isEmpty() && !ModelBelongsToKey(name, key)) {
+            if (isOk(status) && !name.trimmed().isEmpty() && !modelBelongsToKey(name, key)) {
                 link.session.informOtherInstrument(status);
                 status = LinkStatus::ProtocolError;
             }

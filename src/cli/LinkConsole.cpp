@@ -133,7 +133,7 @@ bool readLinkOptions(const Call &call, Options &o)
     }
     if (call.isSet(QStringLiteral("model"))) {
         const QString value = call.value(QStringLiteral("model"));
-        const QStringList keys = QStringList(QString::fromLatin1(kAutoFindKey)) + AllModelKeys();
+        const QStringList keys = QStringList(QString::fromLatin1(kAutoFindKey)) + allModelKeys();
         const auto found = std::find_if(keys.begin(), keys.end(), [&](const QString &key) {
             return key.compare(value, Qt::CaseInsensitive) == 0;
         });
@@ -148,7 +148,7 @@ Link::Link(const Texts &texts, const QString &model, QTextStream *traceTo) : obs
 {
     session.setTexts(&texts.lookup());
     session.setProductName(QString::fromLatin1(EditionProfile::ProductName));
-    session.setProtocolVariant(ModelVariant(model));
+    session.setProtocolVariant(modelVariant(model));
 }
 
 void Link::usePort(const QString &port, int baudIndex)

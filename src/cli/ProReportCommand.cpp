@@ -100,13 +100,13 @@ int reportPro(const Call &call)
             in.connectionNames << named("Connect_", "Connect_", r);
         for (int c = 0; c < kSheet3Columns; ++c)
             in.locationNames << named("Location_", "Location_", c);
-        NumberUnindexedItems(tree);
-        sheets = CreateProReportData(results, tree, *object, in);
+        numberUnindexedItems(tree);
+        sheets = createProReportData(results, tree, *object, in);
     } else {
         if (!object->item.ProtData_DE.Created)
             err << "dorvane-cli: " << file << ": the report of \"" << object->item.Name
                 << "\" has not been created; the sheets are printed empty (--create fills them)\n";
-        sheets = BuildSheetList(tree, object, false);
+        sheets = buildSheetList(tree, object, false);
     }
 
     ProPrintSetup setup;

@@ -28,8 +28,7 @@ int pvAnalyse(const Call &call)
     if (modeName.isEmpty()) {
         bool found = false;
         for (const StructureNode *n : doc.structure.tree.nodesInTreeOrder()) {
-            if ((n->item.Type == 23 || n->item.Type == 24)
-                && pvAnalysisModeFor(pvSubModeOf(n->item, texts, variant), &mode)) {
+            if (pvAnalysisModeOf(doc, *n, texts, &mode)) {
                 found = true;
                 break;
             }
@@ -39,7 +38,7 @@ int pvAnalyse(const Call &call)
             return BadInput;
         }
     }
-    const PvAnalysisTable table = BuildAnalysisTable(doc, texts, variant, mode);
+    const PvAnalysisTable table = buildAnalysisTable(doc, texts, variant, mode);
     const QString outPath = call.value(QStringLiteral("o"));
     QString error;
     if (!OutputTarget(outPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisTable(path, table, e); },
@@ -49,7 +48,7 @@ int pvAnalyse(const Call &call)
     }
     const QString xlsxPath = call.value(QStringLiteral("xlsx"));
     if (!xlsxPath.isEmpty() && table.hasResultNode
-        && !OutputTarget(xlsxPath).writeThrough([&](const QString &path, QString *e) { return WriteAnalysisWorkbook(path, table, e); },
+        && !OutputTarget(xlsxPath).writeThrough([&](const QString &path, QString *e) { return writeAnalysisWorkbook(path, table, e); },
                                                 &error)) {
         complain(call.err, xlsxPath, error);
         return CannotWrite;

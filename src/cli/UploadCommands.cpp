@@ -84,7 +84,7 @@ int upload(const Call &call)
     // The command is the user's answer: the instrument's memory is erased before the upload.
     UploadQuestions yes;
     yes.ask = [](const char *, bool) { return UploadQuestions::Yes; };
-    const UploadOutcome r = UploadStructure(link.session, doc.structure.tree, yes);
+    const UploadOutcome r = uploadStructure(link.session, doc.structure.tree, yes);
     const int status = uploadStatus(r.result);
     if (status != 0)
         complainOfFailure(call.err, o.ports.first(), r.status, link.line, progress, texts);
@@ -114,13 +114,13 @@ int instrumentData(const Call &call)
     link.session.setObserver(&progress);
     link.usePort(o.ports.first(), o.baudIndex);
     if (setClock || userData) {
-        if (o.model != QLatin1String(kAutoFindKey) && FamilyOfModel(o.model) != LinkFamily::A)
+        if (o.model != QLatin1String(kAutoFindKey) && familyOfModel(o.model) != LinkFamily::A)
             return complain(err, o.ports.first(), QStringLiteral("only instruments of the line family take a clock or user data")), 4;
         InstrumentDataToSend data;
         if (setClock)
             data.clock = QDateTime::currentDateTime();
         data.userData = userData;
-        const LinkStatus st = SendInstrumentData(link.session, data);
+        const LinkStatus st = sendInstrumentData(link.session, data);
         if (!isOk(st)) {
             complainOfFailure(err, o.ports.first(), st, link.line, progress, texts);
             return st == LinkStatus::ProtocolError && progress.messages().isEmpty() ? 4 : 6;
@@ -128,7 +128,7 @@ int instrumentData(const Call &call)
         err << (setClock ? "Clock set" : "") << (setClock && userData ? ", " : "") << (userData ? "user data written" : "") << "\n";
     }
     QString key;
-    const LinkStatus st = ReceiveInstrumentData(link.session, key);
+    const LinkStatus st = receiveInstrumentData(link.session, key);
     if (!isOk(st)) {
         complainOfFailure(err, o.ports.first(), st, link.line, progress, texts);
         return 2;

@@ -333,7 +333,7 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
         pageNumber.background = kLightGrey;
         pageNumber.paint = [h, report, width](const BandPaint &p) {
             const double capWidth = p.canvas.textWidth(h->pageCaption, report);
-            const double capLeft = p.rect.left() + std::round(width / 2 - capWidth);
+            const double pageCapLeft = p.rect.left() + std::round(width / 2 - capWidth);
             const double top = p.rect.top() + (p.rect.height() - p.canvas.lineHeight(report)) / 2;
             if (h->pageOfCaption.contains(QLatin1String("%2"))) {
                 // "Page 2 of 5", centred on the band.
@@ -341,8 +341,8 @@ ReportBuilder lightReport(LightReportHeader header, std::shared_ptr<LightReportR
                                   h->pageOfCaption.arg(p.page).arg(p.pageCount), report);
                 return;
             }
-            p.canvas.drawText({capLeft, top}, h->pageCaption, report);
-            p.canvas.drawText({capLeft + std::round(1.5 * capWidth), top}, QString::number(p.page), report);
+            p.canvas.drawText({pageCapLeft, top}, h->pageCaption, report);
+            p.canvas.drawText({pageCapLeft + std::round(1.5 * capWidth), top}, QString::number(p.page), report);
         };
         layout.addPageFooter(pageNumber);
     };

@@ -19,7 +19,7 @@ bool rowVisible(const QStringList &lines, DetailLevel level, const ResultTexts &
         if (line.contains(QLatin1String("#PN")) || line.contains(QLatin1String("#PC"))
             || line.contains(QLatin1String("#PT")) || line.contains(QLatin1String("#PZ")))
             continue;
-        const LineFormat p = ParseLineFormat(line, texts);
+        const LineFormat p = parseLineFormat(line, texts);
         if (p.kind == u'V' || p.kind == u'S' || p.kind == u'D')
             return true;
         if (line.contains(QLatin1String("#L1")))
@@ -125,7 +125,7 @@ private:
 
 QByteArray reportDescription(const ResultsTable &table, const ResultTexts &texts, const PdfDescriptionHeader &header)
 {
-    const ClipGrid grid = TableTextRows(table, true, HandOverTexts(texts));
+    const ClipGrid grid = tableTextRows(table, true, HandOverTexts(texts));
     QList<QStringList> rows;
     for (int r = 0; r < grid.rowCount(); ++r)
         rows.append({grid.cell(r, 0), grid.cell(r, 1)});

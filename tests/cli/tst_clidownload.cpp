@@ -18,7 +18,7 @@ struct Download
     QByteArray document;
 };
 
-Download runDownload(const QString &port, const QString &baud, const QString &model, const QString &archive, const QString &output)
+Download cliDownload(const QString &port, const QString &baud, const QString &model, const QString &archive, const QString &output)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -75,7 +75,7 @@ private slots:
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("Downloads"));
         const QString output = dir.filePath(QStringLiteral("out.TSR"));
-        const Download d = runDownload(sim.path(), baud, model, archive, output);
+        const Download d = cliDownload(sim.path(), baud, model, archive, output);
         QVERIFY2(d.status == status, qPrintable(QStringLiteral("status %1: %2").arg(d.status).arg(d.err)));
         QCOMPARE(!d.document.isEmpty(), written);
         // No download is ever lost: whatever was written is in the archive too.

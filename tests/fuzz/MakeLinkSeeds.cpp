@@ -177,9 +177,9 @@ void downloads()
         const QString key = QString::fromLatin1(c.key);
         dvsim::SimMemory memory = c.empty ? dvsim::SimMemory() : key == u"WF3300" ? dvsim::SimMemory::bulk(4) : smallHouse();
         record("downloads", c.name, c.selector, example(c.key), key, c.faults, memory, [&](dv::LinkSession &s) {
-            s.setProtocolVariant(dv::ModelVariant(key));
+            s.setProtocolVariant(dv::modelVariant(key));
             dv::DownloadContext ctx{s, [](const char *k) { return QString::fromLatin1(k); }};
-            dv::RunDownload(ctx);
+            dv::runDownload(ctx);
         });
     }
 }
@@ -223,14 +223,14 @@ void uploads()
         const auto answer = dv::UploadQuestions::Answer((c.selector >> 2) % 3);
         record("uploadacks", c.name, c.selector, example(c.key), key, c.faults,
                c.stored ? smallHouse() : dvsim::SimMemory(), [&](dv::LinkSession &s) {
-                   s.setProtocolVariant(dv::ModelVariant(key));
+                   s.setProtocolVariant(dv::modelVariant(key));
                    dv::StructureTree tree;
                    dvfuzz::buildHouse(tree);
                    dv::UploadQuestions q;
                    q.ask = [answer](const char *, bool withCancel) {
                        return answer == dv::UploadQuestions::Cancel && !withCancel ? dv::UploadQuestions::No : answer;
                    };
-                   dv::UploadStructure(s, tree, q);
+                   dv::uploadStructure(s, tree, q);
                });
     }
 }
@@ -263,9 +263,9 @@ void pvModules()
         record("pvmodules", c.name, c.selector, (c.selector & 2) ? kt1480 : example("KT1470"), key, c.faults, {},
                [&](dv::LinkSession &s) {
                    if (send)
-                       dv::SendPvModules(s, key, dvfuzz::modulesToSend());
+                       dv::sendPvModules(s, key, dvfuzz::modulesToSend());
                    else
-                       dv::ReceivePvModules(s, key);
+                       dv::receivePvModules(s, key);
                });
     }
 }
@@ -300,10 +300,10 @@ void instrumentData()
                 d.firmData = QStringLiteral("Elektro Lindner\nWerkstatt 2");
                 d.userData = QStringLiteral("Anna");
                 d.calibrationDate = when;
-                dv::SendInstrumentData(s, d);
+                dv::sendInstrumentData(s, d);
             } else {
                 QString used;
-                dv::ReceiveInstrumentData(s, used);
+                dv::receiveInstrumentData(s, used);
             }
         });
     }

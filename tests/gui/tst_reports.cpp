@@ -368,8 +368,8 @@ private slots:
             QFAIL("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
-        PdfHandOver::setOpenHook([&](const QString &pdf) {
-            opened = pdf;
+        PdfHandOver::setOpenHook([&](const QString &file) {
+            opened = file;
             return true;
         });
         // A header logo, which the PDF carries as the light report does.
@@ -413,8 +413,8 @@ private slots:
             QFAIL("dorvane-pdf is not built");
         ctx->settings().writeString(QStringLiteral("PdfConverter"), converter);
         QString opened;
-        PdfHandOver::setOpenHook([&](const QString &pdf) {
-            opened = pdf;
+        PdfHandOver::setOpenHook([&](const QString &file) {
+            opened = file;
             return true;
         });
         PdfHandOver handOver(*ctx, nullptr);
@@ -466,8 +466,8 @@ private slots:
         QCOMPARE(messages.texts.size(), 2);
         QVERIFY(messages.texts.first().contains(QDir::toNativeSeparators(pdf)));
         QVERIFY(messages.texts.last().contains(QDir::toNativeSeparators(QFileInfo(pdf).absolutePath())));
-        PdfHandOver::setOpenHook([&](const QString &pdf) {
-            opened = pdf;
+        PdfHandOver::setOpenHook([&](const QString &file) {
+            opened = file;
             return true;
         });
 

@@ -121,7 +121,8 @@ class TestResultsTable : public QObject
             sub->showMaximized();
             // The panel lays inspection texts out once it has its size: the window fills the workspace.
             const QWidget *workspace = m_main->mdiArea()->viewport();
-            QTest::qWaitFor([&] { return sub->size() == workspace->size() && d->resultsPanel()->isVisible(); });
+            if (!QTest::qWaitFor([&] { return sub->size() == workspace->size() && d->resultsPanel()->isVisible(); }))
+                return nullptr; // the window never filled the workspace
         }
         d->resultsPanel()->rewrapInspections(); // not left to the timer on a busy machine
         return d;

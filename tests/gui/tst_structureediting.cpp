@@ -494,14 +494,14 @@ private slots:
         auto enter = [&](const QModelIndex &over) {
             StructureTreeView::setDragSource(tree, rod);
             const QPoint pos = tree->visualRect(over).center();
-            QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(tree->viewport(), &enter);
+            QDragEnterEvent entered(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &entered);
             QDragMoveEvent move(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(tree->viewport(), &move);
         };
         auto leave = [&] {
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(tree->viewport(), &leave);
+            QDragLeaveEvent left;
+            QApplication::sendEvent(tree->viewport(), &left);
             StructureTreeView::setDragSource(nullptr, nullptr);
         };
         enter(blockIndex);

@@ -34,12 +34,12 @@ Figures measure(const char *model, int baud, int results, double pausesS)
     });
     dv::LinkSession session(counted, rig.clock, &rig.observer);
     session.setCurrentBaud(baud);
-    session.setProtocolVariant(dv::ModelVariant(QString::fromLatin1(model)));
+    session.setProtocolVariant(dv::modelVariant(QString::fromLatin1(model)));
     rig.observer.checkedKey = QString::fromLatin1(model);
     dv::DownloadContext ctx{session, [](const char *key) { return QString::fromLatin1(key); }};
     QElapsedTimer t;
     t.start();
-    const dv::DownloadOutcome r = dv::RunDownload(ctx);
+    const dv::DownloadOutcome r = dv::runDownload(ctx);
     Figures f;
     f.wallS = t.elapsed() / 1000.0;
     f.bytes = rig.host()->bytesSent() + programBytes;

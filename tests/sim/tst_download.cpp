@@ -67,12 +67,12 @@ Run download(dvtest::LinkRig &rig, const Texts &texts, const QString &key)
 {
     rig.observer.checkedKey = key;
     rig.session.setTexts(&texts.lookup);
-    rig.session.setProtocolVariant(dv::ModelVariant(key));
+    rig.session.setProtocolVariant(dv::modelVariant(key));
     dv::DownloadContext ctx{rig.session, texts.fn()};
     Run r;
-    r.outcome = dv::RunDownload(ctx);
+    r.outcome = dv::runDownload(ctx);
     if (r.outcome.started)
-        r.bytes = dv::ExchangeFileBytes(r.outcome);
+        r.bytes = dv::exchangeFileBytes(r.outcome);
     return r;
 }
 
@@ -279,12 +279,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QDateTime when(QDate(2026, 12, 13), QTime(10, 22, 33));
-        QCOMPARE(dv::ArchiveFileName(when, QStringLiteral("NV310"), QStringLiteral("12345678")),
+        QCOMPARE(dv::archiveFileName(when, QStringLiteral("NV310"), QStringLiteral("12345678")),
                  QStringLiteral("2026-12-13 10-22-33 NV310 12345678.TSR"));
-        QCOMPARE(dv::ArchiveFileName(when, QStringLiteral("KT1440"), QStringLiteral("a/b:c")),
+        QCOMPARE(dv::archiveFileName(when, QStringLiteral("KT1440"), QStringLiteral("a/b:c")),
                  QStringLiteral("2026-12-13 10-22-33 KT1440 a_b_c.TSR"));
-        const dv::SavedFile a = dv::ArchiveDownload(dir.filePath(QStringLiteral("Downloads")), "one", when, "NV310", "1");
-        const dv::SavedFile b = dv::ArchiveDownload(dir.filePath(QStringLiteral("Downloads")), "two", when, "NV310", "1");
+        const dv::SavedFile a = dv::archiveDownload(dir.filePath(QStringLiteral("Downloads")), "one", when, "NV310", "1");
+        const dv::SavedFile b = dv::archiveDownload(dir.filePath(QStringLiteral("Downloads")), "two", when, "NV310", "1");
         QVERIFY(a.ok() && b.ok());
         QVERIFY(a.path != b.path);
         QVERIFY(b.path.endsWith(QStringLiteral(" (2).TSR")));

@@ -36,7 +36,7 @@ private slots:
         rig.observer.checkedKey = model;
         rig.session.instrument()[InstrumentData::UserData] = QStringLiteral("stale");
         QString key;
-        QCOMPARE(dv::ReceiveInstrumentData(rig.session, key), LinkStatus::Ok);
+        QCOMPARE(dv::receiveInstrumentData(rig.session, key), LinkStatus::Ok);
         QCOMPARE(key, model);
         const InstrumentData &d = rig.session.instrument();
         QCOMPARE(d[InstrumentData::InstrName], name);
@@ -51,7 +51,7 @@ private slots:
     {
         dvtest::LinkRig rig(dvtest::example("NV310"));
         QString key;
-        QCOMPARE(dv::ReceiveInstrumentData(rig.session, key), LinkStatus::Ok);
+        QCOMPARE(dv::receiveInstrumentData(rig.session, key), LinkStatus::Ok);
         QCOMPARE(key, QStringLiteral("NV310"));
         QCOMPARE(rig.session.instrument()[InstrumentData::ModelName], QStringLiteral("NV 310"));
     }
@@ -66,7 +66,7 @@ private slots:
         data.userData = QStringLiteral("ab\ncd");
         data.firmData = QString();
         data.firmDataDefault = true;
-        QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::Ok);
+        QCOMPARE(dv::sendInstrumentData(rig.session, data), LinkStatus::Ok);
         QVERIFY(rig.observer.messages.isEmpty());
         QVERIFY(qAbs(rig.host()->clock().secsTo(when)) < 5);
         const dvsim::SimInstrument ins = rig.host()->instrument();
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(ins.value("FirmData"), QStringLiteral("DORVANE"));
         // Read back, the user data have their line break again.
         QString key;
-        QCOMPARE(dv::ReceiveInstrumentData(rig.session, key), LinkStatus::Ok);
+        QCOMPARE(dv::receiveInstrumentData(rig.session, key), LinkStatus::Ok);
         QCOMPARE(rig.session.instrument()[InstrumentData::UserData], QStringLiteral("ab\ncd"));
     }
 
@@ -87,7 +87,7 @@ private slots:
         data.serialNumber = QStringLiteral("00001000");
         data.serialCheckMask = quint16(DV_SERIAL_CHECK_MASK);
         data.calibrationDate = QDateTime(QDate(2027, 1, 15), QTime(9, 0));
-        QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::Ok);
+        QCOMPARE(dv::sendInstrumentData(rig.session, data), LinkStatus::Ok);
         const dvsim::SimInstrument ins = rig.host()->instrument();
         QCOMPARE(ins.value("Serial"), QStringLiteral("00001000"));
         QCOMPARE(ins.value("CalDate"), QStringLiteral("15.01.2027"));
@@ -102,7 +102,7 @@ private slots:
         data.serialCheckMask = quint16(DV_SERIAL_CHECK_MASK ^ 0x0101);
         data.userData = QStringLiteral("not sent");
         QList<dv::InstrumentDataStep> written;
-        QCOMPARE(dv::SendInstrumentData(rig.session, data, &written), LinkStatus::InstrumentError);
+        QCOMPARE(dv::sendInstrumentData(rig.session, data, &written), LinkStatus::InstrumentError);
         QVERIFY(written.isEmpty());
         // One message: which step failed and the instrument's result code.
         QCOMPARE(rig.observer.messageKeys(), QStringList{QStringLiteral("msgSendError_35")});
@@ -128,7 +128,7 @@ private slots:
         rig.observer.checkedKey = model;
         InstrumentDataToSend data;
         data.clock = QDateTime::currentDateTime();
-        QVERIFY(dv::SendInstrumentData(rig.session, data) != LinkStatus::Ok);
+        QVERIFY(dv::sendInstrumentData(rig.session, data) != LinkStatus::Ok);
         QCOMPARE(rig.observer.messageKeys(), messages);
         QVERIFY(rig.host()->commands().isEmpty());
     }
@@ -141,7 +141,7 @@ private slots:
         rig.observer.checkedKey = QStringLiteral("NV310");
         InstrumentDataToSend data;
         data.clock = QDateTime::currentDateTime();
-        QCOMPARE(dv::SendInstrumentData(rig.session, data), LinkStatus::Timeout);
+        QCOMPARE(dv::sendInstrumentData(rig.session, data), LinkStatus::Timeout);
         QCOMPARE(rig.observer.messageKeys(), QStringList{QStringLiteral("msgSendError_35")});
         QVERIFY(rig.observer.messages.first().text.endsWith(QStringLiteral("\n\nlabClock_25")));
     }

@@ -56,7 +56,7 @@ private slots:
     void receiveTheInstrumentsList()
     {
         LinkRig rig(pvTester(), quick());
-        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        const PvModuleReceive r = receivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), QStringList({"SunPower 300", "Poly 250", "Thin 120"}));
         QCOMPARE(r.modules.first().field(4), QStringLiteral("300.00"));
@@ -71,12 +71,12 @@ private slots:
         LinkRig rig(pvTester(), quick());
         const QList<TPV_Modul> list = {module(QStringLiteral("Roof A"), QStringLiteral("310.00")),
                                        module(QStringLiteral("Roof B"), QStringLiteral("255.50"))};
-        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
+        QCOMPARE(sendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::Ok);
         QCOMPARE(rig.observer.messageKeys(), QStringList({"msgPVSent_35"}));
         const QList<QByteArray> stored = rig.host()->pvModules();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[1], QByteArray("M;Roof B;255.50;12;45.0;30.00;8.00;8.50;37.00;0.004250;-0.130;-0.440;0.50;"));
-        const PvModuleReceive back = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        const PvModuleReceive back = receivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(back.status, LinkStatus::Ok);
         QCOMPARE(names(back.modules), QStringList({"Roof A", "Roof B"}));
         QCOMPARE(back.modules[1].field(4), QStringLiteral("255.50"));
@@ -111,7 +111,7 @@ private slots:
         dv::TextLookup english; // the count of corrupted modules reads as the English text has it
         english.setLanguageFile(dvtest::builtFile(QStringLiteral("English.ini")));
         rig.session.setTexts(&english);
-        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        const PvModuleReceive r = receivePvModules(rig.session, QStringLiteral("KT1470"));
         QCOMPARE(r.status, LinkStatus::Ok);
         QCOMPARE(names(r.modules), expectedNames);
         QVERIFY2(rig.observer.messageKeys().contains(message), qPrintable(rig.observer.messageKeys().join(u'|')));
@@ -125,7 +125,7 @@ private slots:
         const QList<TPV_Modul> list = {module(QStringLiteral("A"), QStringLiteral("100.00")),
                                        module(QStringLiteral("B"), QStringLiteral("100.00")),
                                        module(QStringLiteral("C"), QStringLiteral("100.00"))};
-        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::InstrumentError);
+        QCOMPARE(sendPvModules(rig.session, QStringLiteral("KT1470"), list), LinkStatus::InstrumentError);
         const QStringList keys = rig.observer.messageKeys();
         QVERIFY(keys.contains(QStringLiteral("msgMemoryFull_35")));
         QVERIFY(keys.contains(QStringLiteral("msgCommunFail_35")));
@@ -152,7 +152,7 @@ private slots:
         // The English texts as the program has them.
         const TextLookup english(dvtest::builtFile(QStringLiteral("English.ini")));
         rig.session.setTexts(&english);
-        const PvModuleReceive r = ReceivePvModules(rig.session, QStringLiteral("KT1470"));
+        const PvModuleReceive r = receivePvModules(rig.session, QStringLiteral("KT1470"));
         QVERIFY(!isOk(r.status));
         QVERIFY(r.modules.isEmpty());
         // It answered: the user is told what answered, not that nothing did.
@@ -161,7 +161,7 @@ private slots:
         QVERIFY2(text.contains(named) && text.contains(QStringLiteral("KT 1470")) && !text.contains(QStringLiteral("not answer")),
                  qPrintable(text));
         QVERIFY(!rig.host()->commands().contains(QStringLiteral("MNM")));
-        QCOMPARE(SendPvModules(rig.session, QStringLiteral("KT1470"), {module(QStringLiteral("A"), QStringLiteral("100.00"))}),
+        QCOMPARE(sendPvModules(rig.session, QStringLiteral("KT1470"), {module(QStringLiteral("A"), QStringLiteral("100.00"))}),
                  LinkStatus::ProtocolError);
         QVERIFY(!rig.host()->commands().contains(QStringLiteral("MCP")));
     }

@@ -73,7 +73,7 @@ private slots:
         StructureTree tree;
         buildHouse(tree);
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), int(UploadResult::Sent));
         QCOMPARE(r.itemsSent, 6);
         QCOMPARE(asked.keys, QStringList{QStringLiteral("msgSendStructure_35")});
@@ -114,7 +114,7 @@ private slots:
         StructureNode *f1 = tree.root()->child(0)->child(0)->child(0);
         tree.addChild(f1, itemOf(14, QStringLiteral("Socket")));
         Asked asked;
-        QVERIFY(dv::UploadStructure(rig.session, tree, asked.questions()).ok());
+        QVERIFY(dv::uploadStructure(rig.session, tree, asked.questions()).ok());
         const QStringList commands = rig.host()->commands();
         QVERIFY(countStartingWith(commands, QStringLiteral("MAS;1;1;1;1;22;Socket;00;!")) == 1);
         const dvsim::SimLocation *socket = rig.host()->memory().findByNumbers({1, 1, 1, 1});
@@ -152,7 +152,7 @@ private slots:
         for (int i = 1; i < children; ++i)
             tree.addChild(tree.root()->child(0), itemOf(2, QStringLiteral("B%1").arg(i)));
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), int(UploadResult::Refused));
         QVERIFY(asked.keys.isEmpty());
         // The refusal alone: nothing was written, so there is nothing to check on the instrument.
@@ -174,7 +174,7 @@ private slots:
         StructureTree tree;
         buildHouse(tree);
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), int(UploadResult::MemoryFull));
         QCOMPARE(r.itemsSent, 2);
         const QStringList keys = rig.observer.messageKeys();
@@ -208,7 +208,7 @@ private slots:
         tree.addChild(tree.root(), itemOf(1, QStringLiteral("House")));
         tree.addChild(tree.root(), itemOf(1, QStringLiteral("Garage")));
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), result);
         QCOMPARE(countStartingWith(rig.host()->commands(), QStringLiteral("MAS;1;0;0;1;House;!")), writes);
         QVERIFY(rig.host()->memory().findByNumbers({2, 0, 0, 0}));
@@ -225,7 +225,7 @@ private slots:
         buildHouse(tree);
         tree.root()->child(0)->item.MeasureMask.bytes = {0x01, 0x02, 0x03, 0x04, 0x05};
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         QCOMPARE(int(r.result), int(UploadResult::Sent));
         QCOMPARE(asked.keys, QStringList{QStringLiteral("msgDeleteStructure_70")});
         const dvsim::SimMemory memory = rig.host()->memory();
@@ -251,7 +251,7 @@ private slots:
         buildHouse(tree);
         Asked asked;
         asked.answer = UploadQuestions::Cancel;
-        QCOMPARE(int(dv::UploadStructure(rig.session, tree, asked.questions()).result), int(UploadResult::NothingSent));
+        QCOMPARE(int(dv::uploadStructure(rig.session, tree, asked.questions()).result), int(UploadResult::NothingSent));
         QCOMPARE(rig.host()->memory().locations.size(), 1);
         QCOMPARE(countStartingWith(rig.host()->commands(), QStringLiteral("MAS")), 0);
     }
@@ -279,7 +279,7 @@ private slots:
         StructureTree tree;
         buildHouse(tree);
         Asked asked;
-        const UploadOutcome r = dv::UploadStructure(rig.session, tree, asked.questions());
+        const UploadOutcome r = dv::uploadStructure(rig.session, tree, asked.questions());
         rig.stopScript();
         QCOMPARE(int(r.result), int(UploadResult::EraseFailed));
         QCOMPARE(rig.observer.messageKeys(), messages);
@@ -296,7 +296,7 @@ private slots:
         StructureTree tree;
         buildHouse(tree);
         Asked asked;
-        QVERIFY(dv::UploadStructure(rig.session, tree, asked.questions()).ok());
+        QVERIFY(dv::uploadStructure(rig.session, tree, asked.questions()).ok());
         const dvsim::SimMemory memory = rig.host()->memory();
         QVERIFY(memory.results.size() >= 3);
         QStringList functions;
@@ -318,10 +318,10 @@ private slots:
         StructureTree tree;
         buildHouse(tree);
         Asked asked;
-        QVERIFY(dv::UploadStructure(rig.session, tree, asked.questions()).ok());
+        QVERIFY(dv::uploadStructure(rig.session, tree, asked.questions()).ok());
 
         dv::DownloadContext ctx{rig.session, [](const char *key) { return QString::fromLatin1(key); }};
-        const dv::DownloadOutcome d = dv::RunDownload(ctx);
+        const dv::DownloadOutcome d = dv::runDownload(ctx);
         QVERIFY(d.complete());
         QVERIFY(d.received >= 3);
         const QString lines = d.itemLines.join(u'\n');

@@ -185,11 +185,11 @@ int main(int argc, char **argv)
         bool expected = false;
         if (download) {
             DownloadContext ctx{session, text, nullptr};
-            const DownloadOutcome r = RunDownload(ctx);
+            const DownloadOutcome r = runDownload(ctx);
             expected = t.downloadExpected(r, observer);
             if (r.started) {
                 ++archived;
-                const SavedFile saved = ArchiveDownload(archive.path(), ExchangeFileBytes(r), QDateTime::currentDateTime(),
+                const SavedFile saved = archiveDownload(archive.path(), exchangeFileBytes(r), QDateTime::currentDateTime(),
                                                         r.modelKey, r.instrument[InstrumentData::SerialNumber]);
                 Document back;
                 if (saved.ok() && readDocumentFile(saved.path, back).ok() && back.structure.tree.count() > 1)
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
         } else {
             UploadQuestions yes;
             yes.ask = [](const char *, bool) { return UploadQuestions::Yes; };
-            const UploadOutcome r = UploadStructure(session, plan.structure.tree, yes);
+            const UploadOutcome r = uploadStructure(session, plan.structure.tree, yes);
             expected = t.uploadExpected(r, observer);
         }
         line.close();

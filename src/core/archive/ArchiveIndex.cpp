@@ -60,7 +60,7 @@ qint64 nextId(QSqlDatabase &db, const char *table)
 
 } // namespace
 
-QString ArchiveIndexPath(const AppPaths &paths)
+QString archiveIndexPath(const AppPaths &paths)
 {
     const QString chosen = qEnvironmentVariable("DORVANE_ARCHIVE_INDEX");
     return chosen.isEmpty() ? paths.writableFile(QStringLiteral("ArchiveIndex.sqlite")) : chosen;

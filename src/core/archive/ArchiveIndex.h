@@ -20,7 +20,7 @@ namespace dv {
 class AppPaths;
 
 // The index file: DORVANE_ARCHIVE_INDEX, else "ArchiveIndex.sqlite" in the per-user data folder.
-QString ArchiveIndexPath(const AppPaths &paths);
+QString archiveIndexPath(const AppPaths &paths);
 
 struct SkippedFile
 {

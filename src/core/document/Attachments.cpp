@@ -99,18 +99,30 @@ bool subtreeHasAttachments(const Document &doc, const StructureNode *node)
     if (!node || doc.path.isEmpty())
         return false;
     QSet<qint32> ids;
-    std::vector<const StructureNode *> stack{node};
-    while (!stack.empty()) {
-        const StructureNode *n = stack.back();
-        stack.pop_back();
-        ids.insert(n->item.ID);
-        for (int i = 0; i < n->childCount(); ++i)
-            stack.push_back(n->child(i));
-    }
+    node->walk([&ids](const StructureNode &n) { ids.insert(n.item.ID); });
     for (const QString &f : attachmentFiles(attachmentFolderFor(doc.path)))
         if (ids.contains(AttachmentItemId(f)))
             return true;
     return false;
+}
+
+bool deleteSubtreeAttachments(Document &doc, const StructureNode *node)
+{
+    if (!node || doc.path.isEmpty() || !doc.structure.hasAttachmentFolder)
+        return false;
+    const QDir folder(attachmentFolderFor(doc.path));
+    bool removed = false;
+    node->walk([&](const StructureNode &n) {
+        for (const QString &file : ListAttachments(folder.path(), n.item.ID))
+            removed = QFile::remove(folder.filePath(file)) || removed;
+    });
+    if (attachmentFiles(folder.path()).isEmpty()) {
+        DeleteFolder(folder.path());
+        doc.structure.hasAttachmentFolder = false;
+        doc.structure.tree.walk([](StructureNode &n) { n.stateImage = -1; });
+        removed = true;
+    }
+    return removed;
 }
 
 bool moveAttachments(const Document &source, const Document &target, const QList<AttachmentMove> &moves,

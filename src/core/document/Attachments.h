@@ -35,6 +35,11 @@ QStringList renameItemAttachments(const Document &doc, qint32 itemId, const QStr
 // Does the item or anything below it have files in the document's attachment folder?
 bool subtreeHasAttachments(const Document &doc, const StructureNode *node);
 
+// The item and everything below it are deleted: their files go. When that leaves the folder
+// empty, the folder goes too and the document has none (every item's mark is cleared). Returns
+// whether anything was removed; file errors are not reported.
+bool deleteSubtreeAttachments(Document &doc, const StructureNode *node);
+
 // One item that arrives in another document: its files are found by its old ID in the source
 // folder and leave under the new ID.
 struct AttachmentMove

@@ -4,17 +4,6 @@
 #include "core/structure/TreeEditing.h"
 
 namespace dv {
-namespace {
-// Pre-order: the node, then each child's subtree in row order.
-template <typename Node, typename Visit>
-void walkSubtree(Node *node, const Visit &visit)
-{
-    visit(node);
-    for (int i = 0; i < node->childCount(); ++i)
-        walkSubtree(node->child(i), visit);
-}
-} // namespace
-
 DropCheck checkSubtreeMove(const Document &from, const StructureNode *source, const Document &to,
                            const StructureNode *target, DropMode mode)
 {
@@ -40,7 +29,7 @@ SubtreeMove moveSubtree(Document &from, StructureNode *source, Document &to, Str
     out.sourcePath = pathOf(source);
     // The IDs the items had in the source document, for their attachment files.
     QList<qint32> oldIds;
-    walkSubtree(source, [&oldIds](const StructureNode *n) { oldIds << n->item.ID; });
+    source->walk([&oldIds](StructureNode &n) { oldIds << n.item.ID; });
 
     if (hooks.beforeMove)
         hooks.beforeMove(*source, *target);
@@ -51,7 +40,7 @@ SubtreeMove moveSubtree(Document &from, StructureNode *source, Document &to, Str
         return out;
     out.targetPath = pathOf(out.node);
     int i = 0;
-    walkSubtree(out.node, [&](StructureNode *n) { out.items.append({oldIds.value(i++), n->item.ID}); });
+    out.node->walk([&](StructureNode &n) { out.items.append({oldIds.value(i++), n.item.ID}); });
     if (hooks.afterMove)
         hooks.afterMove(*out.node);
     if (!between)
@@ -59,17 +48,17 @@ SubtreeMove moveSubtree(Document &from, StructureNode *source, Document &to, Str
 
     // Arrived items take this document's marks; the files that move mark their items again.
     const int mark = to.structure.hasAttachmentFolder ? kNoAttachmentsImage : -1;
-    walkSubtree(out.node, [mark](StructureNode *n) { n->stateImage = mark; });
+    out.node->walk([mark](StructureNode &n) { n.stateImage = mark; });
     if (!from.structure.hasAttachmentFolder)
         return out;
     const QString folder = attachmentFolderFor(from.path);
     QList<StructureNode *> withFiles;
     i = 0;
-    walkSubtree(out.node, [&](StructureNode *n) {
+    out.node->walk([&](StructureNode &n) {
         const SubtreeMove::Item &item = out.items.at(i++);
         if (!ListAttachments(folder, item.oldId).isEmpty()) {
-            out.attachments.append({item.oldId, item.newId, n->item.Name});
-            withFiles.append(n);
+            out.attachments.append({item.oldId, item.newId, n.item.Name});
+            withFiles.append(&n);
         }
     });
     out.filesMoved = !out.attachments.isEmpty() && moveAttachments(from, to, out.attachments, &out.attachmentErrors);

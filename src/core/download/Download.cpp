@@ -6,18 +6,18 @@
 
 namespace dv {
 
-DownloadPath PathOfModel(const QString &key)
+DownloadPath pathOfModel(const QString &key)
 {
     const InstrumentModel *m = modelByKey(key);
     return m ? m->download : DownloadPath::None;
 }
 
-bool ModelBelongsToKey(const QString &modelName, const QString &key)
+bool modelBelongsToKey(const QString &modelName, const QString &key)
 {
-    return !key.isEmpty() && MatchReportedModel(modelName, MatchUse::Transfer).key == key;
+    return !key.isEmpty() && matchReportedModel(modelName, MatchUse::Transfer).key == key;
 }
 
-DownloadOutcome RunDownload(DownloadContext &ctx)
+DownloadOutcome runDownload(DownloadContext &ctx)
 {
     QString key;
     DownloadOutcome none;
@@ -25,17 +25,17 @@ DownloadOutcome RunDownload(DownloadContext &ctx)
     if (!isOk(none.status))
         return none;
     none.modelKey = key;
-    switch (PathOfModel(key)) {
-    case DownloadPath::Record: return RunRecordPath(ctx, key);
-    case DownloadPath::Structure: return RunStructurePath(ctx, key);
-    case DownloadPath::Framed: return RunFramedPath(ctx, key);
-    case DownloadPath::SingleChar: return RunSingleCharPath(ctx, key);
+    switch (pathOfModel(key)) {
+    case DownloadPath::Record: return runRecordPath(ctx, key);
+    case DownloadPath::Structure: return runStructurePath(ctx, key);
+    case DownloadPath::Framed: return runFramedPath(ctx, key);
+    case DownloadPath::SingleChar: return runSingleCharPath(ctx, key);
     case DownloadPath::None: break;
     }
     return none;
 }
 
-QByteArray ExchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &versionLines)
+QByteArray exchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &versionLines)
 {
     // The head as the document writer writes it, with the identified instrument in its section,
     // so that the file (and its archived copy) is a complete document on its own.

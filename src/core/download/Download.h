@@ -4,7 +4,7 @@
 // them. The conversation runs synchronously on a LinkSession; messages, progress and Cancel go
 // through the session's observer.
 //
-//   RunDownload -> DownloadOutcome (item lines, counts) -> ExchangeFileBytes -> the exchange file
+//   runDownload -> DownloadOutcome (item lines, counts) -> exchangeFileBytes -> the exchange file
 //   "#DownLoad<n>#" in "Results" and a copy in the downloads archive -> read back into a window.
 #include "FunctionCodes.h"
 #include "core/instrument/InstrumentTable.h"
@@ -17,10 +17,10 @@
 
 namespace dv {
 
-DownloadPath PathOfModel(const QString &modelKey);
+DownloadPath pathOfModel(const QString &modelKey);
 // Whether the reported model name belongs to the model key (the names a transfer accepts for
 // it in the reported-name table).
-bool ModelBelongsToKey(const QString &modelName, const QString &modelKey);
+bool modelBelongsToKey(const QString &modelName, const QString &modelKey);
 
 struct DownloadOutcome
 {
@@ -59,20 +59,20 @@ struct DownloadContext
 
 // Determines the model key (identifying the instrument when "AutoFind" is checked) and runs the
 // path of the model. A key of no path downloads nothing and shows nothing.
-DownloadOutcome RunDownload(DownloadContext &ctx);
+DownloadOutcome runDownload(DownloadContext &ctx);
 // The paths, for a known model key.
-DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &modelKey);
-DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &modelKey);
-DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &modelKey);
-DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &modelKey);
+DownloadOutcome runRecordPath(DownloadContext &ctx, const QString &modelKey);
+DownloadOutcome runStructurePath(DownloadContext &ctx, const QString &modelKey);
+DownloadOutcome runFramedPath(DownloadContext &ctx, const QString &modelKey);
+DownloadOutcome runSingleCharPath(DownloadContext &ctx, const QString &modelKey);
 
 // The single-character family's records: a three-byte measured value as text, and a 21-byte
 // record as a raw result line (name: the measurement's name).
-QString SingleCharValue(const QByteArray &value);
-QString SingleCharLine(const QByteArray &record, const TextOf &text, QString &name);
+QString singleCharValue(const QByteArray &value);
+QString singleCharLine(const QByteArray &record, const TextOf &text, QString &name);
 
 // The complete exchange file: version lines, the instrument data of the outcome, the empty header
 // and comment sections, "$StructureItems%" and the item lines.
-QByteArray ExchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &versionLines = {7});
+QByteArray exchangeFileBytes(const DownloadOutcome &outcome, const QList<int> &versionLines = {7});
 
 } // namespace dv

@@ -33,13 +33,13 @@ SavedFile writeNew(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString DownloadArchiveFolder(const AppPaths &paths)
+QString downloadArchiveFolder(const AppPaths &paths)
 {
     const QString chosen = qEnvironmentVariable("DORVANE_ARCHIVE_DIR");
     return chosen.isEmpty() ? paths.writableFolder(QStringLiteral("Downloads")) : chosen;
 }
 
-QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber)
+QString archiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber)
 {
     QString name = when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     const QString model = fileNamePart(modelKey);
@@ -51,12 +51,12 @@ QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QS
     return name + QStringLiteral(".TSR");
 }
 
-SavedFile ArchiveDownload(const QString &folder, const QByteArray &bytes, const QDateTime &when, const QString &modelKey,
+SavedFile archiveDownload(const QString &folder, const QByteArray &bytes, const QDateTime &when, const QString &modelKey,
                           const QString &serialNumber)
 {
     if (!QDir().mkpath(folder))
         return {{}, QStringLiteral("cannot create the folder %1").arg(folder)};
-    const QString name = ArchiveFileName(when, modelKey, serialNumber);
+    const QString name = archiveFileName(when, modelKey, serialNumber);
     // Complete under a temporary name first, then given its name by a rename that never replaces
     // a file: two programs archiving in the same second each keep their own copy.
     QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".archiving-XXXXXX")));
@@ -73,7 +73,7 @@ SavedFile ArchiveDownload(const QString &folder, const QByteArray &bytes, const 
     return {{}, QStringLiteral("no free name for %1 in %2").arg(name, folder)};
 }
 
-SavedFile WriteExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes)
+SavedFile writeExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes)
 {
     if (!QDir().mkpath(resultsFolder))
         return {{}, QStringLiteral("cannot create the folder %1").arg(resultsFolder)};

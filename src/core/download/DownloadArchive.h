@@ -13,9 +13,9 @@ class AppPaths;
 
 // The archive folder: "Downloads" in the writable folder of the program's paths (the user's data
 // folder of an installed program), or the folder DORVANE_ARCHIVE_DIR names.
-QString DownloadArchiveFolder(const AppPaths &paths);
+QString downloadArchiveFolder(const AppPaths &paths);
 
-QString ArchiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber);
+QString archiveFileName(const QDateTime &when, const QString &modelKey, const QString &serialNumber);
 
 struct SavedFile
 {
@@ -26,9 +26,9 @@ struct SavedFile
 
 // Writes the download into folder (created when missing) under its archive name; an existing
 // file of that name is never replaced (" (2)", " (3)" ... are added).
-SavedFile ArchiveDownload(const QString &folder, const QByteArray &bytes, const QDateTime &when, const QString &modelKey,
+SavedFile archiveDownload(const QString &folder, const QByteArray &bytes, const QDateTime &when, const QString &modelKey,
                           const QString &serialNumber);
 // Writes the exchange file "#DownLoad" + n + "#" into the results folder.
-SavedFile WriteExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes);
+SavedFile writeExchangeFile(const QString &resultsFolder, int downloadNumber, const QByteArray &bytes);
 
 } // namespace dv

@@ -137,12 +137,12 @@ int DownloadNode::level() const
     return 0;
 }
 
-int ItemTypeOfInstrumentCode(int code)
+int itemTypeOfInstrumentCode(int code)
 {
     return instrumentToItem().value(code, 22);
 }
 
-int InstrumentCodeOfItemType(int type)
+int instrumentCodeOfItemType(int type)
 {
     for (auto it = instrumentToItem().cbegin(); it != instrumentToItem().cend(); ++it)
         if (it.value() == type)
@@ -150,7 +150,7 @@ int InstrumentCodeOfItemType(int type)
     return -1;
 }
 
-Location ParseLocationLine(const QByteArray &line)
+Location parseLocationLine(const QByteArray &line)
 {
     Location loc;
     if (line.startsWith("P;")) {
@@ -173,7 +173,7 @@ Location ParseLocationLine(const QByteArray &line)
     return loc;
 }
 
-Synthesis BuildStructureNodes(QList<DownloadRecord> &records, const QString &identLine12)
+Synthesis buildStructureNodes(QList<DownloadRecord> &records, const QString &identLine12)
 {
     Synthesis s;
     bool ok = false;
@@ -201,7 +201,7 @@ Synthesis BuildStructureNodes(QList<DownloadRecord> &records, const QString &ide
     QList<DownloadNode> &nodes = s.nodes;
     if (!four) {
         for (const DownloadRecord &r : records) {
-            const Location loc = ParseLocationLine(r.locationLine);
+            const Location loc = parseLocationLine(r.locationLine);
             addNode(nodes, {loc.numbers[0], loc.numbers[1], loc.numbers[2], 0}, r.locationLine, loc.codes, -1);
         }
         const qsizetype own = nodes.size();
@@ -217,7 +217,7 @@ Synthesis BuildStructureNodes(QList<DownloadRecord> &records, const QString &ide
         }
     } else {
         for (const DownloadRecord &r : records) {
-            const Location loc = ParseLocationLine(r.locationLine);
+            const Location loc = parseLocationLine(r.locationLine);
             DownloadNode probe;
             probe.numbers = loc.numbers;
             const int level = probe.level();
@@ -244,7 +244,7 @@ Synthesis BuildStructureNodes(QList<DownloadRecord> &records, const QString &ide
     return s;
 }
 
-bool ApplyNameLine(Synthesis &s, const QByteArray &line)
+bool applyNameLine(Synthesis &s, const QByteArray &line)
 {
     Numbers numbers{};
     int code = -1;
@@ -270,20 +270,20 @@ bool ApplyNameLine(Synthesis &s, const QByteArray &line)
     const qsizetype at = findNode(s.nodes, numbers);
     if (at >= 0) {
         s.nodes[at].name = name;
-        s.nodes[at].type = ItemTypeOfInstrumentCode(code);
+        s.nodes[at].type = itemTypeOfInstrumentCode(code);
         s.nodes[at].named = true;
         return true;
     }
     DownloadNode n;
     n.numbers = numbers;
     n.name = name;
-    n.type = ItemTypeOfInstrumentCode(code);
+    n.type = itemTypeOfInstrumentCode(code);
     n.named = true;
     s.nodes << n;
     return true;
 }
 
-void NumberStructureNodes(QList<DownloadNode> &nodes)
+void numberStructureNodes(QList<DownloadNode> &nodes)
 {
     QHash<quint64, int> idOf;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -319,7 +319,7 @@ void NumberStructureNodes(QList<DownloadNode> &nodes)
     }
 }
 
-void AppendMeasurementNode(QList<DownloadNode> &nodes, const Numbers &numbers, int k, DownloadNode m)
+void appendMeasurementNode(QList<DownloadNode> &nodes, const Numbers &numbers, int k, DownloadNode m)
 {
     qsizetype parent = -1;
     int structureCount = 0;
@@ -343,14 +343,14 @@ void AppendMeasurementNode(QList<DownloadNode> &nodes, const Numbers &numbers, i
     nodes << m;
 }
 
-void FinishSynthesis(Synthesis &s, const QList<DownloadRecord> &records)
+void finishSynthesis(Synthesis &s, const QList<DownloadRecord> &records)
 {
-    NumberStructureNodes(s.nodes);
+    numberStructureNodes(s.nodes);
     int k = 0;
     for (const DownloadRecord &r : records) {
         if (r.locationLine.isEmpty())
             continue;
-        const Location loc = ParseLocationLine(r.locationLine);
+        const Location loc = parseLocationLine(r.locationLine);
         Numbers numbers = loc.numbers;
         DownloadNode m;
         m.name = r.name;
@@ -359,24 +359,24 @@ void FinishSynthesis(Synthesis &s, const QList<DownloadRecord> &records)
         m.functionLines = r.functionLines;
         m.protVer = r.protVer;
         m.graphText = r.graphText;
-        AppendMeasurementNode(s.nodes, numbers, k++, m);
+        appendMeasurementNode(s.nodes, numbers, k++, m);
     }
 }
 
-QStringList IdentityLines(const DownloadNode &n)
+QStringList identityLines(const DownloadNode &n)
 {
     return {QStringLiteral("ID: ") + QString::number(n.id), QStringLiteral("PID: ") + QString::number(n.parentId),
             QStringLiteral("BID: ") + QString::number(n.previousId)};
 }
 
-QStringList WriteRecordPathNodes(const Synthesis &s, const NodeStyle &style, const TextOf &text)
+QStringList writeRecordPathNodes(const Synthesis &s, const NodeStyle &style, const TextOf &text)
 {
     QStringList out;
-    const bool simple = ModelCan(style.modelKey, PlainNodes);
+    const bool simple = modelCan(style.modelKey, PlainNodes);
     const bool fourLevels = s.fourLevelRules;
     int position = 0;
     for (const DownloadNode &n : s.nodes) {
-        out << IdentityLines(n);
+        out << identityLines(n);
         if (n.measurement) {
             QList<QByteArray> functions = n.functionLines;
             QByteArray graph = n.graphText;
@@ -443,7 +443,7 @@ QStringList WriteRecordPathNodes(const Synthesis &s, const NodeStyle &style, con
             if (fourLevels)
                 code = n.type;
             else if (level >= 1 && level <= 3)
-                code = ParseLocationLine(n.locationLine).codes[size_t(level - 1)];
+                code = parseLocationLine(n.locationLine).codes[size_t(level - 1)];
             const NodeLines lines = byLocationCode(level, code, n.numbers, fourLevels, style, text);
             if (!lines.name.isNull())
                 out << QStringLiteral("Name: ") + lines.name;

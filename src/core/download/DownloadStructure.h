@@ -54,12 +54,12 @@ struct Location
     std::array<int, 4> codes{};
     bool valid = false;
 };
-Location ParseLocationLine(const QByteArray &line);
+Location parseLocationLine(const QByteArray &line);
 
 // Instrument location code -> item type (the structure type code table); 22 for codes it lacks.
-int ItemTypeOfInstrumentCode(int code);
+int itemTypeOfInstrumentCode(int code);
 // Item type -> instrument code; -1 when the type has none.
-int InstrumentCodeOfItemType(int type);
+int instrumentCodeOfItemType(int type);
 
 struct Synthesis
 {
@@ -71,16 +71,16 @@ struct Synthesis
 
 // Steps 1-4 of the synthesis: the number of levels and the structure nodes of the records.
 // identLine12: the twelfth identification line (a level count when it holds a number).
-Synthesis BuildStructureNodes(QList<DownloadRecord> &records, const QString &identLine12);
+Synthesis buildStructureNodes(QList<DownloadRecord> &records, const QString &identLine12);
 // A name from the instrument's name list ("S;" or "S2" line): names the node with these numbers
 // or appends one. False when the line has no usable numbers.
-bool ApplyNameLine(Synthesis &s, const QByteArray &nameLine);
+bool applyNameLine(Synthesis &s, const QByteArray &nameLine);
 // Steps 6-7: IDs, parents, sibling order of the structure nodes, then the measurement nodes.
-void FinishSynthesis(Synthesis &s, const QList<DownloadRecord> &records);
+void finishSynthesis(Synthesis &s, const QList<DownloadRecord> &records);
 // Only step 6 (for paths that add their measurement nodes themselves).
-void NumberStructureNodes(QList<DownloadNode> &nodes);
+void numberStructureNodes(QList<DownloadNode> &nodes);
 // Appends a measurement node under the structure node with these numbers (k: its download index).
-void AppendMeasurementNode(QList<DownloadNode> &nodes, const std::array<int, 4> &numbers, int k, DownloadNode m);
+void appendMeasurementNode(QList<DownloadNode> &nodes, const std::array<int, 4> &numbers, int k, DownloadNode m);
 
 // How the record path writes the nodes of a model.
 struct NodeStyle
@@ -91,9 +91,9 @@ struct NodeStyle
 };
 // The item lines of every node, in list order, each node ended by "----------" + its position
 // counted from 1.
-QStringList WriteRecordPathNodes(const Synthesis &s, const NodeStyle &style, const TextOf &text);
+QStringList writeRecordPathNodes(const Synthesis &s, const NodeStyle &style, const TextOf &text);
 
 // A node's "ID:", "PID:", "BID:" lines.
-QStringList IdentityLines(const DownloadNode &n);
+QStringList identityLines(const DownloadNode &n);
 
 } // namespace dv

@@ -35,7 +35,7 @@ struct QuietMessages : ConverterMessages
 
 } // namespace
 
-DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
+DownloadOutcome runFramedPath(DownloadContext &ctx, const QString &key)
 {
     LinkSession &s = ctx.session;
     DownloadOutcome out;
@@ -48,7 +48,7 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
     showProgress(ctx, "DLoadResults_35");
     out.status = s.identifyFramed(true);
     const InstrumentData &ins = s.instrument();
-    if (!isOk(out.status) || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+    if (!isOk(out.status) || !modelBelongsToKey(ins[InstrumentData::ModelName], key)) {
         const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
@@ -57,7 +57,7 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
         return out;
     }
     out.instrument = ins;
-    const bool highVoltage = ModelCan(key, HighVoltage);
+    const bool highVoltage = modelCan(key, HighVoltage);
 
     int count = 0;
     out.status = s.framedRequest(QByteArrayLiteral("MNU"), QByteArrayLiteral("SNU"), LinkFamily::B, count);
@@ -178,9 +178,9 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
     for (qsizetype i = 0; i < nodes.size(); ++i)
         if (nodes[i].numbers[2] == 0 && nodes[i].numbers[1] != 0)
             add({nodes[i].numbers[0], 0, 0, 0});
-    NumberStructureNodes(nodes);
+    numberStructureNodes(nodes);
     for (int k = 0; k < measurements.size(); ++k)
-        AppendMeasurementNode(nodes, where[k], k, measurements[k]);
+        appendMeasurementNode(nodes, where[k], k, measurements[k]);
     if (rejected > 0)
         plain(s, QStringLiteral("Found corrupted measurement data!   %1").arg(rejected));
     out.received = int(measurements.size());
@@ -190,7 +190,7 @@ DownloadOutcome RunFramedPath(DownloadContext &ctx, const QString &key)
     const QString code = ins[InstrumentData::InstrCode];
     int position = 0;
     for (const DownloadNode &n : nodes) {
-        out.itemLines << IdentityLines(n);
+        out.itemLines << identityLines(n);
         if (n.measurement) {
             const bool graph = n.protVer == -1;
             out.itemLines << QStringLiteral("Name: ") + n.name

@@ -47,7 +47,7 @@ void commonRules(QByteArray &l)
 
 } // namespace
 
-QByteArray NormaliseFunctionLine(QByteArray l, int instrCode)
+QByteArray normaliseFunctionLine(QByteArray l, int instrCode)
 {
     if (!l.startsWith("F;") || l.size() < 4)
         return l;
@@ -120,7 +120,7 @@ QByteArray NormaliseFunctionLine(QByteArray l, int instrCode)
     return l;
 }
 
-QString MeasurementName(const QByteArray &line, const TextOf &text)
+QString measurementName(const QByteArray &line, const TextOf &text)
 {
     const QList<QByteArray> f = line.split(';');
     if (f.size() < 3)
@@ -216,7 +216,7 @@ QString MeasurementName(const QByteArray &line, const TextOf &text)
     }
 }
 
-QString AutoTestName(const QByteArray &autoLine)
+QString autoTestName(const QByteArray &autoLine)
 {
     switch (autoLine.split(';').value(3).trimmed().toInt()) {
     case 1: return QStringLiteral("AUTO TT");

@@ -11,12 +11,12 @@ namespace dv {
 using TextOf = std::function<QString(const char *key)>;
 
 // The "F" line in the decoder's numbering. instrCode: the identified type code (51, 86 ...).
-QByteArray NormaliseFunctionLine(QByteArray line, int instrCode);
+QByteArray normaliseFunctionLine(QByteArray line, int instrCode);
 
 // The name of a measurement by its function line's code and sub-code; empty when unknown.
-QString MeasurementName(const QByteArray &functionLine, const TextOf &text);
+QString measurementName(const QByteArray &functionLine, const TextOf &text);
 
 // The name of an automatic test by the fourth field of an "A" line (1 to 4); empty otherwise.
-QString AutoTestName(const QByteArray &autoLine);
+QString autoTestName(const QByteArray &autoLine);
 
 } // namespace dv

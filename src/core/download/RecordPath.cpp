@@ -39,7 +39,7 @@ struct Counters
 
 } // namespace
 
-DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
+DownloadOutcome runRecordPath(DownloadContext &ctx, const QString &key)
 {
     LinkSession &s = ctx.session;
     DownloadOutcome out;
@@ -54,7 +54,7 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
     const int instrCode = ins[InstrumentData::InstrCode].toInt();
     for (int c : kInstrumentCodes)
         codeKnown = codeKnown || c == instrCode;
-    if (!isOk(out.status) || !codeKnown || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+    if (!isOk(out.status) || !codeKnown || !modelBelongsToKey(ins[InstrumentData::ModelName], key)) {
         const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
@@ -65,7 +65,7 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
     out.instrument = ins;
     // A line variant the session knows wins over the model's.
     const bool lineVariant = s.protocolVariant() == ProtocolVariant::OldLines || s.protocolVariant() == ProtocolVariant::NewLines;
-    const ProtocolVariant variant = lineVariant ? s.protocolVariant() : ModelVariant(key);
+    const ProtocolVariant variant = lineVariant ? s.protocolVariant() : modelVariant(key);
     s.wait(500);
     out.started = true;
     showProgress(ctx, "DLoadResults_35");
@@ -125,14 +125,14 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
                 end = RecordEnd::Repeat;
                 break;
             }
-            const LineCheck check = CheckLine(line);
+            const LineCheck check = checkLine(line);
             if (check == LineCheck::Mismatch) {
                 ++bad.badChecks;
                 end = RecordEnd::Repeat;
                 break;
             }
             // The check served the transfer; the stored line is the measurement itself.
-            line = StripLineCheck(line);
+            line = stripLineCheck(line);
             if (line.startsWith('P')) {
                 r.locationLine = line;
             } else if (variant != ProtocolVariant::NewLines && line.startsWith('X')) {
@@ -146,9 +146,9 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
                 r.autoLine = line;
                 expected += qBound(0, line.split(';').value(1).trimmed().toInt(), 64);
             } else if (line.startsWith('F')) {
-                const QByteArray f = NormaliseFunctionLine(line, instrCode) + ';';
+                const QByteArray f = normaliseFunctionLine(line, instrCode) + ';';
                 r.functionLines << f;
-                const QString name = MeasurementName(f, ctx.text);
+                const QString name = measurementName(f, ctx.text);
                 if (!name.isEmpty() || r.name.isEmpty())
                     r.name = name;
             }
@@ -189,7 +189,7 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
             if (instrCode == 73)
                 r.name = QStringLiteral("AUTO SEQUENCE");
             else if (autoNames)
-                r.name = AutoTestName(r.autoLine);
+                r.name = autoTestName(r.autoLine);
             else
                 r.name = QStringLiteral("AUTOTEST");
         }
@@ -210,8 +210,8 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
     out.endedEarly = out.endedEarly || out.cancelled || out.received + out.dropped < out.counted;
 
     // The structure and the instrument's names of its locations.
-    Synthesis synthesis = BuildStructureNodes(records, ins[InstrumentData::IdentLine12]);
-    if (!loopFailed && !out.cancelled && ModelCan(key, NameLoop) && s.line().isOpen()) {
+    Synthesis synthesis = buildStructureNodes(records, ins[InstrumentData::IdentLine12]);
+    if (!loopFailed && !out.cancelled && modelCan(key, NameLoop) && s.line().isOpen()) {
         int names = 0;
         const LinkStatus st = readCount(s, QByteArrayLiteral("MNN\r"), names);
         if (!isOk(st)) {
@@ -243,14 +243,14 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
                         break;
                     }
                     const bool beginning = line.startsWith("S;") || line.startsWith("S2");
-                    const LineCheck check = beginning ? CheckLine(line) : LineCheck::None;
+                    const LineCheck check = beginning ? checkLine(line) : LineCheck::None;
                     if (!beginning || check == LineCheck::Mismatch) {
                         int &counter = beginning ? badName.badChecks : badName.badBeginnings;
                         if (++counter >= kGiveUpAfter)
                             done = true; // this name is given up
                         continue;
                     }
-                    ApplyNameLine(synthesis, StripLineCheck(line));
+                    applyNameLine(synthesis, stripLineCheck(line));
                     done = true;
                 }
                 setProgress(ctx, QStringLiteral("name"), k, names);
@@ -259,9 +259,9 @@ DownloadOutcome RunRecordPath(DownloadContext &ctx, const QString &key)
             }
         }
     }
-    FinishSynthesis(synthesis, records);
+    finishSynthesis(synthesis, records);
     const NodeStyle style{key, ins[InstrumentData::InstrCode], ins[InstrumentData::FirmwareVariant]};
-    out.itemLines = WriteRecordPathNodes(synthesis, style, ctx.text);
+    out.itemLines = writeRecordPathNodes(synthesis, style, ctx.text);
     if (loopFailed)
         reportCommunicationEnd(s, loopEnd);
     s.closeLink(LinkFamily::A);

@@ -34,7 +34,7 @@ QString unitText(int code)
 
 // A measured value: bit 7 "greater than", bits 3-6 the unit, bits 0-2 the decimals, then four
 // decimal digits in two bytes.
-QString SingleCharValue(const QByteArray &v)
+QString singleCharValue(const QByteArray &v)
 {
     const int b0 = u8(v, 0), b1 = u8(v, 1), b2 = u8(v, 2);
     if (b0 == 0x00 && b1 == 0xFF && b2 == 0xFF)
@@ -55,7 +55,7 @@ QString SingleCharValue(const QByteArray &v)
 }
 
 // The record as a raw result line; name: the measurement's name.
-QString SingleCharLine(const QByteArray &rec, const TextOf &text, QString &name)
+QString singleCharLine(const QByteArray &rec, const TextOf &text, QString &name)
 {
     static const char *const names[] = {"HV_16", "dU_16", "R-10A_16", "MOhm_16", "dT_16"};
     const int kind = u8(rec, 4) & 0x07;
@@ -118,13 +118,13 @@ QString SingleCharLine(const QByteArray &rec, const TextOf &text, QString &name)
     default:
         break;
     }
-    const QString v1 = SingleCharValue(rec.mid(12, 3));
-    const QString v2 = kind == 5 ? QString() : SingleCharValue(rec.mid(15, 3));
-    const QString v3 = kind == 5 ? QString() : SingleCharValue(rec.mid(18, 3));
+    const QString v1 = singleCharValue(rec.mid(12, 3));
+    const QString v2 = kind == 5 ? QString() : singleCharValue(rec.mid(15, 3));
+    const QString v3 = kind == 5 ? QString() : singleCharValue(rec.mid(18, 3));
     return QStringLiteral("F;%1;").arg(300 + kind) + v1 + u';' + v2 + u';' + v3 + u';' + setting + u';' + voltage + u';' + mode + u';';
 }
 
-DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &key)
+DownloadOutcome runSingleCharPath(DownloadContext &ctx, const QString &key)
 {
     LinkSession &s = ctx.session;
     DownloadOutcome out;
@@ -149,7 +149,7 @@ DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &key)
     // This family does not identify itself on the way; the document still names its model.
     // (what the session holds may be another instrument's identification).
     out.instrument = InstrumentData();
-    out.instrument[InstrumentData::ModelName] = ModelCaption(key);
+    out.instrument[InstrumentData::ModelName] = modelCaption(key);
     out.counted = count;
     QList<QByteArray> records;
     if (count > 0) {
@@ -204,19 +204,19 @@ DownloadOutcome RunSingleCharPath(DownloadContext &ctx, const QString &key)
             nodes << x;
         }
     }
-    NumberStructureNodes(nodes);
+    numberStructureNodes(nodes);
     int k = 0;
     for (const QByteArray &rec : records) {
         DownloadNode m;
-        const QString line = SingleCharLine(rec, ctx.text, m.name);
+        const QString line = singleCharLine(rec, ctx.text, m.name);
         m.functionLines = {line.toLatin1()};
         m.resultLine = "X#PD" + (twoDigits(u8(rec, 9)) + u'.' + twoDigits(u8(rec, 10)) + u'.' + twoDigits(u8(rec, 11)) + QStringLiteral("  ")
                                  + twoDigits(u8(rec, 7)) + u':' + twoDigits(u8(rec, 8))).toLatin1();
-        AppendMeasurementNode(nodes, {u8(rec, 1), 0, 0, 0}, k++, m);
+        appendMeasurementNode(nodes, {u8(rec, 1), 0, 0, 0}, k++, m);
     }
     int position = 0;
     for (const DownloadNode &n : nodes) {
-        out.itemLines << IdentityLines(n);
+        out.itemLines << identityLines(n);
         if (n.measurement)
             out.itemLines << QStringLiteral("Name: ") + n.name << QStringLiteral("Type: 23")
                           << QStringLiteral("ResText: ") + QString::fromLatin1(n.resultLine)

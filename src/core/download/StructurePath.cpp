@@ -74,7 +74,7 @@ qint64 hexOrNone(const QByteArray &text)
 
 } // namespace
 
-DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
+DownloadOutcome runStructurePath(DownloadContext &ctx, const QString &key)
 {
     LinkSession &s = ctx.session;
     DownloadOutcome out;
@@ -86,7 +86,7 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
     out.status = s.identifyByLines();
     const InstrumentData &ins = s.instrument();
     if (!isOk(out.status) || ins[InstrumentData::InstrCode] != QLatin1String("50")
-        || !ModelBelongsToKey(ins[InstrumentData::ModelName], key)) {
+        || !modelBelongsToKey(ins[InstrumentData::ModelName], key)) {
         const LinkStatus identified = out.status;
         if (isOk(out.status))
             out.status = LinkStatus::ProtocolError;
@@ -95,7 +95,7 @@ DownloadOutcome RunStructurePath(DownloadContext &ctx, const QString &key)
         return out;
     }
     out.instrument = ins;
-    const ProtocolVariant variant = ModelVariant(key);
+    const ProtocolVariant variant = modelVariant(key);
 
     // The number of objects.
     int objects = 0;

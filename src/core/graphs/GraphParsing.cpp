@@ -83,7 +83,7 @@ void readHeader(const QStringList &f, TGraphData &g, ReadValue value, ReadTime t
     if (n > 13) readScale(at(13), g.TScale);
 }
 
-TGraphData parseLineFormat(const QString &text)
+TGraphData parseLineFormatGraph(const QString &text)
 {
     TGraphData g;
     // Fields 0..13 are the header, 14 the point count, then the points in groups of three.
@@ -137,7 +137,7 @@ TGraphData parseFramedFormat(const QString &text)
         readCompactDate(f[1], g.MeasStart);
     auto plain = [](const QString &t, double &v) {
         double d = 0;
-        if (ReadPlainNumber(t, &d))
+        if (readPlainNumber(t, &d))
             v = d;
     };
     readHeader(f, g, plain, plain);
@@ -154,7 +154,7 @@ TGraphData parseFramedFormat(const QString &text)
         TGraphPoint point;
         double *targets[3] = {&point.R, &point.U, &point.T};
         for (int k = 0; k < 3 && k < p.size(); ++k)
-            ReadPlainNumber(p[k].toString(), targets[k]);
+            readPlainNumber(p[k].toString(), targets[k]);
         g.Points.append(point);
         start = end + 1;
     }
@@ -163,7 +163,7 @@ TGraphData parseFramedFormat(const QString &text)
 
 } // namespace
 
-bool ReadPlainNumber(const QString &text, double *out)
+bool readPlainNumber(const QString &text, double *out)
 {
     QString t = text.trimmed();
     t.replace(u',', u'.');
@@ -185,10 +185,10 @@ double ParseScaledValue(const QString &text)
             continue;
         double v = 0;
         // A number that overflows with its multiplier does not read either.
-        return ReadPlainNumber(text.left(at), &v) && std::isfinite(v * m.factor) ? v * m.factor : 0;
+        return readPlainNumber(text.left(at), &v) && std::isfinite(v * m.factor) ? v * m.factor : 0;
     }
     double v = 0;
-    return ReadPlainNumber(text, &v) ? v : 0;
+    return readPlainNumber(text, &v) ? v : 0;
 }
 
 double ParseMinSec(const QString &text)
@@ -200,8 +200,8 @@ double ParseMinSec(const QString &text)
     const QString minutes = colon < 0 ? t.left(2) : t.left(colon);
     const QString seconds = colon < 0 ? t.mid(3, 2) : t.mid(colon + 1);
     double m = 0, s = 0;
-    ReadPlainNumber(minutes, &m);
-    ReadPlainNumber(seconds, &s);
+    readPlainNumber(minutes, &m);
+    readPlainNumber(seconds, &s);
     const double total = m * 60 + s;
     return std::isfinite(total) ? total : 0;
 }
@@ -216,19 +216,19 @@ QString FormatHMS(qint64 seconds)
                       .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-double RoundEven(double v) { return std::nearbyint(v); }
+double roundEven(double v) { return std::nearbyint(v); }
 
 qint64 WholeSeconds(double seconds)
 {
     constexpr double kCentury = 100.0 * 366 * 86400;
     if (std::isnan(seconds))
         return 0;
-    return qint64(RoundEven(std::clamp(seconds, -kCentury, kCentury)));
+    return qint64(roundEven(std::clamp(seconds, -kCentury, kCentury)));
 }
 
 TGraphData ParseGraphString(const QString &graphString, bool lineFormat)
 {
-    return lineFormat ? parseLineFormat(graphString) : parseFramedFormat(graphString);
+    return lineFormat ? parseLineFormatGraph(graphString) : parseFramedFormat(graphString);
 }
 
 bool usesLineGraphFormat(const TStructItemData &item)

@@ -48,10 +48,10 @@ double ParseMinSec(const QString &text);
 // Whole seconds as hh:mm:ss; hours are not wrapped at 24.
 QString FormatHMS(qint64 seconds);
 // A plain number with "." or "," as the decimal point.
-bool ReadPlainNumber(const QString &text, double *out);
+bool readPlainNumber(const QString &text, double *out);
 // The nearest whole number, a half going to the even neighbour.
-double RoundEven(double v);
-// A time as whole seconds for its label: rounded with RoundEven and held within a century either
+double roundEven(double v);
+// A time as whole seconds for its label: rounded with roundEven and held within a century either
 // way, so that a damaged sample's time cannot overflow the conversion (not a number: 0).
 qint64 WholeSeconds(double seconds);
 

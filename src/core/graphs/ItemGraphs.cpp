@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-void DecodeItemGraphs(TStructItemData &item)
+void decodeItemGraphs(TStructItemData &item)
 {
     item.GraphData.clear();
     item.GraphData_Solar.clear();

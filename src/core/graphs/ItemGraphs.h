@@ -11,7 +11,7 @@
 namespace dv {
 
 // Parses the item's graph string and decodes its PV curve; sets or clears both slots.
-void DecodeItemGraphs(TStructItemData &item);
+void decodeItemGraphs(TStructItemData &item);
 
 // The item's time series, null when it has no time points.
 const TGraphData *timeGraphOf(const TStructItemData &item);
@@ -35,7 +35,7 @@ public:
     void itemDecoded(TStructItemData &item) override
     {
         m_inner->itemDecoded(item);
-        DecodeItemGraphs(item);
+        decodeItemGraphs(item);
     }
 
 private:

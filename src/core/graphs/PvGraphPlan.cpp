@@ -37,7 +37,7 @@ PvCurvePlan curve(const TGraphData_Solar &g, Member x, Member y, double xPeak, d
 
 } // namespace
 
-PvGraphPlan PlanPvGraph(const TGraphData_Solar &g)
+PvGraphPlan planPvGraph(const TGraphData_Solar &g)
 {
     PvGraphPlan p;
     p.iMax = std::max(g.IMeasAxis, g.IStcAxis);

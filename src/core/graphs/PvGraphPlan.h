@@ -29,7 +29,7 @@ struct PvGraphPlan
     bool puStcShown = false;
 };
 
-PvGraphPlan PlanPvGraph(const TGraphData_Solar &g);
+PvGraphPlan planPvGraph(const TGraphData_Solar &g);
 
 // The measured point under the mouse at (x, y): nearest in x, ties settled by y; -1 when x is
 // outside the series' own x range or the point lies outside the bottom axis.

@@ -55,7 +55,7 @@ ResistanceScale ChooseResistanceScale(const TGraphData &g)
 double OverLimit(const TGraphData &g, double t)
 {
     if (!g.isStepVoltage())
-        return RoundEven(g.RLimit);
+        return roundEven(g.RLimit);
     const double span = g.TMax - g.TMin;
     const double p = span != 0 ? (t - g.TMin) * 100 / span : -1;
     // The limit grows with the test voltage, in five steps of a fifth of the test time.
@@ -68,7 +68,7 @@ double OverLimit(const TGraphData &g, double t)
         share = 0.6;
     else if (p >= 60 && p < 80)
         share = 0.8;
-    return RoundEven(g.RLimit * share);
+    return roundEven(g.RLimit * share);
 }
 
 AxisRange usableRange(AxisRange r, double smallestPositive)
@@ -93,7 +93,7 @@ AxisRange usableRange(AxisRange r, double smallestPositive)
     return r;
 }
 
-TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange)
+TimeGraphPlan planTimeGraph(const TGraphData &g, bool autoRange)
 {
     TimeGraphPlan plan;
     const double invalidLimit = kInvalidSample;
@@ -110,7 +110,7 @@ TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange)
     left.log = g.RScale == u"LOG";
     left.min = scale * 0.95 * g.RMin;
     if (!left.log)
-        left.min = RoundEven(left.min);
+        left.min = roundEven(left.min);
     while (left.min > 0 && left.min < 1) {
         const double n = left.min * 10;
         if (n >= rLow / 10 || n > 1)
@@ -118,10 +118,10 @@ TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange)
         left.min = n;
     }
     left.max = scale * 1.05 * g.RMax;
-    if (RoundEven(left.max) > left.min)
-        left.max = RoundEven(left.max);
+    if (roundEven(left.max) > left.min)
+        left.max = roundEven(left.max);
 
-    plan.right = {RoundEven(g.UMin * 0.95), RoundEven(g.UMax), g.UScale == u"LOG"};
+    plan.right = {roundEven(g.UMin * 0.95), roundEven(g.UMax), g.UScale == u"LOG"};
     plan.bottom = {g.TMin, g.TMax, false};
 
     if (autoRange) {
@@ -132,7 +132,7 @@ TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange)
                 top = std::max(top, v);
         }
         if (top > 0) {
-            const double m = RoundEven(top * 1.06);
+            const double m = roundEven(top * 1.06);
             if (m > left.min && m < left.max)
                 left.max = m;
         }

@@ -63,7 +63,7 @@ struct TimeGraphPlan
 
 // DrawTimeGraph's rules. autoRange lowers the resistance axis's top to just above the largest
 // sample.
-TimeGraphPlan PlanTimeGraph(const TGraphData &g, bool autoRange);
+TimeGraphPlan planTimeGraph(const TGraphData &g, bool autoRange);
 
 // Times for the labels of the time axis: round steps (seconds, minutes) from tmin to tmax, at
 // most maxTicks of them.

@@ -115,19 +115,19 @@ const InstrumentModel *modelByKey(const QString &key)
     return nullptr;
 }
 
-QString ModelCaption(const QString &key)
+QString modelCaption(const QString &key)
 {
     const InstrumentModel *m = modelByKey(key);
     return m ? QString::fromLatin1(m->caption) : QString();
 }
 
-ProtocolVariant ModelVariant(const QString &key)
+ProtocolVariant modelVariant(const QString &key)
 {
     const InstrumentModel *m = modelByKey(key);
     return m ? m->protocolVariant : ProtocolVariant::Unknown;
 }
 
-bool FamilyTriedFor(LinkFamily family, const QString &checkedKey)
+bool familyTriedFor(LinkFamily family, const QString &checkedKey)
 {
     const InstrumentModel *m = modelByKey(checkedKey);
     if (!m || !m->inMenu())
@@ -135,22 +135,22 @@ bool FamilyTriedFor(LinkFamily family, const QString &checkedKey)
     return !m->family || *m->family == family;
 }
 
-QList<LinkFamily> FamiliesFor(const QString &checkedKey)
+QList<LinkFamily> familiesFor(const QString &checkedKey)
 {
     QList<LinkFamily> families;
     for (LinkFamily f : {LinkFamily::A, LinkFamily::B, LinkFamily::C})
-        if (FamilyTriedFor(f, checkedKey))
+        if (familyTriedFor(f, checkedKey))
             families << f;
     return families;
 }
 
-std::optional<LinkFamily> FamilyOfModel(const QString &key)
+std::optional<LinkFamily> familyOfModel(const QString &key)
 {
     const InstrumentModel *m = modelByKey(key);
     return m ? m->family : std::nullopt;
 }
 
-QStringList AllModelKeys()
+QStringList allModelKeys()
 {
     QStringList keys;
     for (const InstrumentModel &m : instrumentModels())
@@ -159,7 +159,7 @@ QStringList AllModelKeys()
     return keys;
 }
 
-bool ModelCan(const QString &key, ModelCapability capability)
+bool modelCan(const QString &key, ModelCapability capability)
 {
     const InstrumentModel *m = modelByKey(key);
     return m && m->can(capability);

@@ -80,19 +80,19 @@ const InstrumentModel *modelByRegistry(const QString &stored);
 const InstrumentModel *modelByKey(const QString &key);
 
 // The display caption of a model key ("KT1440" -> "KT 1440"); empty for an unknown key.
-QString ModelCaption(const QString &key);
+QString modelCaption(const QString &key);
 // The protocol variant of a model key; Unknown for "AutoFind" and unknown keys.
-ProtocolVariant ModelVariant(const QString &key);
+ProtocolVariant modelVariant(const QString &key);
 // Whether auto-find tries the family for the checked menu entry ("AutoFind" tries all).
-bool FamilyTriedFor(LinkFamily family, const QString &checkedKey);
+bool familyTriedFor(LinkFamily family, const QString &checkedKey);
 // The families auto-find tries for the checked menu entry, in the order A, B, C.
-QList<LinkFamily> FamiliesFor(const QString &checkedKey);
+QList<LinkFamily> familiesFor(const QString &checkedKey);
 // The link family a model key talks in; nothing for "AutoFind" and unknown keys ("D4471", with
 // no menu item, talks family A).
-std::optional<LinkFamily> FamilyOfModel(const QString &key);
+std::optional<LinkFamily> familyOfModel(const QString &key);
 // All model keys of the model menu in menu order (without "AutoFind").
-QStringList AllModelKeys();
+QStringList allModelKeys();
 // Whether the model of the key has the capability; false for unknown keys.
-bool ModelCan(const QString &key, ModelCapability capability);
+bool modelCan(const QString &key, ModelCapability capability);
 
 } // namespace dv

@@ -88,7 +88,7 @@ unsigned char bitOf(MatchUse use)
 
 std::span<const ReportedModelName> reportedModelNames() { return kNames; }
 
-ModelMatch MatchReportedModel(const QString &modelName, MatchUse use)
+ModelMatch matchReportedModel(const QString &modelName, MatchUse use)
 {
     for (const ReportedModelName &row : kNames) {
         if (modelName != QLatin1String(row.name) || !(row.uses & bitOf(use)))
@@ -100,7 +100,7 @@ ModelMatch MatchReportedModel(const QString &modelName, MatchUse use)
         m.key = QString::fromLatin1(model->key);
         m.menuKey = model->inMenu() ? m.key : QString();
         m.variant = model->protocolVariant;
-        m.label = row.label ? QString::fromLatin1(row.label) : ModelCaption(m.menuKey);
+        m.label = row.label ? QString::fromLatin1(row.label) : modelCaption(m.menuKey);
         return m;
     }
     return {};

@@ -43,6 +43,6 @@ struct ReportedModelName
 // Every reported name, each once.
 std::span<const ReportedModelName> reportedModelNames();
 // Looks a reported model name up (exact match).
-ModelMatch MatchReportedModel(const QString &modelName, MatchUse use);
+ModelMatch matchReportedModel(const QString &modelName, MatchUse use);
 
 } // namespace dv

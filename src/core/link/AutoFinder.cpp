@@ -169,14 +169,14 @@ void AutoFinder::identifyFound(LinkFamily family, Result &result)
     switch (family) {
     case LinkFamily::A:
         if (isOk(m_session.identifyByLines()))
-            adopt(MatchReportedModel(m_session.instrument()[InstrumentData::ModelName], MatchUse::AutoFind));
+            adopt(matchReportedModel(m_session.instrument()[InstrumentData::ModelName], MatchUse::AutoFind));
         m_session.closeLink(LinkFamily::A);
         break;
     case LinkFamily::B:
         if (m_session.productName().startsWith(QLatin1String("Wendrock")))
             obs.checkModel(QStringLiteral("KT1610"), ProtocolVariant::Framed);
         if (isOk(m_session.identifyFramed(false))) {
-            ModelMatch match = MatchReportedModel(m_session.instrument()[InstrumentData::ModelName], MatchUse::AutoFind);
+            ModelMatch match = matchReportedModel(m_session.instrument()[InstrumentData::ModelName], MatchUse::AutoFind);
             if (match.found())
                 match.variant = ProtocolVariant::Framed;
             adopt(match);
@@ -203,7 +203,7 @@ AutoFinder::Result AutoFinder::run(const QString &checkedKey)
     m_trace.clear();
 
     Result result;
-    const QList<LinkFamily> families = FamiliesFor(checkedKey);
+    const QList<LinkFamily> families = familiesFor(checkedKey);
     LinkStatus status = LinkStatus::Timeout;
     for (LinkFamily family : families) {
         status = tryFamily(family, -1);

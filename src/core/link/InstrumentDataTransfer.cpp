@@ -58,13 +58,13 @@ LinkStatus writeStep(LinkSession &s, const QByteArray &bytes, QByteArray &code)
 
 } // namespace
 
-LinkStatus ReceiveInstrumentData(LinkSession &s, QString &key)
+LinkStatus receiveInstrumentData(LinkSession &s, QString &key)
 {
     clearShownFields(s.instrument());
     LinkStatus st = s.currentModelKey(key);
     if (!isOk(st))
         return st;
-    const std::optional<LinkFamily> family = FamilyOfModel(key);
+    const std::optional<LinkFamily> family = familyOfModel(key);
     if (!family)
         return LinkStatus::ProtocolError;
     switch (*family) {
@@ -102,13 +102,13 @@ const char *instrumentDataStepKey(InstrumentDataStep step)
     return "labCalDate_25";
 }
 
-LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data, QList<InstrumentDataStep> *written)
+LinkStatus sendInstrumentData(LinkSession &s, const InstrumentDataToSend &data, QList<InstrumentDataStep> *written)
 {
     QString key;
     LinkStatus st = s.currentModelKey(key);
     if (!isOk(st))
         return st;
-    const std::optional<LinkFamily> family = FamilyOfModel(key);
+    const std::optional<LinkFamily> family = familyOfModel(key);
     if (family != LinkFamily::A) {
         if (family == LinkFamily::B)
             s.inform("msgConnectError_35");
@@ -120,20 +120,20 @@ LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data, 
 
     QList<std::pair<InstrumentDataStep, QByteArray>> steps;
     if (data.clock)
-        steps.append({InstrumentDataStep::Clock, "MDT\r" + DateTimeLines(*data.clock)});
+        steps.append({InstrumentDataStep::Clock, "MDT\r" + dateTimeLines(*data.clock)});
     if (data.serialNumber)
         steps.append({InstrumentDataStep::SerialNumber,
-                      "MWN\r" + SummedText(InstrumentText(*data.serialNumber), data.serialCheckMask)});
+                      "MWN\r" + summedText(instrumentText(*data.serialNumber), data.serialCheckMask)});
     if (data.firmData) {
-        QByteArray text = InstrumentText(*data.firmData);
+        QByteArray text = instrumentText(*data.firmData);
         if (text.isEmpty() && data.firmDataDefault)
             text = "DORVANE";
-        steps.append({InstrumentDataStep::FirmData, "MWF\r" + SummedText(text)});
+        steps.append({InstrumentDataStep::FirmData, "MWF\r" + summedText(text)});
     }
     if (data.userData)
-        steps.append({InstrumentDataStep::UserData, "MWU\r" + SummedText(InstrumentText(*data.userData))});
+        steps.append({InstrumentDataStep::UserData, "MWU\r" + summedText(instrumentText(*data.userData))});
     if (data.calibrationDate)
-        steps.append({InstrumentDataStep::CalibrationDate, "MCD\r" + DateTimeLines(*data.calibrationDate)});
+        steps.append({InstrumentDataStep::CalibrationDate, "MCD\r" + dateTimeLines(*data.calibrationDate)});
     for (const auto &[step, bytes] : std::as_const(steps)) {
         QByteArray code;
         st = writeStep(s, bytes, code);
@@ -153,7 +153,7 @@ LinkStatus SendInstrumentData(LinkSession &s, const InstrumentDataToSend &data, 
     return st;
 }
 
-QByteArray DateTimeLines(const QDateTime &when)
+QByteArray dateTimeLines(const QDateTime &when)
 {
     const QDate d = when.date();
     const QTime t = when.time();
@@ -163,7 +163,7 @@ QByteArray DateTimeLines(const QDateTime &when)
     return out;
 }
 
-QByteArray SummedText(const QByteArray &text, quint16 mask)
+QByteArray summedText(const QByteArray &text, quint16 mask)
 {
     quint16 sum = 0;
     for (const char c : text)
@@ -175,7 +175,7 @@ QByteArray SummedText(const QByteArray &text, quint16 mask)
     return out + text + '\0';
 }
 
-QByteArray InstrumentText(const QString &text)
+QByteArray instrumentText(const QString &text)
 {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
@@ -183,7 +183,7 @@ QByteArray InstrumentText(const QString &text)
     return toCp1252(t);
 }
 
-QString IncrementSerialNumber(const QString &serial)
+QString incrementSerialNumber(const QString &serial)
 {
     if (serial == QLatin1String("99999999"))
         return serial;

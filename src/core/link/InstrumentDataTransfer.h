@@ -17,7 +17,7 @@ class LinkSession;
 // Reads the instrument of the checked model (identified first when it is "AutoFind") into the
 // session's instrument data: the identification of the line and framed families, the "t" block
 // of the single-character family. key: the model key used.
-LinkStatus ReceiveInstrumentData(LinkSession &session, QString &key);
+LinkStatus receiveInstrumentData(LinkSession &session, QString &key);
 
 // What Send writes; steps left empty are skipped.
 struct InstrumentDataToSend
@@ -41,19 +41,19 @@ const char *instrumentDataStepKey(InstrumentDataStep step);
 // "msgConnectError_35", others nothing (ProtocolError). A failed step ends the sequence with
 // one message: "msgSendError_35", the step's name and the instrument's result code
 // ("Error: #5") when it sent one. written: the steps the instrument took.
-LinkStatus SendInstrumentData(LinkSession &session, const InstrumentDataToSend &data,
+LinkStatus sendInstrumentData(LinkSession &session, const InstrumentDataToSend &data,
                               QList<InstrumentDataStep> *written = nullptr);
 
 // --- The pieces, for the dialog and the tests ----------------------------------------------
 // The six lines of "MDT" and "MCD": year, month, day, hour, minute, second, each in hex + CR.
-QByteArray DateTimeLines(const QDateTime &when);
+QByteArray dateTimeLines(const QDateTime &when);
 // A text command's payload: the 16-bit sum of the text's bytes (xor mask), low byte, high byte,
 // then the text and a 0 byte.
-QByteArray SummedText(const QByteArray &text, quint16 mask = 0);
+QByteArray summedText(const QByteArray &text, quint16 mask = 0);
 // A text as the instrument takes it: Windows-1252 (the instruments' code page: "€" is 0x80),
 // line feeds as CR.
-QByteArray InstrumentText(const QString &text);
+QByteArray instrumentText(const QString &text);
 // "Increment (+1)" of the serial number: leading zeros stay, the length stays at most 8.
-QString IncrementSerialNumber(const QString &serial);
+QString incrementSerialNumber(const QString &serial);
 
 } // namespace dv

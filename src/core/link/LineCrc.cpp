@@ -16,7 +16,7 @@ uint16_t LineCrc(const QByteArray &bytes)
     return uint16_t(~crc);
 }
 
-LineCheck CheckLine(const QByteArray &line)
+LineCheck checkLine(const QByteArray &line)
 {
     const qsizetype at = line.lastIndexOf(";!");
     if (at < 0)
@@ -30,12 +30,12 @@ LineCheck CheckLine(const QByteArray &line)
     return ParseHex(value) == LineCrc(line.left(at)) ? LineCheck::Valid : LineCheck::Mismatch;
 }
 
-QByteArray AppendLineCheck(const QByteArray &line)
+QByteArray appendLineCheck(const QByteArray &line)
 {
     return line + ";!" + FormatHex(LineCrc(line)).toLatin1();
 }
 
-QByteArray StripLineCheck(const QByteArray &line)
+QByteArray stripLineCheck(const QByteArray &line)
 {
     const qsizetype at = line.lastIndexOf(";!");
     return at < 0 ? line : line.left(at);

@@ -16,10 +16,10 @@ enum class LineCheck {
 };
 
 // Looks for the last ";!" of the line and compares its check value with the text before it.
-LineCheck CheckLine(const QByteArray &line);
+LineCheck checkLine(const QByteArray &line);
 // The line with ";!" and its check value appended.
-QByteArray AppendLineCheck(const QByteArray &line);
+QByteArray appendLineCheck(const QByteArray &line);
 // The line without a trailing ";!" check.
-QByteArray StripLineCheck(const QByteArray &line);
+QByteArray stripLineCheck(const QByteArray &line);
 
 } // namespace dv

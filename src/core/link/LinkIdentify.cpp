@@ -151,7 +151,7 @@ LinkStatus LinkSession::identifyFramed(bool hardwareQuery)
     s = currentModelKey(key);
     if (!isOk(s))
         return s;
-    if (!ModelCan(key, HardwareQuery))
+    if (!modelCan(key, HardwareQuery))
         return LinkStatus::Ok;
     const auto number = ParseDecimal(versionNumber(m_instrument[InstrumentData::FirmwareVersion]));
     if (!number || *number < 1.1)
@@ -254,7 +254,7 @@ LinkStatus LinkSession::autoIdentify(QString &key)
         const bool lines = acknowledged == Acknowledged::LineFamily;
         const LinkStatus s = lines ? identifyByLines() : identifyFramed(false);
         if (isOk(s)) {
-            const ModelMatch match = MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::AutoIdentify);
+            const ModelMatch match = matchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::AutoIdentify);
             key = match.key;
             applyIdentifiedModel(match);
         }

@@ -260,7 +260,7 @@ LinkStatus LinkSession::receiveLine(QByteArray &line, double factor)
 {
     line.clear();
     const InstrumentModel *reported =
-        modelByKey(MatchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::Transfer).key);
+        modelByKey(matchReportedModel(m_instrument[InstrumentData::ModelName], MatchUse::Transfer).key);
     const bool slowModel = reported && reported->can(SlowLines);
     const bool pointModel = reported && reported->can(PointLines);
     bool silenceLimit = slowModel;

@@ -1,7 +1,9 @@
 #include "StructureNames.h"
 
 #include "core/app/AppContext.h"
+#include "core/i18n/TextLookup.h"
 #include "core/structure/ItemType.h"
+#include "core/structure/StructureDocument.h"
 #include "core/text/CodePage.h"
 #include "core/text/IniFile.h"
 #include "core/text/WriterLock.h"
@@ -248,6 +250,18 @@ bool StructureNames::adoptTypedName(int type, const QString &name)
     m_current.insert(type, name);
     saveCurrentNames();
     return true;
+}
+
+ItemTemplateSource itemTemplateSource(const StructureNames *names, const TextLookup &texts)
+{
+    ItemTemplateSource src;
+    for (int type : allItemTypes()) {
+        if (names && !itemNameListKey(type).isEmpty())
+            src.currentNames.insert(type, names->currentName(type));
+        else if (const ItemTypeInfo *info = itemTypeInfo(type); info && info->labelKey)
+            src.currentNames.insert(type, texts.lookup(info->labelKey));
+    }
+    return src;
 }
 
 } // namespace dv

@@ -17,6 +17,8 @@ namespace dv {
 
 class AppContext;
 class IniFile;
+class TextLookup;
+struct ItemTemplateSource;
 
 class StructureNames
 {
@@ -91,5 +93,9 @@ private:
     QHash<int, QString> m_current;
     QString m_writeError;
 };
+
+// The names new items start from: each listed type's current name, and the label text of every
+// other type (of every type while there are no name lists).
+ItemTemplateSource itemTemplateSource(const StructureNames *names, const TextLookup &texts);
 
 } // namespace dv

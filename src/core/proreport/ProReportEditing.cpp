@@ -26,7 +26,7 @@ QList<StructureNode *> reportItems(StructureNode &item)
         out.append(&item);
         return out;
     }
-    for (StructureNode *n : nodesBelow(object))
+    for (StructureNode *n : object->subtreeInOrder())
         if (n->item.Type == ItemType::Object || n->item.Type == ItemType::Block)
             out.append(n);
     return out;
@@ -41,7 +41,7 @@ TFuseRCD_PrVal_DE *rowOf(StructureNode &board, int key)
 }
 } // namespace
 
-QList<StructureNode *> StoreFieldText(StructureNode &item, SheetKind kind, int field, const QString &text, bool typed)
+QList<StructureNode *> storeFieldText(StructureNode &item, SheetKind kind, int field, const QString &text, bool typed)
 {
     QList<StructureNode *> changed{&item};
     item.item.ProtData_DE.setEditText(editTextIndex(kind, field), text);
@@ -84,7 +84,7 @@ int exclusiveBox(SheetKind kind, int box)
     }
 }
 
-void StoreBoxState(StructureNode &item, SheetKind kind, int box, bool checked)
+void storeBoxState(StructureNode &item, SheetKind kind, int box, bool checked)
 {
     item.item.ProtData_DE.setCheckFlag(checkFlagIndex(kind, box), checked ? 1 : 0);
 }
@@ -163,7 +163,7 @@ void storeInstallationCell(StructureNode &board, int row, int column, const QStr
     board.item.ProtData_DE.setDeviceCell(column, row, text);
 }
 
-PastePlan PlanPaste(const CellBlock &block, const QRect &selection, int columns, int usableRows)
+PastePlan planPaste(const CellBlock &block, const QRect &selection, int columns, int usableRows)
 {
     PastePlan plan;
     if (block.isEmpty() || selection.isEmpty())
@@ -207,7 +207,7 @@ PastePlan PlanPaste(const CellBlock &block, const QRect &selection, int columns,
     return plan;
 }
 
-void SortCircuitRows(const StructureTree &tree, StructureNode &board)
+void sortCircuitRows(const StructureTree &tree, StructureNode &board)
 {
     auto &rows = board.item.ProtData_DE.Rows;
     for (TFuseRCD_PrVal_DE &r : rows) {
@@ -218,10 +218,10 @@ void SortCircuitRows(const StructureTree &tree, StructureNode &board)
                      [](const TFuseRCD_PrVal_DE &a, const TFuseRCD_PrVal_DE &b) { return a.TreeOrder < b.TreeOrder; });
 }
 
-void CircuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocument *doc)
+void circuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocument *doc)
 {
     QList<StructureNode *> boards;
-    for (StructureNode *c : nodesBelow(&added)) {
+    for (StructureNode *c : added.subtreeInOrder()) {
         if (!isCircuitType(c->item.Type))
             continue;
         StructureNode *board = circuitBoard(c);
@@ -230,7 +230,7 @@ void CircuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocume
         c->item.ShowIndex = largestShowIndex(tree) + 1;
         TFuseRCD_PrVal_DE row;
         if (doc)
-            row = BuildCircuitRow(*doc, *c);
+            row = buildCircuitRow(*doc, *c);
         row.Columns[0] = c->item.Name;
         row.CircuitKey = c->item.ShowIndex;
         row.Flag1 = row.Flag2 = 0;
@@ -240,10 +240,10 @@ void CircuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocume
             boards.append(board);
     }
     for (StructureNode *b : boards)
-        SortCircuitRows(tree, *b);
+        sortCircuitRows(tree, *b);
 }
 
-void BoardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &board)
+void boardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &board)
 {
     StructureNode *object = objectOf(&board);
     // A board that arrives with its report (moved from elsewhere) keeps what was typed into it.
@@ -255,12 +255,12 @@ void BoardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &b
     for (StructureNode *c : boardCircuits(&board))
         c->item.ShowIndex = largestShowIndex(tree) + 1;
     board.item.ProtData_DE.setEditText(editTextIndex(SheetKind::Measurements, 4), board.item.Name);
-    BuildCircuitRows(doc, board);
+    buildCircuitRows(doc, board);
 }
 
-void CircuitsRemoved(StructureNode &removed)
+void circuitsRemoved(StructureNode &removed)
 {
-    const std::vector<StructureNode *> below = nodesBelow(&removed);
+    const std::vector<StructureNode *> below = removed.subtreeInOrder();
     for (StructureNode *c : below) {
         if (!isCircuitType(c->item.Type) || c->item.ShowIndex <= 0)
             continue;
@@ -273,7 +273,7 @@ void CircuitsRemoved(StructureNode &removed)
     }
 }
 
-void RefreshCircuitRow(ResultDocument &doc, StructureNode &circuit)
+void refreshCircuitRow(ResultDocument &doc, StructureNode &circuit)
 {
     StructureNode *board = circuitBoard(&circuit);
     if (!board || !board->item.ProtData_DE.Created)
@@ -281,14 +281,14 @@ void RefreshCircuitRow(ResultDocument &doc, StructureNode &circuit)
     TFuseRCD_PrVal_DE *row = rowOf(*board, circuit.item.ShowIndex);
     if (!row)
         return;
-    const TFuseRCD_PrVal_DE fresh = BuildCircuitRow(doc, circuit);
+    const TFuseRCD_PrVal_DE fresh = buildCircuitRow(doc, circuit);
     for (int c : {1, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19})
         row->Columns[size_t(c - 1)] = fresh.Columns[size_t(c - 1)];
 }
 
-void RefreshReportNames(StructureNode &object)
+void refreshReportNames(StructureNode &object)
 {
-    for (StructureNode *board : nodesBelow(&object)) {
+    for (StructureNode *board : object.subtreeInOrder()) {
         if (board->item.Type != ItemType::Block || !board->item.ProtData_DE.Created)
             continue;
         board->item.ProtData_DE.setEditText(editTextIndex(SheetKind::Measurements, 4), board->item.Name);

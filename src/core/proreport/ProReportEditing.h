@@ -11,9 +11,9 @@ namespace dv {
 // Stores a field's text into the item shown on a sheet. When typed (the user changed a focused
 // field), fields 1-3 go to fields 1-3 of every sheet of the report's Object and boards, and fields
 // 4 and 5 of sheets 1 and 3 to fields 4 and 5 of those two sheets. Returns the items changed.
-QList<StructureNode *> StoreFieldText(StructureNode &item, SheetKind kind, int field, const QString &text,
+QList<StructureNode *> storeFieldText(StructureNode &item, SheetKind kind, int field, const QString &text,
                                       bool typed);
-void StoreBoxState(StructureNode &item, SheetKind kind, int box, bool checked);
+void storeBoxState(StructureNode &item, SheetKind kind, int box, bool checked);
 // The box that cannot be ticked together with box (i.O. and n.i.O. of one inspection item,
 // "keine Mängel" and "Mängel festgestellt", the test sticker's JA and NEIN, what the cells of
 // the installation table show); 0 for a box without one.
@@ -67,23 +67,23 @@ struct PastePlan
 // selection is one cell or at least the block's size both ways; the block repeats across the
 // selection when the selection is a whole multiple of it (each way separately), else once. Cells
 // beyond the last column or beyond usableRows are skipped.
-PastePlan PlanPaste(const CellBlock &block, const QRect &selection, int columns, int usableRows);
+PastePlan planPaste(const CellBlock &block, const QRect &selection, int columns, int usableRows);
 
 // Structure changes after a report was created.
 // A circuit (or a subtree holding circuits) now stands under a created board: it gets the next
 // show index and a row (filled from its results when doc is given, as for a moved circuit), and
 // the board's rows follow the tree order again.
-void CircuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocument *doc = nullptr);
+void circuitsAdded(const StructureTree &tree, StructureNode &added, ResultDocument *doc = nullptr);
 // A circuit's results changed (a result node deleted or moved): its measured columns are built
 // anew; what the user typed stays.
-void RefreshCircuitRow(ResultDocument &doc, StructureNode &circuit);
+void refreshCircuitRow(ResultDocument &doc, StructureNode &circuit);
 // A board added under a created Object: numbered, marked created, its rows built.
-void BoardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &board);
+void boardAdded(ResultDocument &doc, const StructureTree &tree, StructureNode &board);
 // A circuit (and the circuits below it) is about to leave its board: its rows go.
-void CircuitsRemoved(StructureNode &removed);
+void circuitsRemoved(StructureNode &removed);
 // After a rename below a created Object: board names on sheet 2 and circuit names in the rows.
-void RefreshReportNames(StructureNode &object);
+void refreshReportNames(StructureNode &object);
 // Sorts a board's rows by the tree position of their circuits (rows of unknown circuits last).
-void SortCircuitRows(const StructureTree &tree, StructureNode &board);
+void sortCircuitRows(const StructureTree &tree, StructureNode &board);
 
 } // namespace dv

@@ -58,7 +58,7 @@ QString combineLineAndLoop(const QString &line, const QString &loop, const QStri
     return {};
 }
 
-TFuseRCD_PrVal_DE BuildCircuitRow(ResultDocument &doc, const StructureNode &circuit)
+TFuseRCD_PrVal_DE buildCircuitRow(ResultDocument &doc, const StructureNode &circuit)
 {
     TFuseRCD_PrVal_DE row;
     row.CircuitKey = circuit.item.ShowIndex;
@@ -82,25 +82,25 @@ TFuseRCD_PrVal_DE BuildCircuitRow(ResultDocument &doc, const StructureNode &circ
     col(16) = q("RCD_t_X1", WorstRule::Max);
     col(17) = q("RCD_t_X5", WorstRule::Max);
     col(18) = q("RCD_Uc", WorstRule::Max);
-    if (circuit.item.Status == 1 || MeasurementFailed(doc, circuit))
+    if (circuit.item.Status == 1 || measurementFailed(doc, circuit))
         col(19) = QStringLiteral("??");
     return row;
 }
 
-void BuildCircuitRows(ResultDocument &doc, StructureNode &board)
+void buildCircuitRows(ResultDocument &doc, StructureNode &board)
 {
     TProtocolData_DE &data = board.item.ProtData_DE;
     data.Rows.clear();
     int order = 0;
     for (StructureNode *c : boardCircuits(&board)) {
-        TFuseRCD_PrVal_DE row = BuildCircuitRow(doc, *c);
+        TFuseRCD_PrVal_DE row = buildCircuitRow(doc, *c);
         row.TreeOrder = order++;
         data.Rows.append(row);
         c->item.ProtData_DE.Created = true;
     }
 }
 
-void FillObjectOnCreate(StructureNode &object, const ProReportInputs &in)
+void fillObjectOnCreate(StructureNode &object, const ProReportInputs &in)
 {
     TProtocolData_DE &d = object.item.ProtData_DE;
     if (in.loadLastUsed) {
@@ -118,7 +118,7 @@ void FillObjectOnCreate(StructureNode &object, const ProReportInputs &in)
     d.Created = true;
 }
 
-void FillBoardOnCreate(ResultDocument &doc, StructureNode &board, const ProReportInputs &in)
+void fillBoardOnCreate(ResultDocument &doc, StructureNode &board, const ProReportInputs &in)
 {
     TProtocolData_DE &d = board.item.ProtData_DE;
     if (in.loadLastUsed) {
@@ -141,18 +141,18 @@ void FillBoardOnCreate(ResultDocument &doc, StructureNode &board, const ProRepor
         d.setEditText(editTextIndex(SheetKind::Installation, 31 + c), in.locationNames.value(c));
     d.setEditText(editTextIndex(SheetKind::Measurements, 4), board.item.Name);
     d.Created = true;
-    BuildCircuitRows(doc, board);
+    buildCircuitRows(doc, board);
 }
 
-QList<TPageData_DE> CreateProReportData(ResultDocument &doc, const StructureTree &tree, StructureNode &object,
+QList<TPageData_DE> createProReportData(ResultDocument &doc, const StructureTree &tree, StructureNode &object,
                                         const ProReportInputs &in)
 {
-    const QList<TPageData_DE> sheets = BuildSheetList(tree, &object, true);
-    for (StructureNode *n : nodesBelow(&object)) {
+    const QList<TPageData_DE> sheets = buildSheetList(tree, &object, true);
+    for (StructureNode *n : object.subtreeInOrder()) {
         if (n->item.Type == ItemType::Object)
-            FillObjectOnCreate(*n, in);
+            fillObjectOnCreate(*n, in);
         else if (n->item.Type == ItemType::Block)
-            FillBoardOnCreate(doc, *n, in);
+            fillBoardOnCreate(doc, *n, in);
     }
     return sheets;
 }

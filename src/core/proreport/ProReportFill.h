@@ -31,16 +31,16 @@ QString lastUsedFieldName(SheetKind kind, int field);
 QString lastUsedBoxName(SheetKind kind, int box);
 
 // The circuit row of one circuit, its columns filled from the results below it.
-TFuseRCD_PrVal_DE BuildCircuitRow(ResultDocument &doc, const StructureNode &circuit);
+TFuseRCD_PrVal_DE buildCircuitRow(ResultDocument &doc, const StructureNode &circuit);
 // Rebuilds a board's circuit rows: one per circuit in tree order; marks the circuits created.
-void BuildCircuitRows(ResultDocument &doc, StructureNode &board);
+void buildCircuitRows(ResultDocument &doc, StructureNode &board);
 
-void FillObjectOnCreate(StructureNode &object, const ProReportInputs &in);
-void FillBoardOnCreate(ResultDocument &doc, StructureNode &board, const ProReportInputs &in);
+void fillObjectOnCreate(StructureNode &object, const ProReportInputs &in);
+void fillBoardOnCreate(ResultDocument &doc, StructureNode &board, const ProReportInputs &in);
 
 // Create on an Object: numbers the items, builds the sheet list and fills the Object and every
 // board below it. Returns the sheet list.
-QList<TPageData_DE> CreateProReportData(ResultDocument &doc, const StructureTree &tree, StructureNode &object,
+QList<TPageData_DE> createProReportData(ResultDocument &doc, const StructureTree &tree, StructureNode &object,
                                         const ProReportInputs &in);
 
 // The fuse columns 8-10 from the line and loop values: equal or only one → that one; both and

@@ -10,6 +10,23 @@
 #include <memory>
 
 namespace dv {
+namespace {
+// Renaming the Object or one of these items below it changes what its report shows.
+bool renameConcernsReport(const StructureNode &n)
+{
+    static const QList<int> below{ItemType::Block, ItemType::Fuse, ItemType::RCD, ItemType::Connection,
+                                  ItemType::Inverter, ItemType::Panel, ItemType::String,
+                                  ItemType::DistributionBoard, ItemType::SubDistributionBoard, ItemType::Circuit_AN};
+    if (n.item.Type == ItemType::Object)
+        return true;
+    if (!below.contains(n.item.Type))
+        return false;
+    for (const StructureNode *p = n.parent(); p; p = p->parent())
+        if (p->item.Type == ItemType::Object || p->item.Type == ItemType::Object_AN)
+            return true;
+    return false;
+}
+} // namespace
 
 ProReportResults::ProReportResults(const AppContext &ctx, const Document &doc) : m_texts(ctx.texts()), m_doc(m_texts)
 {
@@ -23,20 +40,20 @@ void proReportItemsArrived(const AppContext &ctx, Document &doc, StructureNode *
     ProReportResults r(ctx, doc);
     const StructureTree &tree = doc.structure.tree;
     if (arrived->item.Type == ItemType::Block) {
-        BoardAdded(r.results(), tree, *arrived);
+        boardAdded(r.results(), tree, *arrived);
         return;
     }
     if (arrived->item.Type == ItemType::Measurement || arrived->item.Type == ItemType::MeasurementCurve) {
         proReportResultsChanged(ctx, doc, arrived->parent());
         return;
     }
-    CircuitsAdded(tree, *arrived, &r.results());
+    circuitsAdded(tree, *arrived, &r.results());
 }
 
 void proReportItemsLeaving(StructureNode *leaving)
 {
     if (leaving && !leaving->isRoot())
-        CircuitsRemoved(*leaving);
+        circuitsRemoved(*leaving);
 }
 
 void proReportResultsChanged(const AppContext &ctx, Document &doc, StructureNode *circuit)
@@ -44,14 +61,16 @@ void proReportResultsChanged(const AppContext &ctx, Document &doc, StructureNode
     if (!circuit || !isCircuitType(circuit->item.Type))
         return;
     ProReportResults r(ctx, doc);
-    RefreshCircuitRow(r.results(), *circuit);
+    refreshCircuitRow(r.results(), *circuit);
 }
 
 void proReportRenamed(StructureNode *renamed)
 {
+    if (!renamed || !renameConcernsReport(*renamed))
+        return;
     StructureNode *object = objectOf(renamed);
     if (object && object->item.ProtData_DE.Created)
-        RefreshReportNames(*object);
+        refreshReportNames(*object);
 }
 
 SubtreeMoveHooks proReportMoveHooks(const AppContext &ctx, Document &source, Document &target)
@@ -75,7 +94,7 @@ SubtreeMoveHooks proReportMoveHooks(const AppContext &ctx, Document &source, Doc
     };
     hooks.afterMove = [before, &ctx, &source, &target](StructureNode &moved) {
         if (before->reorder && before->oldBoard)
-            SortCircuitRows(target.structure.tree, *before->oldBoard);
+            sortCircuitRows(target.structure.tree, *before->oldBoard);
         else
             proReportItemsArrived(ctx, target, &moved);
         if (before->resultsOf && source.structure.tree.contains(before->resultsOf))

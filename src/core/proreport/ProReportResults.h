@@ -30,7 +30,8 @@ void proReportItemsArrived(const AppContext &ctx, Document &doc, StructureNode *
 void proReportItemsLeaving(StructureNode *leaving);
 // A result node left the circuit: its values are read again.
 void proReportResultsChanged(const AppContext &ctx, Document &doc, StructureNode *circuit);
-// An item below an Object was renamed.
+// An item was renamed: when it is the Object or one of its boards, circuits or PV parts, its
+// report shows the new name.
 void proReportRenamed(StructureNode *renamed);
 // A drop of a subtree from source into target (the same document or another): a circuit that
 // stays on its board only changes places among the board's rows; anything else leaves its old

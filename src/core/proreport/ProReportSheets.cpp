@@ -56,26 +56,11 @@ StructureNode *circuitBoard(const StructureNode *circuit)
     return nullptr;
 }
 
-std::vector<StructureNode *> nodesBelow(StructureNode *start)
-{
-    std::vector<StructureNode *> out;
-    std::vector<StructureNode *> stack{start};
-    while (!stack.empty()) {
-        StructureNode *n = stack.back();
-        stack.pop_back();
-        out.push_back(n);
-        for (int i = n->childCount() - 1; i >= 0; --i)
-            stack.push_back(n->child(i));
-    }
-    return out;
-}
-
 namespace {
 template <typename F>
 void walkBelow(StructureNode *start, F &&visit)
 {
-    for (StructureNode *n : nodesBelow(start))
-        visit(n);
+    start->walk([&visit](StructureNode &n) { visit(&n); });
 }
 } // namespace
 
@@ -131,7 +116,7 @@ int largestShowIndex(const StructureTree &tree)
     return largest;
 }
 
-void NumberUnindexedItems(const StructureTree &tree)
+void numberUnindexedItems(const StructureTree &tree)
 {
     int next = largestShowIndex(tree);
     tree.walk([&](StructureNode &n) {
@@ -140,7 +125,7 @@ void NumberUnindexedItems(const StructureTree &tree)
     });
 }
 
-QList<TPageData_DE> BuildSheetList(const StructureTree &tree, StructureNode *object, bool create)
+QList<TPageData_DE> buildSheetList(const StructureTree &tree, StructureNode *object, bool create)
 {
     QList<TPageData_DE> sheets;
     if (!object)
@@ -185,7 +170,7 @@ QList<TPageData_DE> BuildSheetList(const StructureTree &tree, StructureNode *obj
         }
     });
     if (create)
-        NumberUnindexedItems(tree);
+        numberUnindexedItems(tree);
     return sheets;
 }
 

@@ -50,9 +50,6 @@ int checkFlagIndex(SheetKind kind, int box);
 // The field that holds the sheet's page text (29, 5, 60).
 int pageField(SheetKind kind);
 
-// The node and everything below it, parent before children (not recursive).
-std::vector<StructureNode *> nodesBelow(StructureNode *start);
-
 // Items that are circuits of a board: Fuse, RCD, Connection.
 bool isCircuitType(int type);
 // The board (type 2) a circuit belongs to: its nearest Block ancestor, or null.
@@ -72,10 +69,10 @@ int largestShowIndex(const StructureTree &tree);
 // Builds the sheet list for the Object. With create, every item below the Object (and the Object)
 // is numbered anew after the largest index kept elsewhere, in tree order; then every item of the
 // document still without a number gets the next one.
-QList<TPageData_DE> BuildSheetList(const StructureTree &tree, StructureNode *object, bool create);
+QList<TPageData_DE> buildSheetList(const StructureTree &tree, StructureNode *object, bool create);
 
 // Gives every item without a show index (0) the next free number, in tree order.
-void NumberUnindexedItems(const StructureTree &tree);
+void numberUnindexedItems(const StructureTree &tree);
 
 // The page text a shown sheet gets when it has none: "position/count".
 QString defaultPageText(const TPageData_DE &sheet, int sheetCount);

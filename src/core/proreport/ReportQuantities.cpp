@@ -439,7 +439,7 @@ QuantityValue ExtractQuantity(ResultDocument &doc, const StructureNode &item, co
     return scanNodes(doc, nodes, name, rule);
 }
 
-QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringList> &resultNodes, int protVer,
+QuantityValue extractQuantityFromLines(ResultDocument &doc, const QList<QStringList> &resultNodes, int protVer,
                                        const QString &name, WorstRule rule)
 {
     QList<NodeLines> nodes;
@@ -448,7 +448,7 @@ QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringL
     return scanNodes(doc, nodes, name, rule);
 }
 
-bool MeasurementFailed(ResultDocument &doc, const StructureNode &item)
+bool measurementFailed(ResultDocument &doc, const StructureNode &item)
 {
     for (int i = 0; i < item.childCount(); ++i) {
         const StructureNode *c = item.child(i);

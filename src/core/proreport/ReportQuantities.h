@@ -47,13 +47,13 @@ QuantityValue ExtractQuantity(ResultDocument &doc, const StructureNode &item, co
                               WorstRule rule);
 
 // The same over raw lines (as one result node holding them), for callers without a tree.
-QuantityValue ExtractQuantityFromLines(ResultDocument &doc, const QList<QStringList> &resultNodes,
+QuantityValue extractQuantityFromLines(ResultDocument &doc, const QList<QStringList> &resultNodes,
                                        int protVer, const QString &name, WorstRule rule);
 
 // Whether a measurement of the quantity table's functions directly below the item failed (its
 // status byte is 1, "not OK"), so a report can mark the circuit without the results table's
 // status roll-up having run.
-bool MeasurementFailed(ResultDocument &doc, const StructureNode &item);
+bool measurementFailed(ResultDocument &doc, const StructureNode &item);
 
 // The quantity a decoded result offers in its field Vn (or Tn for a text), by the table: the
 // first row whose function, sub-function and conditions take that field; empty when none does.

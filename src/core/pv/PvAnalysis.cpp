@@ -2,7 +2,9 @@
 
 #include "PvAnalysisColumns.h"
 #include "core/document/Document.h"
+#include "core/link/FirmwareVariant.h"
 #include "core/results/ResultDecoder.h"
+#include "core/structure/ItemType.h"
 #include "core/text/CodePage.h"
 
 #include <QDir>
@@ -313,7 +315,15 @@ int pvSubModeOf(const TStructItemData &item, const ResultTexts &texts, const QSt
     return rd.current[SubRecord::SOLAR].state[0];
 }
 
-PvAnalysisTable BuildAnalysisTable(const Document &doc, const ResultTexts &texts, const QString &firmwareVariant,
+bool pvAnalysisModeOf(const Document &doc, const StructureNode &node, const ResultTexts &texts, PvAnalysisMode *mode)
+{
+    if (node.item.Type != ItemType::Measurement && node.item.Type != ItemType::MeasurementCurve)
+        return false;
+    const QString variant = DeriveFirmwareVariant(doc.firmwareVariantSource(), VariantTarget::Child);
+    return pvAnalysisModeFor(pvSubModeOf(node.item, texts, variant), mode);
+}
+
+PvAnalysisTable buildAnalysisTable(const Document &doc, const ResultTexts &texts, const QString &firmwareVariant,
                                    PvAnalysisMode mode, QChar delimiter, const QString &lineEnd)
 {
     PvAnalysisTable table;

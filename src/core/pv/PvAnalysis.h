@@ -8,6 +8,7 @@
 namespace dv {
 
 struct Document;
+class StructureNode;
 struct TStructItemData;
 class ResultTexts;
 
@@ -23,6 +24,9 @@ QString ToBaseUnitNumber(const QString &value, const QString &unit);
 int pvSubModeOf(const TStructItemData &item, const ResultTexts &texts, const QString &firmwareVariant);
 // The analysis a sub-mode asks for: 4 the current-voltage analysis, 0 the panel analysis.
 bool pvAnalysisModeFor(int subMode, PvAnalysisMode *mode);
+// The analysis an item of the document asks for: a result node whose first raw line is a PV
+// panel (sub-mode 0) or I-U (sub-mode 4) result, read with the document's firmware variant.
+bool pvAnalysisModeOf(const Document &doc, const StructureNode &node, const ResultTexts &texts, PvAnalysisMode *mode);
 
 struct PvAnalysisTable
 {
@@ -34,7 +38,7 @@ struct PvAnalysisTable
 
 // Builds the table of every result node of the document. delimiter and lineEnd as the file wants
 // them (TAB and CR LF for the analysis workbook).
-PvAnalysisTable BuildAnalysisTable(const Document &doc, const ResultTexts &texts, const QString &firmwareVariant,
+PvAnalysisTable buildAnalysisTable(const Document &doc, const ResultTexts &texts, const QString &firmwareVariant,
                                    PvAnalysisMode mode, QChar delimiter = u'\t',
                                    const QString &lineEnd = QStringLiteral("\r\n"));
 
@@ -48,7 +52,7 @@ namespace dv {
 // The same table as a one-sheet ".xlsx" workbook for any spreadsheet: the header row as text,
 // the date and time as date cells, data cells that read as numbers (with "," or "." decimals and
 // an optional unit prefix: "4,4G" is 4.4e9) as numbers in base units, the rest as text.
-bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error);
+bool writeAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error);
 // A data cell as the workbook's number; false for text.
 bool analysisCellNumber(const QString &cell, double *value);
 } // namespace dv

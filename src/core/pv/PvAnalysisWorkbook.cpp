@@ -56,7 +56,7 @@ bool analysisCellNumber(const QString &cell, double *value)
     return true;
 }
 
-bool WriteAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error)
+bool writeAnalysisWorkbook(const QString &path, const PvAnalysisTable &table, QString *error)
 {
     // The workbook is written beside the target under a temporary name and moved into place
     // only when complete, so a failure leaves an older workbook as it was.

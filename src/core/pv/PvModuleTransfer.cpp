@@ -22,9 +22,9 @@ LinkStatus connectPvTester(LinkSession &s, const QString &key)
     st = s.identifyByLines();
     const InstrumentData &ins = s.instrument();
     const int code = ins[InstrumentData::InstrCode].toInt();
-    const QString wanted = ModelCaption(key);
+    const QString wanted = modelCaption(key);
     const QString answered = ins[InstrumentData::ModelName].trimmed();
-    if (isOk(st) && (code == 70 || code == 72) && ModelBelongsToKey(answered, key))
+    if (isOk(st) && (code == 70 || code == 72) && modelBelongsToKey(answered, key))
         return LinkStatus::Ok;
     s.closeLink(LinkFamily::A);
     if (isOk(st)) {
@@ -76,9 +76,9 @@ void finish(LinkSession &s, LinkStatus st, const char *success)
 
 } // namespace
 
-bool keepsPvModules(const QString &key) { return ModelCan(key, PvModules); }
+bool keepsPvModules(const QString &key) { return modelCan(key, PvModules); }
 
-PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
+PvModuleReceive receivePvModules(LinkSession &s, const QString &key)
 {
     PvModuleReceive out;
     TransferGuard guard(s);
@@ -132,7 +132,7 @@ PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
                 corrupted = true;
                 break;
             }
-            if (CheckLine(reply) == LineCheck::Mismatch) {
+            if (checkLine(reply) == LineCheck::Mismatch) {
                 if (++repeats > kRepeats) {
                     corrupted = true;
                     skipToAck(s);
@@ -165,7 +165,7 @@ PvModuleReceive ReceivePvModules(LinkSession &s, const QString &key)
     return out;
 }
 
-LinkStatus SendPvModules(LinkSession &s, const QString &key, const QList<TPV_Modul> &modules)
+LinkStatus sendPvModules(LinkSession &s, const QString &key, const QList<TPV_Modul> &modules)
 {
     TransferGuard guard(s);
     if (!guard.ok() || !keepsPvModules(key))

@@ -20,8 +20,8 @@ struct PvModuleReceive
 // key: a model that keeps PV modules ("KT1470", "KT1480"). Another instrument answering is refused and named
 // ("msgPVWrongModel_35"); silence gives "msgConnectError_35". Success confirms in the transfer's
 // own words ("msgPVReceived_35", "msgPVSent_35").
-PvModuleReceive ReceivePvModules(LinkSession &session, const QString &key);
-LinkStatus SendPvModules(LinkSession &session, const QString &key, const QList<TPV_Modul> &modules);
+PvModuleReceive receivePvModules(LinkSession &session, const QString &key);
+LinkStatus sendPvModules(LinkSession &session, const QString &key, const QList<TPV_Modul> &modules);
 
 // Whether the model keeps a module list (its PvModules capability in the instrument table).
 bool keepsPvModules(const QString &key);

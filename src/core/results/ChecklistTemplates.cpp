@@ -152,7 +152,7 @@ bool DisplayBuilder::checklist()
         static const char *const keys[] = {"text565", "text566", "text567", "text568", "text569", "text570", "text571"};
         const QString what = in(m, 0, 6) ? tx(keys[m]) : QString();
         // The title is laid out to the column width; only its first line carries the status.
-        const QStringList laid = LayoutToWidth(QStringLiteral("#K319: ") + what, width);
+        const QStringList laid = layoutToWidth(QStringLiteral("#K319: ") + what, width);
         const QString indent(tx("text319").size(), u' ');
         for (int i = 0; i < laid.size(); ++i) {
             if (i == 0)
@@ -241,7 +241,7 @@ bool DisplayBuilder::checklist()
         if (plainNumber(part, &partNo) && partNo >= 1 && partNo <= int(c.partStarts.size()))
             first = *(c.partStarts.begin() + (partNo - 1));
         if (part == QLatin1String("1"))
-            add((c.titleLine ? QString::fromLatin1(c.titleLine) : QStringLiteral("X#PR#FB#L1") + tx(c.titleKey)) + StatusSuffix(b(0)));
+            add((c.titleLine ? QString::fromLatin1(c.titleLine) : QStringLiteral("X#PR#FB#L1") + tx(c.titleKey)) + statusSuffix(b(0)));
         for (int i = 0; i < marks.size(); ++i) {
             const QString full = tx(QByteArray(c.keyPrefix) + QByteArray::number(first + i));
             QString format, text;

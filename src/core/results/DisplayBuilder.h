@@ -27,7 +27,7 @@ public:
     bool variantIs(std::initializer_list<const char *> names) const;
 
     // "X#PR#L1" + text + status suffix (status < 0: none).
-    void title(const QString &text, int status = -1) { add(QStringLiteral("X#PR#L1") + text + (status < 0 ? QString() : StatusSuffix(status))); }
+    void title(const QString &text, int status = -1) { add(QStringLiteral("X#PR#L1") + text + (status < 0 ? QString() : statusSuffix(status))); }
     // prefix + label + value n (always added).
     void line(const char *prefix, const QString &label, int n) { add(QLatin1String(prefix) + label + v(n)); }
     // The same, left out when the value text is empty.

@@ -2,7 +2,7 @@
 
 namespace dv {
 
-QString StatusSuffix(int statusByte)
+QString statusSuffix(int statusByte)
 {
     switch (statusByte) {
     case 0: return QStringLiteral("#Cb#AR#K023");
@@ -59,7 +59,7 @@ QString ChecklistMark(int code, QChar mark)
     return {};
 }
 
-QStringList LayoutToWidth(const QString &text, const TextWidth &width)
+QStringList layoutToWidth(const QString &text, const TextWidth &width)
 {
     const int room = std::max(1, width.available());
     QStringList out;
@@ -99,7 +99,7 @@ QStringList LayoutToWidth(const QString &text, const TextWidth &width)
 
 void WrapToWidth(const QString &prefix, const QString &text, QStringList &lines, const TextWidth &width)
 {
-    const QStringList laid = LayoutToWidth(text, width);
+    const QStringList laid = layoutToWidth(text, width);
     QString further = prefix;
     further.replace(QLatin1String("#L1"), QLatin1String("#L2"));
     for (int i = 0; i < laid.size(); ++i)
@@ -215,7 +215,7 @@ QStringList ResultLineRenderer::displayLines(const QString &rawLine, int protVer
     return m_node.displayLines;
 }
 
-RenderedResults RenderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
+RenderedResults renderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
                                   const ResultTexts &texts, const TextWidth &width)
 {
     ResultDocument doc(texts);

@@ -35,7 +35,7 @@ private:
 void BuildDisplayLines(const ResultDocument &doc, ResultNode &node, const TextWidth *width = nullptr);
 
 // The status suffix of a title line for a status byte ("#Cb#AR#K023" …); empty when none.
-QString StatusSuffix(int statusByte);
+QString statusSuffix(int statusByte);
 
 // Replaces a leading run of "#S272" placeholders by underscores and pads with spaces to width
 // (four more when the text holds a "#S370" or "#S371" mark).
@@ -45,7 +45,7 @@ QString PadPlaceholder(const QString &text, int width);
 QString ChecklistMark(int code, QChar mark);
 
 // Splits text into lines no wider than width.available() (at spaces where possible).
-QStringList LayoutToWidth(const QString &text, const TextWidth &width);
+QStringList layoutToWidth(const QString &text, const TextWidth &width);
 
 // Appends text as display lines: the first laid-out line after prefix, each further line after the
 // prefix with "#L1" turned into "#L2" and three spaces.
@@ -84,7 +84,7 @@ private:
     const TextWidth &m_width;
 };
 
-RenderedResults RenderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
+RenderedResults renderResultLines(const QStringList &rawLines, int protVer, const QString &firmwareVariant,
                                   const ResultTexts &texts, const TextWidth &width);
 
 } // namespace dv

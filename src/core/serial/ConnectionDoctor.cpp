@@ -82,10 +82,10 @@ QString ConnectionDoctor::verdict(const AutoFinder::Result &r) const
         if (name.isEmpty()) {
             // A family that answers without identifying itself names its model when it has one.
             QStringList ofFamily;
-            for (const QString &key : AllModelKeys())
-                if (FamilyOfModel(key) == r.family)
+            for (const QString &key : allModelKeys())
+                if (familyOfModel(key) == r.family)
                     ofFamily << key;
-            name = ofFamily.size() == 1 ? ModelCaption(ofFamily.first()) : QStringLiteral("An instrument");
+            name = ofFamily.size() == 1 ? modelCaption(ofFamily.first()) : QStringLiteral("An instrument");
         }
         v = PortDiagnosis::fill(m_texts("msgDoctorFound_60"), {name, r.port, QString::number(r.baud)});
     } else if (m_portCount == 0) {

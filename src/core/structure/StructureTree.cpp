@@ -58,6 +58,39 @@ int StructureNode::subtreeDepth() const
     return deepest;
 }
 
+void StructureNode::walk(const std::function<void(StructureNode &)> &visit) const
+{
+    std::vector<StructureNode *> stack{const_cast<StructureNode *>(this)};
+    while (!stack.empty()) {
+        StructureNode *n = stack.back();
+        stack.pop_back();
+        visit(*n);
+        for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+std::vector<StructureNode *> StructureNode::subtreeInOrder() const
+{
+    std::vector<StructureNode *> out;
+    walk([&out](StructureNode &n) { out.push_back(&n); });
+    return out;
+}
+
+bool StructureNode::anyInSubtree(const std::function<bool(const StructureNode &)> &test) const
+{
+    std::vector<const StructureNode *> stack{this};
+    while (!stack.empty()) {
+        const StructureNode *n = stack.back();
+        stack.pop_back();
+        if (test(*n))
+            return true;
+        for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return false;
+}
+
 StructureNode *StructureTree::createRoot(const TStructItemData &item)
 {
     if (m_listener)
@@ -199,23 +232,13 @@ StructureNode *StructureTree::copySubtree(const StructureNode *source, Structure
 
 void StructureTree::walk(const std::function<void(StructureNode &)> &visit) const
 {
-    if (!m_root)
-        return;
-    std::vector<StructureNode *> stack{m_root.get()};
-    while (!stack.empty()) {
-        StructureNode *n = stack.back();
-        stack.pop_back();
-        visit(*n);
-        for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    if (m_root)
+        m_root->walk(visit);
 }
 
 std::vector<StructureNode *> StructureTree::nodesInTreeOrder() const
 {
-    std::vector<StructureNode *> out;
-    walk([&out](StructureNode &n) { out.push_back(&n); });
-    return out;
+    return m_root ? m_root->subtreeInOrder() : std::vector<StructureNode *>{};
 }
 
 int StructureTree::count() const

@@ -35,6 +35,14 @@ public:
     int subtreeDepth() const;
     bool isRoot() const { return !m_parent; }
 
+    // Depth first from this node: the node, then each child's subtree in row order. Not
+    // recursive, so a damaged file's very deep chain cannot exhaust the stack.
+    void walk(const std::function<void(StructureNode &)> &visit) const;
+    // The same order as a list.
+    std::vector<StructureNode *> subtreeInOrder() const;
+    // Does the node or anything below it pass the test? Stops at the first that does.
+    bool anyInSubtree(const std::function<bool(const StructureNode &)> &test) const;
+
 private:
     friend class StructureTree;
     // Gives the children from the given row on their positions again after an insert or removal.
@@ -94,8 +102,7 @@ public:
     StructureNode *copySubtree(const StructureNode *source, StructureNode *newParent, bool withMeasurements,
                                const std::function<void(const StructureNode &, StructureNode &)> &visit = {});
 
-    // Depth first, parent before children, the root first. Not recursive, so a damaged file's
-    // very deep chain cannot exhaust the stack.
+    // The root's subtree walk (StructureNode::walk); nothing when the tree is empty.
     void walk(const std::function<void(StructureNode &)> &visit) const;
     std::vector<StructureNode *> nodesInTreeOrder() const;
     int count() const;

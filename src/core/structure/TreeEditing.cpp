@@ -21,7 +21,7 @@ StructureNode *DeleteStructureItem(StructureDocument &doc, StructureNode *item, 
     return parent;
 }
 
-bool ChangeItemType(StructureNode *item, int newType)
+bool changeItemType(StructureNode *item, int newType)
 {
     if (!CanChangeType(item, newType))
         return false;

@@ -13,7 +13,7 @@ namespace dv {
 StructureNode *DeleteStructureItem(StructureDocument &doc, StructureNode *item, const QString &rootCaption);
 
 // Sets the type when CanChangeType allows it; names and settings stay.
-bool ChangeItemType(StructureNode *item, int newType);
+bool changeItemType(StructureNode *item, int newType);
 
 // Undefined items (22) take the type their level implies. Returns how many changed.
 int RedefineUndefinedItems(StructureDocument &doc);

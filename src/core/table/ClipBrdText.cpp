@@ -137,7 +137,7 @@ QString ClipGrid::join(int from, int to, int firstColumn, int lastColumn, const 
     return out;
 }
 
-int RenderRows(const ResultsTable &table, ClipGrid &grid, int start, int firstRow, int lastRow, int firstColumn,
+int renderRows(const ResultsTable &table, ClipGrid &grid, int start, int firstRow, int lastRow, int firstColumn,
                int lastColumn, bool withColourSuffix, const ResultTexts &texts)
 {
     int m = start;
@@ -158,19 +158,19 @@ QString CopyCells(const ResultsTable &table, int firstRow, int lastRow, int firs
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, 1);
     ClipGrid grid;
-    const int m = RenderRows(table, grid, 0, std::max(firstRow, 1), std::min(lastRow, table.rowCount()), firstColumn,
+    const int m = renderRows(table, grid, 0, std::max(firstRow, 1), std::min(lastRow, table.rowCount()), firstColumn,
                              lastColumn, false, texts);
     return grid.join(0, m, firstColumn, lastColumn, QStringLiteral("\t"), QStringLiteral("\r\n"));
 }
 
-ClipGrid TableTextRows(const ResultsTable &table, bool withColourSuffix, const ResultTexts &texts)
+ClipGrid tableTextRows(const ResultsTable &table, bool withColourSuffix, const ResultTexts &texts)
 {
     ClipGrid grid;
     if (table.shownNodeCount() == 0)
         return grid;
     grid.setCell(0, 0, texts.text("No_3"));
     grid.setCell(0, 1, texts.text("Results_10"));
-    const int m = RenderRows(table, grid, 1, 1, table.rowCount(), 0, 1, withColourSuffix, texts);
+    const int m = renderRows(table, grid, 1, 1, table.rowCount(), 0, 1, withColourSuffix, texts);
     // A cell may end with rows it only skipped; they belong to the text as empty rows.
     if (m > grid.rowCount())
         grid.setCell(m - 1, 0, QString());

@@ -50,7 +50,7 @@ private:
 
 // Fills grid with the rows of table rows firstRow..lastRow over columns firstColumn..lastColumn,
 // starting at grid row start; returns the high-water row.
-int RenderRows(const ResultsTable &table, ClipGrid &grid, int start, int firstRow, int lastRow, int firstColumn,
+int renderRows(const ResultsTable &table, ClipGrid &grid, int start, int firstRow, int lastRow, int firstColumn,
                int lastColumn, bool withColourSuffix, const ResultTexts &texts);
 
 // The copy of a selection (rows and columns inclusive) as clipboard text: columns joined by
@@ -60,6 +60,6 @@ QString CopyCells(const ResultsTable &table, int firstRow, int lastRow, int firs
 
 // The whole table as rows of text, title row first ("No_3", "Results_10"), as the text export
 // and the report hand-over write it. Empty when no result node is shown.
-ClipGrid TableTextRows(const ResultsTable &table, bool withColourSuffix, const ResultTexts &texts);
+ClipGrid tableTextRows(const ResultsTable &table, bool withColourSuffix, const ResultTexts &texts);
 
 } // namespace dv

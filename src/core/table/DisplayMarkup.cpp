@@ -193,14 +193,14 @@ ParsedLine ParseLine(const QString &line, ParseMode mode, const ResultTexts &tex
     return out;
 }
 
-LineFormat ParseLineFormat(const QString &line, const ResultTexts &texts)
+LineFormat parseLineFormat(const QString &line, const ResultTexts &texts)
 {
     Parser p(ParseMode::Write, texts, nullptr);
     p.parse(line, ParseMode::Write, 0);
     return p.format();
 }
 
-ParsedLine ParseReadable(const QString &line, const ResultTexts &texts)
+ParsedLine parseReadable(const QString &line, const ResultTexts &texts)
 {
     ParsedLine p = ParseLine(line, ParseMode::Write, texts);
     for (int i = 0; i < p.runCount; ++i) {
@@ -214,9 +214,9 @@ ParsedLine ParseReadable(const QString &line, const ResultTexts &texts)
     return p;
 }
 
-QString PlainText(const QString &line, const ResultTexts &texts)
+QString plainText(const QString &line, const ResultTexts &texts)
 {
-    const ParsedLine p = ParseReadable(line, texts);
+    const ParsedLine p = parseReadable(line, texts);
     QString out;
     for (int i = 0; i < p.runCount; ++i)
         out += p.run(i).Text;

@@ -78,15 +78,15 @@ struct LineFormat
     bool levelSet = false;
     TResultText state;
 };
-LineFormat ParseLineFormat(const QString &line, const ResultTexts &texts);
+LineFormat parseLineFormat(const QString &line, const ResultTexts &texts);
 
 // The kind letters a "#P" code accepts.
 bool isLineKind(QChar c);
 
 // A line parsed for drawing whose picture runs are replaced by the pictures' words: symbols read
 // as Unicode characters where a character is drawn; for readers outside the program (JSON).
-ParsedLine ParseReadable(const QString &line, const ResultTexts &texts);
+ParsedLine parseReadable(const QString &line, const ResultTexts &texts);
 // Its runs joined.
-QString PlainText(const QString &line, const ResultTexts &texts);
+QString plainText(const QString &line, const ResultTexts &texts);
 
 } // namespace dv

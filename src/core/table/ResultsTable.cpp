@@ -317,7 +317,7 @@ std::vector<int> ResultsTable::BuildGrid(const LineMetrics &metrics, const Resul
                 heights[size_t(current)] = x + titleHeight + added;
         };
         for (const QString &l : e.node->item.ResText) {
-            const LineFormat p = ParseLineFormat(l, texts);
+            const LineFormat p = parseLineFormat(l, texts);
             const int h3 = metrics.textHeight(p.state);
             if (p.kind == u'D') {
                 heights[size_t(e.firstRow)] = x + 2 * h3;

@@ -45,7 +45,7 @@ QStringList readableCell(const QStringList &rowLines, DetailLevel level, const R
 {
     QStringList out;
     for (const QString &l : rowLines) {
-        const ParsedLine p = ParseReadable(l, texts);
+        const ParsedLine p = parseReadable(l, texts);
         if (p.kind == u'V')
             out << joinTitleRuns(p);
         else if (p.kind == u'D')
@@ -64,7 +64,7 @@ QString titleStatus(const QStringList &rowLines, const ResultTexts &texts)
     for (const QString &l : rowLines) {
         if (!l.contains(QLatin1String("#L1")))
             continue;
-        const ParsedLine p = ParseReadable(l, texts);
+        const ParsedLine p = parseReadable(l, texts);
         QString word;
         for (int i = 0; i < p.runCount; ++i)
             if (p.run(i).Alignment == AlignRight)
@@ -119,7 +119,7 @@ QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, con
 {
     QStringList shownLines; // the node's lines as the table shows them, for the values' labels
     for (const QString &l : d.ResText)
-        shownLines << PlainText(l, texts);
+        shownLines << plainText(l, texts);
     QJsonArray out;
     ResultDocument doc(texts);
     doc.firmwareVariant = firmwareVariant;
@@ -145,8 +145,8 @@ QJsonArray decodedValues(const TStructItemData &d, const ResultTexts &texts, con
                     continue;
                 QJsonObject field;
                 const bool isText = f.isText[i - 1];
-                const QString value = PlainText(QLatin1Char('X') + v.value, texts);
-                const QString unit = isText ? QString() : PlainText(QLatin1Char('X') + v.unit, texts);
+                const QString value = plainText(QLatin1Char('X') + v.value, texts);
+                const QString unit = isText ? QString() : plainText(QLatin1Char('X') + v.unit, texts);
                 const QString fieldName = (isText ? QStringLiteral("T") : QStringLiteral("V")) + QString::number(i);
                 // Unlabelled values are named by the report quantity they give, else by the field.
                 QString name = labelOf(shownLines, value + unit);
@@ -196,14 +196,14 @@ QString exportFormatSuffix(ExportFormat format)
     return format == ExportFormat::Text ? QStringLiteral("txt") : exportFormatName(format);
 }
 
-QByteArray ExportText(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
+QByteArray exportText(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
 {
-    const ClipGrid grid = TableTextRows(table, false, texts);
+    const ClipGrid grid = tableTextRows(table, false, texts);
     const QString text = grid.join(0, grid.rowCount(), 0, 1, options.delimiter, options.lineEnd);
     return encodeCodePage(text, codePageFromNumber(options.codePage));
 }
 
-QByteArray ExportCsv(const ResultsTable &table, const ResultTexts &texts)
+QByteArray exportCsv(const ResultsTable &table, const ResultTexts &texts)
 {
     QString out = QStringLiteral("Item,No,Row,Level,Status,Text\r\n");
     const QString level = detailLevelName(table.level());
@@ -231,7 +231,7 @@ QByteArray ExportCsv(const ResultsTable &table, const ResultTexts &texts)
     return out.toUtf8();
 }
 
-QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
+QByteArray exportJson(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
 {
     QJsonObject root;
     root[QStringLiteral("format")] = QStringLiteral("dorvane-results");
@@ -261,7 +261,7 @@ QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const
                 o[QStringLiteral("no")] = index + 1;
             QJsonArray lines;
             for (const QString &l : d.ResText) {
-                const ParsedLine p = ParseReadable(l, texts);
+                const ParsedLine p = parseReadable(l, texts);
                 if (p.kind != u'R' && p.kind != u'L' && p.kind != u'D')
                     continue;
                 if ((p.kind == u'R' || p.kind == u'L') && !lineShownAtLevel(p.level, table.level()))
@@ -294,17 +294,17 @@ QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const
     return QJsonDocument(root).toJson(layout);
 }
 
-QByteArray ExportTable(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
+QByteArray exportTable(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options)
 {
     switch (options.format) {
     case ExportFormat::Csv:
-        return ExportCsv(table, texts);
+        return exportCsv(table, texts);
     case ExportFormat::Json:
-        return ExportJson(table, texts, options);
+        return exportJson(table, texts, options);
     case ExportFormat::Text:
         break;
     }
-    return ExportText(table, texts, options);
+    return exportText(table, texts, options);
 }
 
 QString itemPath(const StructureNode *node)

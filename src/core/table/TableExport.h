@@ -31,13 +31,13 @@ QString exportFormatSuffix(ExportFormat format);
 
 // The text export: title row, then every table row's text rows; columns joined by the
 // delimiter, lines by the line end, none after the last. Empty when no result node is shown.
-QByteArray ExportText(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
+QByteArray exportText(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
 // One CSV record per table row: Item, No, Row, Level, Status, Text (UTF-8, CR LF).
-QByteArray ExportCsv(const ResultsTable &table, const ResultTexts &texts);
+QByteArray exportCsv(const ResultsTable &table, const ResultTexts &texts);
 // The selected item with its result nodes (and sub-items when shown) as a JSON tree.
-QByteArray ExportJson(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
+QByteArray exportJson(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
 // Whichever options.format names.
-QByteArray ExportTable(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
+QByteArray exportTable(const ResultsTable &table, const ResultTexts &texts, const ExportOptions &options);
 
 // The item named by its names from the root's children down, separated by "/" (a name that
 // itself holds "/" is matched whole). Empty path: the root. nullptr when nothing matches.

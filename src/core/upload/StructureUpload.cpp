@@ -46,8 +46,8 @@ private:
         return q.ask ? q.ask(key, withCancel) : UploadQuestions::Yes;
     }
     // A message that shows also after Cancel (the closing "not sent" texts).
-    void tell(const char *key) { obs.message({LinkMessage::Information, QByteArray(key), s.text(key)}); }
-    void tellText(LinkMessage::Kind kind, const QString &text) { obs.message({kind, {}, text}); }
+    void tell(const char *key) { obs.message({LinkMessage::Information, QByteArray(key), s.text(key), {}}); }
+    void tellText(LinkMessage::Kind kind, const QString &text) { obs.message({kind, {}, text, {}}); }
     std::function<QString(const char *)> textOf() const
     {
         return [this](const char *key) { return s.text(key); };
@@ -79,7 +79,7 @@ bool Upload::instrumentTakesStructure(const QString &key) const
     const int code = d[InstrumentData::InstrCode].trimmed().toInt(&codeOk);
     if (!codeOk || !std::count(std::begin(kStructureInstrumentCodes), std::end(kStructureInstrumentCodes), code))
         return false;
-    return ModelBelongsToKey(d[InstrumentData::ModelName], key);
+    return modelBelongsToKey(d[InstrumentData::ModelName], key);
 }
 
 UploadOutcome Upload::run(StructureTree &tree)
@@ -91,7 +91,7 @@ UploadOutcome Upload::run(StructureTree &tree)
         out.result = st == LinkStatus::Cancelled ? UploadResult::Cancelled : UploadResult::NoInstrument;
         return out;
     }
-    const UploadDialect dialect = UploadDialectOf(key);
+    const UploadDialect dialect = uploadDialectOf(key);
     if (dialect == UploadDialect::None) {
         out.result = UploadResult::NothingSent;
         return out;
@@ -102,14 +102,14 @@ UploadOutcome Upload::run(StructureTree &tree)
         return out;
     }
 
-    items = NumberUploadItems(tree);
+    items = numberUploadItems(tree);
     // A shape no instrument can take is refused before the link is even opened; whether three
     // levels are too many only the identified instrument can say.
     if (dialect == UploadDialect::Numbered) {
-        const UploadShape shape = CheckUploadShape(items, 4);
+        const UploadShape shape = checkUploadShape(items, 4);
         if (shape != UploadShape::Fits) {
             // Refused before anything was written: the refusal is all there is to say.
-            tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain, UploadShapeText(shape, 4, textOf()));
+            tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain, uploadShapeText(shape, 4, textOf()));
             out.levelCount = 4;
             out.result = UploadResult::Refused;
             return out;
@@ -139,10 +139,10 @@ UploadOutcome Upload::run(StructureTree &tree)
 
     UploadResult r = UploadResult::Sent;
     if (dialect == UploadDialect::Numbered) {
-        const UploadShape shape = CheckUploadShape(items, out.levelCount);
+        const UploadShape shape = checkUploadShape(items, out.levelCount);
         if (shape != UploadShape::Fits) {
             tellText(shape == UploadShape::TooDeep ? LinkMessage::Information : LinkMessage::Plain,
-                     UploadShapeText(shape, out.levelCount, textOf()));
+                     uploadShapeText(shape, out.levelCount, textOf()));
             s.closeLink(LinkFamily::A);
             out.result = UploadResult::Refused;
             return out;
@@ -156,7 +156,7 @@ UploadOutcome Upload::run(StructureTree &tree)
         if (r == UploadResult::Sent) {
             obs.setGauge(0);
             obs.showTransfer(s.text("SendStructure_35"), true, true);
-            const bool structureMode = ModelVariant(key) == ProtocolVariant::NewLines;
+            const bool structureMode = modelVariant(key) == ProtocolVariant::NewLines;
             if (structureMode) {
                 s.line().writeString(QByteArrayLiteral("MFM;1\r"));
                 s.wait(kStructureModePause);
@@ -308,8 +308,8 @@ UploadResult Upload::sendNumbered()
     for (int i = 0; i < total; ++i) {
         const UploadItem &item = items[i];
         if (!item.measurement) {
-            const QByteArray line = NumberedItemLine(item.location, InstrumentCodeOfItemType(item.node->item.Type),
-                                                     InstrumentItemName(item.node->item.Name), out.levelCount);
+            const QByteArray line = numberedItemLine(item.location, instrumentCodeOfItemType(item.node->item.Type),
+                                                     instrumentItemName(item.node->item.Name), out.levelCount);
             int unused = 0;
             bool taken = false;
             const UploadResult r = writeItem(line + '\r', false, unused, taken);
@@ -341,8 +341,8 @@ UploadResult Upload::sendOlder()
                 ++out.itemsFailed;
             } else {
                 const TStructItemData &data = item.node->item;
-                const QByteArray bytes = "MAS\r" + OlderItemLines(item.parent < 0 ? -1 : objectIds.value(item.parent),
-                                                                  InstrumentItemName(data.Name), data.Type, data.MeasureMask.bytes);
+                const QByteArray bytes = "MAS\r" + olderItemLines(item.parent < 0 ? -1 : objectIds.value(item.parent),
+                                                                  instrumentItemName(data.Name), data.Type, data.MeasureMask.bytes);
                 int objectId = 0;
                 bool taken = false;
                 const UploadResult r = writeItem(bytes, true, objectId, taken);
@@ -382,13 +382,13 @@ void Upload::finishTransfer(UploadResult result)
 
 } // namespace
 
-UploadDialect UploadDialectOf(const QString &modelKey)
+UploadDialect uploadDialectOf(const QString &modelKey)
 {
     const InstrumentModel *m = modelByKey(modelKey);
     return m ? m->upload : UploadDialect::None;
 }
 
-QList<UploadItem> NumberUploadItems(StructureTree &tree)
+QList<UploadItem> numberUploadItems(StructureTree &tree)
 {
     QList<UploadItem> items;
     QHash<const StructureNode *, int> index;
@@ -419,7 +419,7 @@ QList<UploadItem> NumberUploadItems(StructureTree &tree)
     return items;
 }
 
-UploadShape CheckUploadShape(const QList<UploadItem> &items, int levelCount)
+UploadShape checkUploadShape(const QList<UploadItem> &items, int levelCount)
 {
     for (const UploadItem &item : items)
         if (!item.measurement && item.level > levelCount)
@@ -431,7 +431,7 @@ UploadShape CheckUploadShape(const QList<UploadItem> &items, int levelCount)
     return UploadShape::Fits;
 }
 
-QString UploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text)
+QString uploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text)
 {
     switch (shape) {
     case UploadShape::Fits: return {};
@@ -442,7 +442,7 @@ QString UploadShapeText(UploadShape shape, int levelCount, const std::function<Q
     return {};
 }
 
-QByteArray NumberedItemLine(const std::array<int, 4> &location, int instrumentCode, const QByteArray &name, int levelCount)
+QByteArray numberedItemLine(const std::array<int, 4> &location, int instrumentCode, const QByteArray &name, int levelCount)
 {
     QByteArray line = "MAS";
     const int numbers = levelCount >= 4 ? 4 : 3;
@@ -454,7 +454,7 @@ QByteArray NumberedItemLine(const std::array<int, 4> &location, int instrumentCo
     return line + ";!" + FormatHex(LineCrc(line)).toLatin1().rightJustified(4, '0');
 }
 
-QByteArray OlderItemLines(int parentObject, const QByteArray &name, int type, const std::array<quint8, 5> &mask)
+QByteArray olderItemLines(int parentObject, const QByteArray &name, int type, const std::array<quint8, 5> &mask)
 {
     QByteArray code = FormatHex(type).toLatin1();
     for (const quint8 b : mask)
@@ -463,7 +463,7 @@ QByteArray OlderItemLines(int parentObject, const QByteArray &name, int type, co
         + name.left(16) + '\r' + code + '\r';
 }
 
-QByteArray InstrumentItemName(const QString &name)
+QByteArray instrumentItemName(const QString &name)
 {
     QString safe = name;
     safe.replace(u';', u',');
@@ -472,7 +472,7 @@ QByteArray InstrumentItemName(const QString &name)
     return toCp1252(safe);
 }
 
-UploadOutcome UploadStructure(LinkSession &session, StructureTree &tree, const UploadQuestions &questions)
+UploadOutcome uploadStructure(LinkSession &session, StructureTree &tree, const UploadQuestions &questions)
 {
     Upload upload(session, questions);
     return upload.run(tree);

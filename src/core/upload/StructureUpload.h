@@ -18,7 +18,7 @@ class StructureNode;
 class StructureTree;
 
 // The dialect a model takes its structure in (the instrument table's column).
-UploadDialect UploadDialectOf(const QString &modelKey);
+UploadDialect uploadDialectOf(const QString &modelKey);
 
 // One item below the top of the tree, in tree order.
 struct UploadItem
@@ -32,23 +32,23 @@ struct UploadItem
 
 // Lists the items below the top and numbers them; writes Location1..Location4 of each
 // structure item.
-QList<UploadItem> NumberUploadItems(StructureTree &tree);
+QList<UploadItem> numberUploadItems(StructureTree &tree);
 
 enum class UploadShape { Fits, TooDeep, TooWide };
 // Whether the numbered dialect can take the items: every structure item at most levelCount
 // deep, at most 199 structure children per item.
-UploadShape CheckUploadShape(const QList<UploadItem> &items, int levelCount);
+UploadShape checkUploadShape(const QList<UploadItem> &items, int levelCount);
 // The user's message for a refused shape.
-QString UploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text);
+QString uploadShapeText(UploadShape shape, int levelCount, const std::function<QString(const char *)> &text);
 
 // The item line of the numbered dialect without its CR: the fields, then ";!" and the check
 // value padded to four hexadecimal digits. Four levels add n4 and a closing "00" field.
-QByteArray NumberedItemLine(const std::array<int, 4> &location, int instrumentCode, const QByteArray &name, int levelCount);
+QByteArray numberedItemLine(const std::array<int, 4> &location, int instrumentCode, const QByteArray &name, int levelCount);
 // The five lines of the older dialect after "MAS\r" (each ended by CR). parentObject -1: the top.
-QByteArray OlderItemLines(int parentObject, const QByteArray &name, int type, const std::array<quint8, 5> &mask);
+QByteArray olderItemLines(int parentObject, const QByteArray &name, int type, const std::array<quint8, 5> &mask);
 // An item name as the instrument takes it: Windows-1252 bytes; ";" and line breaks, which would
 // break the item line apart, become "," and blanks.
-QByteArray InstrumentItemName(const QString &name);
+QByteArray instrumentItemName(const QString &name);
 
 enum class UploadResult {
     Sent,            // every structure item arrived
@@ -82,6 +82,6 @@ struct UploadQuestions
 
 // Sends the tree's structure to the instrument of the checked model (identified first when the
 // model menu says "AutoFind"), with the messages and the transfer window of the link.
-UploadOutcome UploadStructure(LinkSession &session, StructureTree &tree, const UploadQuestions &questions);
+UploadOutcome uploadStructure(LinkSession &session, StructureTree &tree, const UploadQuestions &questions);
 
 } // namespace dv

@@ -110,7 +110,7 @@ void PvGraphWindow::hideCursor(int chart)
 void PvGraphWindow::drawPvGraph(const TGraphData_Solar &g)
 {
     m_data = g;
-    m_plan = PlanPvGraph(g);
+    m_plan = planPvGraph(g);
     const GraphTexts texts = [this](const QByteArray &k) { return m_ctx.text(k); };
     for (int c = 0; c < 2; ++c) {
         Panel &p = m_panels[c];

@@ -195,7 +195,7 @@ void ComPortDialog::showCheckedModel()
 {
     // The model menu's caption, in every language and also after a search checked the model.
     const QString key = m_link.checkedModelKey();
-    m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : ModelCaption(key));
+    m_model->setText(key == QLatin1String(kAutoFindKey) ? m_link.context().text("mmInstrModelAutoFind_15") : modelCaption(key));
 }
 
 void ComPortDialog::showEvent(QShowEvent *event)

@@ -196,7 +196,7 @@ void InstrumentDataDialog::receive()
     m_firmData->clear();
     m_userData->clear();
     QString key;
-    const LinkStatus status = ReceiveInstrumentData(m_link.session(), key);
+    const LinkStatus status = receiveInstrumentData(m_link.session(), key);
     if (isOk(status))
         fillFromInstrument();
     guard.reset();
@@ -231,7 +231,7 @@ void InstrumentDataDialog::send()
         data.calibrationDate = QDateTime(m_calDate->date(), QTime::currentTime());
     m_sent->clear();
     QList<InstrumentDataStep> written;
-    SendInstrumentData(m_link.session(), data, &written);
+    sendInstrumentData(m_link.session(), data, &written);
     QStringList names;
     for (InstrumentDataStep step : std::as_const(written))
         names << m_link.context().text(instrumentDataStepKey(step)).trimmed().remove(QRegularExpression(QStringLiteral(":$")));
@@ -245,7 +245,7 @@ void InstrumentDataDialog::send()
 
 void InstrumentDataDialog::increment()
 {
-    m_serial->setText(IncrementSerialNumber(m_serial->text()));
+    m_serial->setText(incrementSerialNumber(m_serial->text()));
 }
 
 } // namespace dv

@@ -164,7 +164,7 @@ bool ProReportWindow::prepare(DocumentWindow &doc, bool create)
         if (object->item.ProtData_DE.Created
             && !askUser(this, m_ctx.text("msgReportCreated-B_70"), m_ctx.text("mbcWarning_20")))
             return false;
-        NumberUnindexedItems(tree);
+        numberUnindexedItems(tree);
         ProReportResults results(m_ctx, doc.document());
         ProReportInputs in;
         in.loadLastUsed = !m_options || m_options->loadLastUsed();
@@ -187,10 +187,10 @@ bool ProReportWindow::prepare(DocumentWindow &doc, bool create)
             in.connectionNames << names.connection(r);
         for (int c = 0; c < kSheet3Columns; ++c)
             in.locationNames << names.location(c);
-        state.sheets = CreateProReportData(results.results(), tree, *object, in);
+        state.sheets = createProReportData(results.results(), tree, *object, in);
         doc.setModified(true);
     } else {
-        state.sheets = BuildSheetList(tree, object, false);
+        state.sheets = buildSheetList(tree, object, false);
         m_scroll->horizontalScrollBar()->setValue(0);
     }
     if (state.sheets.isEmpty())
@@ -339,7 +339,7 @@ void ProReportWindow::fieldEdited(SheetKind kind, int field, const QString &text
     if (field == pageField(kind)) {
         m_doc->proReport().sheets[currentSheet() - 1].pageText = text;
     }
-    StoreFieldText(*item, kind, field, text, true);
+    storeFieldText(*item, kind, field, text, true);
     const QString remembered = rememberedFieldName(kind, field);
     if (!remembered.isEmpty())
         m_ctx.settings().writeString(remembered, text);
@@ -352,7 +352,7 @@ void ProReportWindow::boxClicked(SheetKind kind, int box, bool checked)
     if (m_loading || !item)
         return;
     auto store = [&](int b, bool on) {
-        StoreBoxState(*item, kind, b, on);
+        storeBoxState(*item, kind, b, on);
         const QString remembered = rememberedBoxName(kind, b);
         if (!remembered.isEmpty())
             m_ctx.settings().writeBool(remembered, on);
@@ -416,7 +416,7 @@ void ProReportWindow::pasteCells()
     } else {
         return;
     }
-    const PastePlan plan = PlanPaste(m_copied, selection, t->columnCount(), v->usableRows());
+    const PastePlan plan = planPaste(m_copied, selection, t->columnCount(), v->usableRows());
     if (plan.refused) {
         informUser(this, m_ctx.text("msgPasteDifer_35"));
         return;

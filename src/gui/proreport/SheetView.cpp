@@ -178,8 +178,8 @@ void SheetView::setUsableRows(int rows)
             if (r < rows)
                 f |= Qt::ItemIsEditable;
             it->setFlags(f);
-            it->setTextAlignment(c == 1 && m_layout->kind == SheetKind::Measurements ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                                     : int(Qt::AlignCenter));
+            it->setTextAlignment(c == 1 && m_layout->kind == SheetKind::Measurements ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                                     : Qt::Alignment(Qt::AlignCenter));
             it->setBackground(r < rows ? QBrush(Qt::transparent) : QBrush(QColor(235, 235, 235, 160)));
         }
     m_loading = false;

@@ -220,7 +220,7 @@ void PvModulesDialog::receive()
         return;
     m_receive->setEnabled(false);
     m_send->setEnabled(false);
-    const PvModuleReceive r = ReceivePvModules(m_link.session(), key);
+    const PvModuleReceive r = receivePvModules(m_link.session(), key);
     if (isOk(r.status))
         setInstrumentModules(r.modules);
     m_receive->setEnabled(true);
@@ -234,7 +234,7 @@ void PvModulesDialog::send()
         return;
     m_receive->setEnabled(false);
     m_send->setEnabled(false);
-    SendPvModules(m_link.session(), key, m_instrument);
+    sendPvModules(m_link.session(), key, m_instrument);
     m_receive->setEnabled(true);
     m_send->setEnabled(true);
 }

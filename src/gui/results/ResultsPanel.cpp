@@ -181,17 +181,8 @@ void ResultsPanel::setLevel(DetailLevel level)
         b->setChecked(true);
     m_table.setLevel(level);
     // At Low a node with several results shrinks to two rows; the old position means nothing.
-    bool several = false;
-    if (level == DetailLevel::Low && m_item) {
-        std::vector<const StructureNode *> stack{m_item};
-        while (!stack.empty() && !several) {
-            const StructureNode *n = stack.back();
-            stack.pop_back();
-            several = n->item.ResultCount > 1;
-            for (int i = 0; i < n->childCount(); ++i)
-                stack.push_back(n->child(i));
-        }
-    }
+    const bool several = level == DetailLevel::Low && m_item
+        && m_item->anyInSubtree([](const StructureNode &n) { return n.item.ResultCount > 1; });
     rebuild(true, several);
     m_ctx.settings().writeInt(QStringLiteral("FML_State"), int(level));
     if (QAbstractButton *b = m_levels->button(int(level)))
@@ -202,18 +193,10 @@ void ResultsPanel::setShowSub(bool on)
 {
     m_sub->setChecked(on);
     m_table.setShowSub(on);
-    bool deeper = false;
-    if (m_item) {
-        const int base = m_item->level();
-        std::vector<const StructureNode *> stack{m_item};
-        while (!stack.empty() && !deeper) {
-            const StructureNode *n = stack.back();
-            stack.pop_back();
-            deeper = isResultNode(n) && n->level() > base + 1;
-            for (int i = 0; i < n->childCount(); ++i)
-                stack.push_back(n->child(i));
-        }
-    }
+    const int base = m_item ? m_item->level() : 0;
+    const bool deeper = m_item && m_item->anyInSubtree([base](const StructureNode &n) {
+        return isResultNode(&n) && n.level() > base + 1;
+    });
     rebuild(true, deeper);
     m_ctx.settings().writeBool(QStringLiteral("SUB_State"), on);
 }
@@ -244,7 +227,7 @@ QByteArray ResultsPanel::exportBytes(ExportOptions options) const
 {
     options.codePage = m_doc.codePage;
     options.firmwareVariant = DeriveFirmwareVariant(m_doc.firmwareVariantSource(), VariantTarget::Child);
-    return ExportTable(m_table, m_texts, options);
+    return exportTable(m_table, m_texts, options);
 }
 
 void ResultsPanel::showPopup(const QPoint &globalPos)

@@ -274,6 +274,36 @@ bool DocumentController::storeDocument(DocumentWindow *doc, const QString &path)
     return true;
 }
 
+bool DocumentController::mayClose(DocumentWindow *doc)
+{
+    const auto ask = [&](const char *key) {
+        const QString question = m_ctx.text(key) + QStringLiteral("      ''")
+            + QFileInfo(doc->documentPath()).completeBaseName() + QStringLiteral("''");
+        return showMessage(doc, {QMessageBox::Question, m_ctx.text("mbcConfirmation_20"), question,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+    };
+    if (!doc->hasFile()) {
+        const auto answer = ask("msgWantSaveFile_50");
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            // A cancelled or failed save keeps the window, so nothing is lost.
+            if (!saveDocument(doc))
+                return false;
+        } else {
+            doc->document().modified = false;
+            if (!doc->temporaryResultFiles().isEmpty())
+                QFile::remove(doc->temporaryResultFiles().first());
+        }
+    }
+    if (doc->isModified()) {
+        const auto answer = ask("msgWantSaveChanges_50");
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveDocument(doc)))
+            return false;
+    }
+    return true;
+}
+
 void DocumentController::documentClosed(DocumentWindow *)
 {
     --m_openDocumentCount;

@@ -39,6 +39,9 @@ public:
     bool saveDocument(DocumentWindow *doc);
     bool saveDocumentAs(DocumentWindow *doc);
     bool storeDocument(DocumentWindow *doc, const QString &path);
+    // A document window is asked to close: asks whether a new document or the changes are to be
+    // saved and saves them. False (the window stays) on Cancel or a failed save.
+    bool mayClose(DocumentWindow *doc);
     void documentClosed(DocumentWindow *doc);
     RecentFiles &recentFiles() { return m_recent; }
     // The folder open and save dialogs start in ("Results").

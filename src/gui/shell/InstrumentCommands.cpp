@@ -168,21 +168,21 @@ DocumentWindow *InstrumentCommands::downloadResults()
 
     DownloadContext ctx{session, [this](const char *key) { return m_ctx.text(key); }};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DownloadOutcome r = RunDownload(ctx);
+    const DownloadOutcome r = runDownload(ctx);
     QApplication::restoreOverrideCursor();
     if (!r.started) {
         QMetaObject::invokeMethod(this, &InstrumentCommands::stateChanged, Qt::QueuedConnection);
         return nullptr;
     }
 
-    const QByteArray bytes = ExchangeFileBytes(r);
-    const SavedFile archived = ArchiveDownload(DownloadArchiveFolder(m_ctx.paths()), bytes, QDateTime::currentDateTime(),
+    const QByteArray bytes = exchangeFileBytes(r);
+    const SavedFile archived = archiveDownload(downloadArchiveFolder(m_ctx.paths()), bytes, QDateTime::currentDateTime(),
                                                r.modelKey, r.instrument[InstrumentData::SerialNumber]);
     const QString keptAs = archived.ok() ? QDir::toNativeSeparators(archived.path) : QString();
     if (archived.ok())
         m_main.indexInBackground(archived.path); // the download's history is the archive copy's
     const int n = ++m_downloadCounter;
-    const SavedFile exchange = WriteExchangeFile(m_ctx.paths().writableFolder(QStringLiteral("Results")), n, bytes);
+    const SavedFile exchange = writeExchangeFile(m_ctx.paths().writableFolder(QStringLiteral("Results")), n, bytes);
     if (!exchange.ok()) {
         QString text = m_ctx.text("msgWriteError_35");
         if (!keptAs.isEmpty())
@@ -234,7 +234,7 @@ UploadOutcome InstrumentCommands::sendStructure()
         default: return UploadQuestions::Cancel;
         }
     };
-    const UploadOutcome outcome = UploadStructure(m_link->session(), doc->structure().tree, questions);
+    const UploadOutcome outcome = uploadStructure(m_link->session(), doc->structure().tree, questions);
     guard.reset();
     // The items now carry the location numbers the instrument knows them by.
     doc->refreshSelection();

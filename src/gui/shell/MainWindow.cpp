@@ -264,8 +264,8 @@ void MainWindow::connectCommands()
         });
     }
     auto toggleBar = [this](const char *entry, const char *bar) {
-        connect(action(QString::fromLatin1(entry)), &QAction::toggled, this, [this, bar](bool on) {
-            toolBar(QString::fromLatin1(bar))->setVisible(on);
+        connect(action(QString::fromLatin1(entry)), &QAction::toggled, this, [this, bar](bool shown) {
+            toolBar(QString::fromLatin1(bar))->setVisible(shown);
             saveRegistrySetting(QStringLiteral("TollBar"));
         });
     };

@@ -26,7 +26,7 @@ namespace dv {
 
 void MainWindow::connectArchiveCommands()
 {
-    m_indexer = new ArchiveIndexer(ArchiveIndexPath(m_ctx.paths()), m_ctx.texts().languageFile(), this);
+    m_indexer = new ArchiveIndexer(archiveIndexPath(m_ctx.paths()), m_ctx.texts().languageFile(), this);
     // A history on screen shows what the index learned since it was opened.
     connect(m_indexer, &ArchiveIndexer::finished, this, [this] {
         if (m_historyWindow && m_historyWindow->isVisible())

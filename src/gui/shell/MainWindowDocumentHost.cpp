@@ -39,7 +39,7 @@ void MainWindowDocumentHost::selectedTypeChanged(int selectedType) { m_main.upda
 
 void MainWindowDocumentHost::controlsChanged() { m_main.updateMainControls(); }
 
-bool MainWindowDocumentHost::saveDocument(DocumentWindow &doc) { return m_main.documentController().saveDocument(&doc); }
+bool MainWindowDocumentHost::mayCloseDocument(DocumentWindow &doc) { return m_main.documentController().mayClose(&doc); }
 
 void MainWindowDocumentHost::documentClosed(DocumentWindow &doc) { m_main.documentController().documentClosed(&doc); }
 

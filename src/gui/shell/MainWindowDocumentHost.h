@@ -19,7 +19,7 @@ public:
     QList<QAction *> addItemMenuEntries() const override;
     void selectedTypeChanged(int selectedType) override;
     void controlsChanged() override;
-    bool saveDocument(DocumentWindow &doc) override;
+    bool mayCloseDocument(DocumentWindow &doc) override;
     void documentClosed(DocumentWindow &doc) override;
 
 private:

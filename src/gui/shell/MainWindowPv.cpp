@@ -44,19 +44,19 @@ QString MainWindow::runPvAnalysis()
         return {};
     const LookupResultTexts texts(m_ctx.texts());
     const Document &d = doc->document();
-    const QString variant = DeriveFirmwareVariant(d.firmwareVariantSource(), VariantTarget::Child);
     PvAnalysisMode mode;
-    if (!pvAnalysisModeFor(pvSubModeOf(node->item, texts, variant), &mode))
+    if (!pvAnalysisModeOf(d, *node, texts, &mode))
         return {};
+    const QString variant = DeriveFirmwareVariant(d.firmwareVariantSource(), VariantTarget::Child);
     const QString path = QDir(pvFolder()).filePath(pvAnalysisFileName(mode));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PvAnalysisTable table = BuildAnalysisTable(d, texts, variant, mode);
+    const PvAnalysisTable table = buildAnalysisTable(d, texts, variant, mode);
     QString error;
     bool ok = WriteAnalysisTable(path, table, &error);
     // The same table as a workbook any spreadsheet opens, beside the text file.
     const QString workbookCopy = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx");
     if (ok && table.hasResultNode)
-        ok = WriteAnalysisWorkbook(workbookCopy, table, &error);
+        ok = writeAnalysisWorkbook(workbookCopy, table, &error);
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
     if (!ok) {

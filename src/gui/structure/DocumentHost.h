@@ -33,9 +33,9 @@ public:
     virtual void selectedTypeChanged(int selectedType) = 0;
     // Something the commands' states read changed: the modified mark, the selection, the focus.
     virtual void controlsChanged() = 0;
-    // Saves the document as File, Save does (asking for a name when it has no file yet); false
-    // when cancelled or failed.
-    virtual bool saveDocument(DocumentWindow &doc) = 0;
+    // The window is asked to close: may it? The host asks whether the changes are to be saved and
+    // saves them; false when the user cancels or the save fails, so that nothing is lost.
+    virtual bool mayCloseDocument(DocumentWindow &doc) = 0;
     // The window is closing.
     virtual void documentClosed(DocumentWindow &doc) = 0;
 };

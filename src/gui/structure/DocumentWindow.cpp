@@ -9,7 +9,6 @@
 #include "core/document/Attachments.h"
 #include "core/document/SubtreeMove.h"
 #include "core/graphs/ItemGraphs.h"
-#include "core/link/FirmwareVariant.h"
 #include "core/names/StructureNames.h"
 #include "core/proreport/ProReportEditing.h"
 #include "core/proreport/ProReportResults.h"
@@ -37,24 +36,6 @@
 #include <QVBoxLayout>
 
 namespace dv {
-namespace {
-// Renaming these items (below an Object) changes what the German report shows for the Object.
-bool renameRefreshesReport(const StructureNode *n)
-{
-    static const QList<int> below{ItemType::Block, ItemType::Fuse, ItemType::RCD, ItemType::Connection,
-                                  ItemType::Inverter, ItemType::Panel, ItemType::String,
-                                  ItemType::DistributionBoard, ItemType::SubDistributionBoard, ItemType::Circuit_AN};
-    if (n->item.Type == ItemType::Object)
-        return true;
-    if (!below.contains(n->item.Type))
-        return false;
-    for (const StructureNode *p = n->parent(); p; p = p->parent())
-        if (p->item.Type == ItemType::Object || p->item.Type == ItemType::Object_AN)
-            return true;
-    return false;
-}
-} // namespace
-
 DocumentWindow::DocumentWindow(AppContext &ctx, DocumentHost &host, int windowTag, const QString &path,
                                QWidget *parent)
     : QWidget(parent), m_ctx(ctx), m_host(host), m_windowTag(windowTag)
@@ -249,7 +230,7 @@ void DocumentWindow::startNewStructure()
     StructureDocument &s = m_doc.structure;
     s.tree.clear();
     s.LastItemId = -1;
-    const ItemTemplateSource src = templateSource();
+    const ItemTemplateSource src = itemTemplateSource(m_host.structureNames(), m_ctx.texts());
     const QString rootCaption = m_ctx.text("AllItems_15");
     // The first add makes the root, the second the first Object.
     AddStructureItem(s, ItemType::Object, nullptr, src, rootCaption);
@@ -312,37 +293,17 @@ bool DocumentWindow::selectedHasTableData() const
 
 bool DocumentWindow::selectedIsPvAnalysable() const
 {
-    // A result node whose first raw line is a PV panel (sub-mode 0) or I-U (sub-mode 4) result.
     const StructureNode *n = selectedNode();
-    if (!n || (n->item.Type != 23 && n->item.Type != 24))
-        return false;
-    const LookupResultTexts texts(m_ctx.texts());
     PvAnalysisMode mode;
-    return pvAnalysisModeFor(
-        pvSubModeOf(n->item, texts, DeriveFirmwareVariant(m_doc.firmwareVariantSource(), VariantTarget::Child)), &mode);
+    return n && pvAnalysisModeOf(m_doc, *n, LookupResultTexts(m_ctx.texts()), &mode);
 }
 
 bool DocumentWindow::hasObjectItems() const
 {
-    bool found = false;
-    m_doc.structure.tree.walk([&found](StructureNode &n) {
-        found = found || n.item.Type == ItemType::Object || n.item.Type == ItemType::Object_AN;
+    const StructureNode *root = m_doc.structure.tree.root();
+    return root && root->anyInSubtree([](const StructureNode &n) {
+        return n.item.Type == ItemType::Object || n.item.Type == ItemType::Object_AN;
     });
-    return found;
-}
-
-ItemTemplateSource DocumentWindow::templateSource() const
-{
-    ItemTemplateSource src;
-    StructureNames *names = m_host.structureNames();
-    for (int type : allItemTypes()) {
-        if (names && !itemNameListKey(type).isEmpty()) {
-            src.currentNames.insert(type, names->currentName(type));
-        } else if (const ItemTypeInfo *info = itemTypeInfo(type); info && info->labelKey) {
-            src.currentNames.insert(type, m_ctx.text(QByteArray(info->labelKey)));
-        }
-    }
-    return src;
 }
 
 QStringList DocumentWindow::nameBoxList(int type) const
@@ -365,8 +326,8 @@ void DocumentWindow::addItem(int type)
 {
     StructureNode *selected = selectedNode();
     const qint32 idsBefore = m_doc.structure.LastItemId;
-    const AddItemResult r = AddStructureItem(m_doc.structure, type, selected, templateSource(),
-                                             m_ctx.text("AllItems_15"));
+    const ItemTemplateSource src = itemTemplateSource(m_host.structureNames(), m_ctx.texts());
+    const AddItemResult r = AddStructureItem(m_doc.structure, type, selected, src, m_ctx.text("AllItems_15"));
     if (r.error == AddItemError::MaxLevel) {
         informUser(this, m_ctx.text("msgMaxLevel_35"));
         return;
@@ -413,7 +374,9 @@ void DocumentWindow::deleteSelectedItem()
     if (!askUser(this, text, m_ctx.text("mbcConfirmation_20")))
         return;
     // Deleted attachment files cannot come back, so such a delete cannot be undone.
-    const bool filesGo = deleteAttachmentsOf(n);
+    const bool filesGo = deleteSubtreeAttachments(m_doc, n);
+    if (filesGo)
+        updateAttachmentLook();
     const qint32 ids = m_doc.structure.LastItemId;
     std::unique_ptr<SubtreeCommand> removal;
     std::unique_ptr<TreeCommand> wholeTree;
@@ -421,7 +384,6 @@ void DocumentWindow::deleteSelectedItem()
         wholeTree = std::make_unique<TreeCommand>(*this);
     else if (!filesGo)
         removal = std::make_unique<SubtreeCommand>(*this, SubtreeCommand::Removed, *n, ids, ids, false);
-    deleteAttachmentsOf(n);
     proReportItemsLeaving(n);
     StructureNode *resultsOf = isMeasurementType(n->item.Type) ? n->parent() : nullptr;
     StructureNode *next = DeleteStructureItem(m_doc.structure, n, m_ctx.text("AllItems_15"));
@@ -447,7 +409,7 @@ void DocumentWindow::changeSelectedType(int type)
 {
     StructureNode *n = selectedNode();
     const int before = n ? n->item.Type : -1;
-    if (!ChangeItemType(n, type))
+    if (!changeItemType(n, type))
         return;
     m_model->nodeChanged(n);
     m_settings->typeButton()->setIcon(itemIcon(type));
@@ -541,29 +503,6 @@ void DocumentWindow::updateAttachmentLook()
     m_tree->viewport()->update();
 }
 
-bool DocumentWindow::deleteAttachmentsOf(const StructureNode *node)
-{
-    if (!m_doc.structure.hasAttachmentFolder)
-        return false;
-    const QString folder = attachmentFolder();
-    bool removed = false;
-    std::function<void(const StructureNode *)> remove = [&](const StructureNode *n) {
-        for (const QString &file : ListAttachments(folder, n->item.ID))
-            removed = QFile::remove(QDir(folder).filePath(file)) || removed;
-        for (int i = 0; i < n->childCount(); ++i)
-            remove(n->child(i));
-    };
-    remove(node);
-    if (attachmentFiles(folder).isEmpty()) {
-        DeleteFolder(folder);
-        m_doc.structure.hasAttachmentFolder = false;
-        m_doc.structure.tree.walk([](StructureNode &n) { n.stateImage = -1; });
-        updateAttachmentLook();
-        removed = true;
-    }
-    return removed;
-}
-
 void DocumentWindow::showContextMenu(const QPoint &pos)
 {
     StructureNode *n = m_tree->nodeAt(pos);
@@ -639,8 +578,7 @@ void DocumentWindow::nameEditingFinished()
     rememberItemName(m_doc.structure, n->item.Name);
     if (m_doc.structure.hasAttachmentFolder && n->stateImage == kHasAttachmentsImage)
         renameItemAttachments(m_doc, n->item.ID, n->item.Name); // file errors are not reported
-    if (renameRefreshesReport(n))
-        proReportRenamed(n);
+    proReportRenamed(n);
 }
 
 void DocumentWindow::activated()
@@ -649,49 +587,12 @@ void DocumentWindow::activated()
     m_host.selectedTypeChanged(n ? n->item.Type : -1);
 }
 
-QString DocumentWindow::askSaveQuestion(const char *key) const
-{
-    return m_ctx.text(key) + QStringLiteral("      ''") + QFileInfo(m_doc.path).completeBaseName()
-        + QStringLiteral("''");
-}
-
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_loading) {
+    // A window being read into stays; the host asks whether changes are to be saved.
+    if (m_loading || (!m_discarding && !m_host.mayCloseDocument(*this))) {
         event->ignore();
         return;
-    }
-    if (m_discarding) {
-        event->accept();
-        m_host.documentClosed(*this);
-        return;
-    }
-    const QString caption = m_ctx.text("mbcConfirmation_20");
-    const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    if (!m_doc.hasFile) {
-        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveFile_50"), buttons});
-        if (answer == QMessageBox::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == QMessageBox::Yes) {
-            // A cancelled or failed save keeps the window, so nothing is lost.
-            if (!m_host.saveDocument(*this)) {
-                event->ignore();
-                return;
-            }
-        } else {
-            m_doc.modified = false;
-            if (!m_tempFiles.isEmpty())
-                QFile::remove(m_tempFiles.first());
-        }
-    }
-    if (m_doc.modified) {
-        const auto answer = showMessage(this, {QMessageBox::Question, caption, askSaveQuestion("msgWantSaveChanges_50"), buttons});
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_host.saveDocument(*this))) {
-            event->ignore();
-            return;
-        }
     }
     event->accept();
     m_host.documentClosed(*this);

@@ -111,9 +111,7 @@ private:
     void selectionChanged();
     void nameEdited(const QString &name);
     void nameEditingFinished();
-    ItemTemplateSource templateSource() const;
     QStringList nameBoxList(int type) const;
-    QString askSaveQuestion(const char *key) const;
     void changed(); // the host's controls follow an edit
     void pushEdit(QUndoCommand *command);
     // Edits of files on disk cannot be undone; the history before them goes.
@@ -124,8 +122,6 @@ private:
     QString attachmentFolder() const;
     // Tree marks and indent follow whether the document keeps attachments.
     void updateAttachmentLook();
-    // Returns whether files went.
-    bool deleteAttachmentsOf(const StructureNode *node);
 
     AppContext &m_ctx;
     DocumentHost &m_host;

@@ -1,7 +1,7 @@
 #pragma once
 // Edit, Undo and Redo of structure edits: one command per edit on the document window's
 // QUndoStack. Each command is pushed after its edit was done by the core operation
-// (AddStructureItem, DeleteStructureItem, ChangeItemType, dropSubtree ...), so the first redo()
+// (AddStructureItem, DeleteStructureItem, changeItemType, dropSubtree ...), so the first redo()
 // does nothing. Commands name nodes by their rows from the root (TreePath), never by pointer:
 // a node put back by an undo is a new object, and the path names it again in every later state.
 #include "core/structure/StructItemData.h"

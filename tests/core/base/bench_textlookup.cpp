@@ -41,9 +41,9 @@ int main(int argc, char **argv)
     }
     const double rereadNs = double(t.nsecsElapsed()) / keys.size();
 
-    std::printf("lookups per round: %lld, file parsed %d time(s)\n", (long long)keys.size(), kept.loadCount());
+    std::printf("lookups per round: %lld, file parsed %d time(s)\n", static_cast<long long>(keys.size()), kept.loadCount());
     std::printf("kept file:    %10.0f ns per lookup\n", keptNs);
     std::printf("read anew:    %10.0f ns per lookup\n", rereadNs);
-    std::printf("ratio:        %10.1f x faster with the kept file (checksum %lld)\n", rereadNs / keptNs, (long long)sink);
+    std::printf("ratio:        %10.1f x faster with the kept file (checksum %lld)\n", rereadNs / keptNs, static_cast<long long>(sink));
     return 0;
 }

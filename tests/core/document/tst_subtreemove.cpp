@@ -2,6 +2,7 @@
 // IDs there, their attached files follow under the new IDs, the marks are the target's, and the
 // source loses them; within a document nothing but the place changes; a move that is refused
 // leaves both documents and both attachment folders exactly as they were and calls no hook.
+// Deleted items take their files along.
 #include "TreeBuilding.h"
 #include "core/document/Attachments.h"
 #include "core/document/Document.h"
@@ -247,6 +248,21 @@ private slots:
         QCOMPARE(outline(d.b), b);
         QCOMPARE(filesOf(d.a), files);
         QVERIFY(!QFileInfo::exists(attachmentFolderFor(d.b.path)));
+    }
+
+    // Deleting items takes their files; the last file takes the folder and every mark with it.
+    void deletedItemsTakeTheirFiles()
+    {
+        TwoDocuments d;
+        QVERIFY(!deleteSubtreeAttachments(d.a, d.rod)); // no files below it
+        QVERIFY(deleteSubtreeAttachments(d.a, d.conn1));
+        QCOMPARE(filesOf(d.a).size(), 2);
+        QVERIFY(d.a.structure.hasAttachmentFolder);
+        QCOMPARE(d.fuse2->stateImage, kNoAttachmentsImage);
+        QVERIFY(deleteSubtreeAttachments(d.a, d.block1));
+        QVERIFY(!QFileInfo::exists(attachmentFolderFor(d.a.path)));
+        QVERIFY(!d.a.structure.hasAttachmentFolder);
+        QVERIFY(!d.a.structure.tree.root()->anyInSubtree([](const StructureNode &n) { return n.stateImage != -1; }));
     }
 };
 

@@ -23,8 +23,8 @@ DownloadRecord record(const QByteArray &location, const QByteArray &function = "
 
 Synthesis synthesise(QList<DownloadRecord> records, const QString &line12 = {})
 {
-    Synthesis s = BuildStructureNodes(records, line12);
-    FinishSynthesis(s, records);
+    Synthesis s = buildStructureNodes(records, line12);
+    finishSynthesis(s, records);
     return s;
 }
 
@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, instrCode);
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, normalised);
-        QCOMPARE(NormaliseFunctionLine(line, instrCode), normalised);
+        QCOMPARE(normaliseFunctionLine(line, instrCode), normalised);
     }
 
     void measurementNames_data()
@@ -90,7 +90,7 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, name);
-        QCOMPARE(MeasurementName(line, kKeys), name);
+        QCOMPARE(measurementName(line, kKeys), name);
     }
 
     // Records on the top nodes 3, 1 and 2 in this order: IDs 0, 1, 2 chained as 1, 2, 3.
@@ -143,7 +143,7 @@ private slots:
         QFETCH(QString, variant);
         QFETCH(QStringList, lines);
         const Synthesis s = synthesise({record(location)});
-        const QStringList out = WriteRecordPathNodes(s, {QStringLiteral("NV310"), QStringLiteral("86"), variant}, kKeys);
+        const QStringList out = writeRecordPathNodes(s, {QStringLiteral("NV310"), QStringLiteral("86"), variant}, kKeys);
         // The first node is the record's own location (the deepest one).
         const qsizetype end = out.indexOf(QRegularExpression(QStringLiteral("^----------1$")));
         QCOMPARE(out.mid(3, end - 3), lines);
@@ -152,10 +152,10 @@ private slots:
     void nameLinesNameNodes()
     {
         QList<DownloadRecord> records{record("P;001;002;000;01;03;00;")};
-        Synthesis s = BuildStructureNodes(records, {});
-        QVERIFY(ApplyNameLine(s, "S;001;002;000;03;Main board;"));
-        QVERIFY(ApplyNameLine(s, "S2;4;1;2;5;0;5;F5;")); // a location no record used is added
-        FinishSynthesis(s, records);
+        Synthesis s = buildStructureNodes(records, {});
+        QVERIFY(applyNameLine(s, "S;001;002;000;03;Main board;"));
+        QVERIFY(applyNameLine(s, "S2;4;1;2;5;0;5;F5;")); // a location no record used is added
+        finishSynthesis(s, records);
         QCOMPARE(node(s, {1, 2, 0, 0})->name, QStringLiteral("Main board"));
         QCOMPARE(node(s, {1, 2, 0, 0})->type, 2);
         QCOMPARE(node(s, {1, 2, 5, 0})->type, 5);
@@ -170,7 +170,7 @@ private slots:
         f += ';';
         DownloadRecord r = record("P;001;000;000;01;00;00;", f);
         const Synthesis s = synthesise({r});
-        const QStringList out = WriteRecordPathNodes(s, {QStringLiteral("KT1650"), QStringLiteral("86"), {}}, kKeys);
+        const QStringList out = writeRecordPathNodes(s, {QStringLiteral("KT1650"), QStringLiteral("86"), {}}, kKeys);
         QVERIFY(out.contains(QStringLiteral("Type: 24")));
         const QString fp = out.filter(QStringLiteral("FP_String: ")).value(0);
         QCOMPARE(fp.count(u';'), 16);
@@ -184,7 +184,7 @@ private slots:
         dv::DownloadOutcome out;
         out.started = true;
         out.itemLines = {"ID: 1", "PID: -1", "Name: F3\nType: 23", "Type: 5", "----------1"};
-        const QByteArray bytes = dv::ExchangeFileBytes(out);
+        const QByteArray bytes = dv::exchangeFileBytes(out);
         QVERIFY(bytes.contains("\r\nName: F3 Type: 23\r\nType: 5\r\n"));
         QVERIFY(!bytes.contains("\nType: 23"));
     }
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, text);
-        QCOMPARE(SingleCharValue(value), text);
+        QCOMPARE(singleCharValue(value), text);
     }
 
     void singleCharacterSettings_data()
@@ -226,7 +226,7 @@ private slots:
         rec[6] = char(setting);
         rec.replace(12, 9, QByteArray("\x38\x01\x00\x08\x10\x00\x00\xff\xff", 9));
         QString name;
-        const QString line = SingleCharLine(rec, kKeys, name);
+        const QString line = singleCharLine(rec, kKeys, name);
         QCOMPARE(name, QStringLiteral("MOhm_16"));
         QCOMPARE(line, QStringLiteral("F;304;0100MOhm;1000V;;%1;500V;;").arg(limit));
     }

@@ -252,10 +252,10 @@ private slots:
         TStructItemData item;
         item.FP_Strings = {QStringLiteral("F;202;2;0;")};
         item.GraphString = lineString({QStringLiteral("1G;500;00:15")}, QStringLiteral("1"));
-        DecodeItemGraphs(item);
+        decodeItemGraphs(item);
         QVERIFY(timeGraphOf(item));
         item.FP_Strings.clear();
-        DecodeItemGraphs(item);
+        decodeItemGraphs(item);
         QVERIFY(!timeGraphOf(item));
     }
 };

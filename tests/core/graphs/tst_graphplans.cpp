@@ -78,7 +78,7 @@ private slots:
     {
         TGraphData g = series(202, 1e5, 2e10, 2e10, {{1000, 1.25e9, 0}, {1000, 3e9, 60}, {1000, 2e9, 120}});
         g.RScale = QStringLiteral("LOG");
-        TimeGraphPlan p = PlanTimeGraph(g, false);
+        TimeGraphPlan p = planTimeGraph(g, false);
         QCOMPARE(p.scale.UnitPrefix, QStringLiteral("G"));
         QCOMPARE(p.left.max, 21.0); // 1.05 × the range's top, rounded
         // 0.95 × 1e5 Ω in GΩ, raised by tens while it stays at most 1 and below a tenth of the
@@ -93,13 +93,13 @@ private slots:
         QCOMPARE(p.statusPanels, 3);
 
         // Auto range: just above the largest sample.
-        p = PlanTimeGraph(g, true);
+        p = planTimeGraph(g, true);
         QCOMPARE(p.left.max, 3.0); // round(3 × 1.06)
 
         // A linear axis rounds its minimum.
         g.RScale = QStringLiteral("LIN");
         g.RMin = 2e9;
-        QCOMPARE(PlanTimeGraph(g, false).left.min, 2.0); // 1.9 → 2
+        QCOMPARE(planTimeGraph(g, false).left.min, 2.0); // 1.9 → 2
     }
 
     void titles_data()
@@ -119,7 +119,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, key);
         QFETCH(bool, voltage);
-        const TimeGraphPlan p = PlanTimeGraph(series(code, 1e5, 1e10, 1e10, {{500, 1e9, 15}}), false);
+        const TimeGraphPlan p = planTimeGraph(series(code, 1e5, 1e10, 1e10, {{500, 1e9, 15}}), false);
         QCOMPARE(p.titleKey, key);
         QCOMPARE(p.voltageShown, voltage);
         QCOMPARE(p.voltage.size(), voltage ? 1 : 0);
@@ -130,7 +130,7 @@ private slots:
     {
         const TGraphData g = series(2, 1e5, 1e10, 2e10,
                                     {{500, 1e9, 15}, {500, 2e10, 30}, {500, 3e9, 45}, {500, 1e37, 60}, {500, 5e4, 75}});
-        const TimeGraphPlan p = PlanTimeGraph(g, false);
+        const TimeGraphPlan p = planTimeGraph(g, false);
         QCOMPARE(p.resistance.size(), 5);
         const double s = p.scale.DisplayScale;
         QCOMPARE(p.resistance[0].v, 1e9 * s);
@@ -149,7 +149,7 @@ private slots:
     // The line-protocol codes are over range from the over-range value on.
     void lineProtocolOverRange()
     {
-        const TimeGraphPlan p = PlanTimeGraph(series(202, 1e5, 1e10, 5e9, {{500, 4.9e9, 15}, {500, 5e9, 30}}), false);
+        const TimeGraphPlan p = planTimeGraph(series(202, 1e5, 1e10, 5e9, {{500, 4.9e9, 15}, {500, 5e9, 30}}), false);
         QVERIFY(!p.resistance[0].over);
         QVERIFY(p.resistance[1].over);
         QCOMPARE(p.resistance[1].v, 5e9 * p.scale.DisplayScale);
@@ -178,7 +178,7 @@ private slots:
         QFETCH(double, drawn);
         const TGraphData g = series(code, 1e5, rMax, 1e10, {{500, 1e37, t}});
         QCOMPARE(std::min(OverLimit(g, t), g.RMax), drawn);
-        const TimeGraphPlan p = PlanTimeGraph(g, false);
+        const TimeGraphPlan p = planTimeGraph(g, false);
         QCOMPARE(p.resistance[0].v, drawn * p.scale.DisplayScale);
     }
 
@@ -304,7 +304,7 @@ private slots:
         g.Points[1].P_stc.unit = QStringLiteral("k");
         for (const char *q : {"U", "I", "P", "Ustc", "Istc", "Pstc"})
             PickPvAxisRange(g, QString::fromLatin1(q));
-        const PvGraphPlan p = PlanPvGraph(g);
+        const PvGraphPlan p = planPvGraph(g);
         QCOMPARE(g.PMeasAxis, 5000.0);
         QCOMPARE(g.PStcAxis, 2000.0);
         QCOMPARE(p.pMax, 5000.0); // both P-U axes end at the larger choice
@@ -321,7 +321,7 @@ private slots:
         g.Points = {pvPoint("1200", "5", "0", "0", "600", "0"), pvPoint("", "4", "0", "0", "", "0")};
         for (const char *q : {"U", "I", "P", "Ustc", "Istc", "Pstc"})
             PickPvAxisRange(g, QString::fromLatin1(q));
-        const PvGraphPlan p = PlanPvGraph(g);
+        const PvGraphPlan p = planPvGraph(g);
         QCOMPARE(g.UMeasAxis, 25.0); // above the largest range value: the first
         QVERIFY(p.iuMeas.broken);
         QVERIFY(p.puMeas.broken);
@@ -340,7 +340,7 @@ private slots:
         g.Points = {pvPoint("10", "5", "0", "0", "0", "0"), pvPoint("", "4", "0", "0", "0", "0")};
         for (const char *q : {"U", "I", "P", "Ustc", "Istc", "Pstc"})
             PickPvAxisRange(g, QString::fromLatin1(q));
-        QCOMPARE(PlanPvGraph(g).iuMeas.points, (QList<QPointF>{{10, 5}, {10, 4}}));
+        QCOMPARE(planPvGraph(g).iuMeas.points, (QList<QPointF>{{10, 5}, {10, 4}}));
     }
 
     void pvNearest_data()

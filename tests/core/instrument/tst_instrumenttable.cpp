@@ -177,9 +177,9 @@ private slots:
         QCOMPARE(capabilityText(*m), QString::fromLatin1(e.capabilities));
         QCOMPARE(m->shownInEdition, e.shown);
         // The lookups read the same row.
-        QCOMPARE(ModelCaption(QString::fromLatin1(e.key)), QString::fromLatin1(e.caption));
-        QCOMPARE(int(ModelVariant(QString::fromLatin1(e.key))), e.variant);
-        QCOMPARE(familyText(FamilyOfModel(QString::fromLatin1(e.key))), QString(QChar::fromLatin1(e.family)));
+        QCOMPARE(modelCaption(QString::fromLatin1(e.key)), QString::fromLatin1(e.caption));
+        QCOMPARE(int(modelVariant(QString::fromLatin1(e.key))), e.variant);
+        QCOMPARE(familyText(familyOfModel(QString::fromLatin1(e.key))), QString(QChar::fromLatin1(e.family)));
         if (e.settingsValue)
             QCOMPARE(modelByRegistry(QString::fromLatin1(e.settingsValue)), m);
     }
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(QString::fromLatin1(autoFindModel().key), QStringLiteral("AutoFind"));
         QCOMPARE(QString::fromLatin1(kAutoFindKey), QStringLiteral("AutoFind"));
         expectedMenu.removeAll(QStringLiteral("AutoFind"));
-        QCOMPARE(AllModelKeys(), expectedMenu);
+        QCOMPARE(allModelKeys(), expectedMenu);
     }
 
     void consistency()
@@ -240,10 +240,10 @@ private slots:
         QVERIFY(!modelByKey(QString()));
         QVERIFY(!modelByKey(QStringLiteral("XY")));
         QVERIFY(!modelByRegistry(QStringLiteral("NV300B"))); // a key that is not a stored value
-        QCOMPARE(ModelCaption(QStringLiteral("XY")), QString());
-        QCOMPARE(ModelVariant(QStringLiteral("XY")), ProtocolVariant::Unknown);
-        QVERIFY(!FamilyOfModel(QStringLiteral("XY")));
-        QVERIFY(!ModelCan(QStringLiteral("XY"), SendFromMenu));
+        QCOMPARE(modelCaption(QStringLiteral("XY")), QString());
+        QCOMPARE(modelVariant(QStringLiteral("XY")), ProtocolVariant::Unknown);
+        QVERIFY(!familyOfModel(QStringLiteral("XY")));
+        QVERIFY(!modelCan(QStringLiteral("XY"), SendFromMenu));
     }
 
     // Auto-find searches by the checked menu entry: its family, or all of them for Auto Find.
@@ -251,13 +251,13 @@ private slots:
     {
         for (const InstrumentModel &m : instrumentModels()) {
             QString got;
-            for (LinkFamily f : FamiliesFor(QString::fromLatin1(m.key)))
+            for (LinkFamily f : familiesFor(QString::fromLatin1(m.key)))
                 got += familyText(f);
             QCOMPARE(got, m.family ? familyText(m.family) : QStringLiteral("ABC"));
         }
         // A model without menu item is never checked: nothing to search for.
-        QVERIFY(FamiliesFor(QStringLiteral("D4471")).isEmpty());
-        QVERIFY(FamiliesFor(QStringLiteral("XY")).isEmpty());
+        QVERIFY(familiesFor(QStringLiteral("D4471")).isEmpty());
+        QVERIFY(familiesFor(QStringLiteral("XY")).isEmpty());
     }
 
     void reportedNamesReferToModels()
@@ -306,7 +306,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, key);
         QFETCH(bool, accepted);
-        QCOMPARE(!key.isEmpty() && MatchReportedModel(name, MatchUse::Transfer).key == key, accepted);
+        QCOMPARE(!key.isEmpty() && matchReportedModel(name, MatchUse::Transfer).key == key, accepted);
     }
 };
 

@@ -13,27 +13,27 @@ private slots:
     void clockLines()
     {
         const QDateTime when(QDate(2026, 12, 13), QTime(22, 5, 9));
-        QCOMPARE(DateTimeLines(when), QByteArray("7EA\r0C\r0D\r16\r05\r09\r"));
+        QCOMPARE(dateTimeLines(when), QByteArray("7EA\r0C\r0D\r16\r05\r09\r"));
     }
 
     void userDataOfTwoLines()
     {
         // "ab", CR, "cd": the sum of the five codes, low byte first, then the text and a 0 byte.
-        const QByteArray text = InstrumentText(QStringLiteral("ab\ncd"));
+        const QByteArray text = instrumentText(QStringLiteral("ab\ncd"));
         QCOMPARE(text, QByteArray("ab\rcd"));
         const int sum = 'a' + 'b' + '\r' + 'c' + 'd';
-        QCOMPARE(SummedText(text), QByteArray(1, char(sum & 0xFF)) + char(sum >> 8) + "ab\rcd" + '\0');
+        QCOMPARE(summedText(text), QByteArray(1, char(sum & 0xFF)) + char(sum >> 8) + "ab\rcd" + '\0');
     }
 
     // The instruments read their texts in Windows-1252: the euro sign is one byte 0x80.
     void textsGoOutInWindows1252()
     {
-        QCOMPARE(InstrumentText(QStringLiteral("M\u00fcller 5\u20ac")), QByteArray("M\xfcller 5\x80"));
+        QCOMPARE(instrumentText(QStringLiteral("M\u00fcller 5\u20ac")), QByteArray("M\xfcller 5\x80"));
     }
 
     void serialCheckIsMasked()
     {
-        const QByteArray out = SummedText("12", 0x5A3C);
+        const QByteArray out = summedText("12", 0x5A3C);
         const quint16 value = quint16(uint8_t(out[0]) | (uint8_t(out[1]) << 8));
         QCOMPARE(value, quint16(('1' + '2') ^ 0x5A3C));
     }
@@ -53,7 +53,7 @@ private slots:
     {
         QFETCH(QString, serial);
         QFETCH(QString, next);
-        QCOMPARE(IncrementSerialNumber(serial), next);
+        QCOMPARE(incrementSerialNumber(serial), next);
     }
 };
 

@@ -65,7 +65,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("check");
-        const QByteArray good = dv::AppendLineCheck("M;1;PV-250;250;30,5");
+        const QByteArray good = dv::appendLineCheck("M;1;PV-250;250;30,5");
         QByteArray damaged = good;
         damaged[3] = 'Q';
         QTest::newRow("no check") << QByteArray("M;1;x") << int(dv::LineCheck::None);
@@ -79,14 +79,14 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(int, check);
-        QCOMPARE(int(dv::CheckLine(line)), check);
+        QCOMPARE(int(dv::checkLine(line)), check);
     }
 
     void appendAndStrip()
     {
-        QCOMPARE(dv::AppendLineCheck("123456789"), QByteArray("123456789;!906E"));
-        QCOMPARE(dv::StripLineCheck("123456789;!906E"), QByteArray("123456789"));
-        QCOMPARE(dv::StripLineCheck("plain"), QByteArray("plain"));
+        QCOMPARE(dv::appendLineCheck("123456789"), QByteArray("123456789;!906E"));
+        QCOMPARE(dv::stripLineCheck("123456789;!906E"), QByteArray("123456789"));
+        QCOMPARE(dv::stripLineCheck("plain"), QByteArray("plain"));
     }
 };
 

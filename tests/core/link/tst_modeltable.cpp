@@ -41,7 +41,7 @@ private slots:
         QFETCH(QString, menuKey);
         QFETCH(int, variant);
         QFETCH(QString, label);
-        const dv::ModelMatch m = dv::MatchReportedModel(name, autoFind ? MatchUse::AutoFind : MatchUse::AutoIdentify);
+        const dv::ModelMatch m = dv::matchReportedModel(name, autoFind ? MatchUse::AutoFind : MatchUse::AutoIdentify);
         QCOMPARE(m.menuKey, menuKey);
         QCOMPARE(int(m.variant), variant);
         QCOMPARE(m.label, label);
@@ -49,15 +49,15 @@ private slots:
 
     void menuModels()
     {
-        const QStringList keys = dv::AllModelKeys();
+        const QStringList keys = dv::allModelKeys();
         QCOMPARE(keys.size(), 50);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 50);
-        QCOMPARE(dv::ModelCaption(QStringLiteral("NV300B")), QStringLiteral("NV 300B"));
-        QCOMPARE(dv::ModelVariant(QStringLiteral("NV310")), dv::ProtocolVariant::NewLines);
-        QCOMPARE(dv::ModelVariant(QStringLiteral("AutoFind")), dv::ProtocolVariant::Unknown);
+        QCOMPARE(dv::modelCaption(QStringLiteral("NV300B")), QStringLiteral("NV 300B"));
+        QCOMPARE(dv::modelVariant(QStringLiteral("NV310")), dv::ProtocolVariant::NewLines);
+        QCOMPARE(dv::modelVariant(QStringLiteral("AutoFind")), dv::ProtocolVariant::Unknown);
         // Every model is reachable by auto-find through exactly one family.
         for (const QString &key : keys)
-            QVERIFY2(dv::FamiliesFor(key).size() == 1, qPrintable(key));
+            QVERIFY2(dv::familiesFor(key).size() == 1, qPrintable(key));
     }
 
     void familiesByCheckedKey_data()
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, families);
         QString got;
-        for (LinkFamily f : dv::FamiliesFor(key))
+        for (LinkFamily f : dv::familiesFor(key))
             got += QChar::fromLatin1(char(f));
         QCOMPARE(got, families);
     }

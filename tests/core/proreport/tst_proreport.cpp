@@ -6,6 +6,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/document/DocumentWriter.h"
 #include "core/proreport/ProReportEditing.h"
+#include "core/proreport/ProReportResults.h"
 #include "core/proreport/SheetLayout.h"
 #include "core/structure/ItemType.h"
 
@@ -136,7 +137,7 @@ private slots:
         StructureTree t;
         buildBoards(t, circuits);
         StructureNode *object = t.root()->child(0);
-        const QList<TPageData_DE> sheets = BuildSheetList(t, object, true);
+        const QList<TPageData_DE> sheets = buildSheetList(t, object, true);
         QTEST(kinds(sheets), "sheets");
         for (int i = 0; i < sheets.size(); ++i) {
             QCOMPARE(sheets[i].position, i + 1);
@@ -148,7 +149,7 @@ private slots:
         if (!circuits.isEmpty() && circuits[0] > 0)
             QCOMPARE(object->child(0)->child(0)->item.ShowIndex, object->child(0)->item.ShowIndex + 1);
         // Preview keeps the numbers and gives the same list.
-        QCOMPARE(BuildSheetList(t, object, false), sheets);
+        QCOMPARE(buildSheetList(t, object, false), sheets);
     }
 
     // Numbers kept elsewhere in the document stay; the report's items come after them.
@@ -158,7 +159,7 @@ private slots:
         buildBoards(t, {2});
         StructureNode *other = add(t, t.root(), ItemType::Object, "OTHER");
         other->item.ShowIndex = 40;
-        BuildSheetList(t, t.root()->child(0), true);
+        buildSheetList(t, t.root()->child(0), true);
         QCOMPARE(t.root()->child(0)->item.ShowIndex, 41);
         QCOMPARE(other->item.ShowIndex, 40);
     }
@@ -183,7 +184,7 @@ private slots:
         KeyTexts texts;
         ResultDocument rd(texts);
         StructureNode *object = t.root()->child(0);
-        const QList<TPageData_DE> sheets = CreateProReportData(rd, t, *object, inputsFor(doc));
+        const QList<TPageData_DE> sheets = createProReportData(rd, t, *object, inputsFor(doc));
         QCOMPARE(kinds(sheets), QString("1,2,3,2,3"));
 
         const TProtocolData_DE &o = object->item.ProtData_DE;
@@ -226,12 +227,12 @@ private slots:
         KeyTexts texts;
         ResultDocument rd(texts);
         StructureNode *object = t.root()->child(0);
-        CreateProReportData(rd, t, *object, inputsFor(doc));
+        createProReportData(rd, t, *object, inputsFor(doc));
         StructureNode *b1 = byName(t, "UV Erdgeschoss");
         StructureNode *b2 = byName(t, "UV Obergeschoss");
 
         // "Kunden Nr.:" typed on a measurement sheet reaches every sheet of the report.
-        StoreFieldText(*b2, SheetKind::Measurements, 1, "K-77", true);
+        storeFieldText(*b2, SheetKind::Measurements, 1, "K-77", true);
         QCOMPARE(object->item.ProtData_DE.editText(1), QString("K-77"));
         QCOMPARE(object->item.ProtData_DE.editText(95), QString("K-77"));
         QCOMPARE(b1->item.ProtData_DE.editText(editTextIndex(SheetKind::Measurements, 1)), QString("K-77"));
@@ -239,15 +240,15 @@ private slots:
         QCOMPARE(b2->item.ProtData_DE.editText(editTextIndex(SheetKind::Installation, 1)), QString("K-77"));
 
         // The customer typed on sheet 3 goes to sheets 1 and 3, not into sheet 2's field 4.
-        StoreFieldText(*b1, SheetKind::Installation, 4, "Familie Gärtner", true);
+        storeFieldText(*b1, SheetKind::Installation, 4, "Familie Gärtner", true);
         QCOMPARE(object->item.ProtData_DE.editText(4), QString("Familie Gärtner"));
         QCOMPARE(b2->item.ProtData_DE.editText(editTextIndex(SheetKind::Installation, 4)), QString("Familie Gärtner"));
         QCOMPARE(b2->item.ProtData_DE.editText(editTextIndex(SheetKind::Measurements, 4)), QString("UV Obergeschoss"));
 
         // Loading a sheet (not typed) and other fields stay with their item.
-        StoreFieldText(*b1, SheetKind::Measurements, 2, "P-1", false);
+        storeFieldText(*b1, SheetKind::Measurements, 2, "P-1", false);
         QCOMPARE(object->item.ProtData_DE.editText(2), QString());
-        StoreFieldText(*object, SheetKind::General, 6, "Wohnhaus", true);
+        storeFieldText(*object, SheetKind::General, 6, "Wohnhaus", true);
         QCOMPARE(b1->item.ProtData_DE.editText(editTextIndex(SheetKind::Installation, 6)), QString());
 
         // Typed cells beyond the board's rows are ignored.
@@ -306,7 +307,7 @@ private slots:
                 row << QStringLiteral("%1%2").arg(QChar(u'a' + r)).arg(c);
             b.rows << row;
         }
-        const PastePlan plan = PlanPaste(b, selection, kSheet2Columns, usableRows);
+        const PastePlan plan = planPaste(b, selection, kSheet2Columns, usableRows);
         QTEST(plan.refused, "refused");
         QTEST(int(plan.cells.size()), "cells");
         QTEST(plan.covered, "covered");
@@ -325,7 +326,7 @@ private slots:
         KeyTexts texts;
         ResultDocument rd(texts);
         StructureNode *object = t.root()->child(0);
-        CreateProReportData(rd, t, *object, inputsFor(doc));
+        createProReportData(rd, t, *object, inputsFor(doc));
         StructureNode *board = byName(t, "UV Erdgeschoss");
         storeCircuitCell(*board, 0, 0, 2, "NYM-J"); // typed into the first row
 
@@ -334,7 +335,7 @@ private slots:
         d.Type = ItemType::Fuse;
         d.Name = "Neu";
         StructureNode *fresh = t.addChild(board, d, 0);
-        CircuitsAdded(t, *fresh);
+        circuitsAdded(t, *fresh);
         QCOMPARE(fresh->item.ShowIndex, largestShowIndex(t));
         QCOMPARE(board->item.ProtData_DE.Rows.size(), 6);
         QCOMPARE(board->item.ProtData_DE.Rows[0].Columns[0], QString("Neu"));
@@ -343,7 +344,7 @@ private slots:
 
         // Deleting a circuit removes its row only.
         StructureNode *kitchen = byName(t, "Küche Herd");
-        CircuitsRemoved(*kitchen);
+        circuitsRemoved(*kitchen);
         t.removeSubtree(kitchen);
         QCOMPARE(board->item.ProtData_DE.Rows.size(), 5);
         QCOMPARE(board->item.ProtData_DE.Rows[1].Columns[0], QString("Bad Steckdosen"));
@@ -351,18 +352,25 @@ private slots:
         // A new board under the created Object is numbered and built.
         StructureNode *b3 = add(t, object, ItemType::Block, "UV Keller");
         add(t, b3, ItemType::Fuse, "Heizung");
-        BoardAdded(rd, t, *b3);
+        boardAdded(rd, t, *b3);
         QVERIFY(b3->item.ProtData_DE.Created);
         QCOMPARE(b3->item.ProtData_DE.Rows.size(), 1);
         QVERIFY(b3->item.ShowIndex > 0);
-        QCOMPARE(kinds(BuildSheetList(t, object, false)), QString("1,2,3,2,3,2,3"));
+        QCOMPARE(kinds(buildSheetList(t, object, false)), QString("1,2,3,2,3,2,3"));
 
         // Renaming: the board's field and the circuit's row follow.
         b3->item.Name = "UV Keller neu";
-        b3->child(0)->item.Name = "Heizung 2";
-        RefreshReportNames(*object);
+        proReportRenamed(b3);
         QCOMPARE(b3->item.ProtData_DE.editText(editTextIndex(SheetKind::Measurements, 4)), QString("UV Keller neu"));
+        b3->child(0)->item.Name = "Heizung 2";
+        proReportRenamed(b3->child(0));
         QCOMPARE(b3->item.ProtData_DE.Rows[0].Columns[0], QString("Heizung 2"));
+        // A renamed Floor is nothing the report shows: the report is left as it is.
+        StructureNode *floor = add(t, object, ItemType::Floor, "EG");
+        b3->item.Name = "UV Keller alt";
+        floor->item.Name = "OG";
+        proReportRenamed(floor);
+        QCOMPARE(b3->item.ProtData_DE.editText(editTextIndex(SheetKind::Measurements, 4)), QString("UV Keller neu"));
     }
 
     // Every field and box of a sheet is in its layout once, inside the page, and no two overlap.
@@ -416,9 +424,9 @@ private slots:
         KeyTexts texts;
         ResultDocument rd(texts);
         StructureNode *object = doc.structure.tree.root()->child(0);
-        CreateProReportData(rd, doc.structure.tree, *object, inputsFor(doc));
-        StoreFieldText(*object, SheetKind::General, 4, "Familie Gärtner\nGartenstraße 5\n12345 Ort", true);
-        StoreBoxState(*object, SheetKind::General, 76, true);
+        createProReportData(rd, doc.structure.tree, *object, inputsFor(doc));
+        storeFieldText(*object, SheetKind::General, 4, "Familie Gärtner\nGartenstraße 5\n12345 Ort", true);
+        storeBoxState(*object, SheetKind::General, 76, true);
         StructureNode *board = byName(doc.structure.tree, "UV Erdgeschoss");
         storeInstallationCell(*board, 3, 7, "2");
         const QByteArray first = WriteDocument(doc);
@@ -437,8 +445,8 @@ private slots:
                 r.TreeOrder = 0; // the file does not carry the sorting key
             QVERIFY(b[i]->item.ProtData_DE == expected);
         }
-        QCOMPARE(BuildSheetList(again.structure.tree, again.structure.tree.root()->child(0), false),
-                 BuildSheetList(doc.structure.tree, object, false));
+        QCOMPARE(buildSheetList(again.structure.tree, again.structure.tree.root()->child(0), false),
+                 buildSheetList(doc.structure.tree, object, false));
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, rule);
         KeyTexts texts;
         ResultDocument doc(texts);
-        const QuantityValue v = ExtractQuantityFromLines(doc, {lines}, 0, name, worstRuleFromText(rule));
+        const QuantityValue v = extractQuantityFromLines(doc, {lines}, 0, name, worstRuleFromText(rule));
         QTEST(v.text, "text");
         QTEST(v.status, "status");
     }

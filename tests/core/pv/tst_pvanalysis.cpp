@@ -96,7 +96,7 @@ private slots:
         Document doc;
         buildDocument(doc);
         KeyTexts texts;
-        const PvAnalysisTable t = BuildAnalysisTable(doc, texts, QString(), PvAnalysisMode::CurrentVoltage);
+        const PvAnalysisTable t = buildAnalysisTable(doc, texts, QString(), PvAnalysisMode::CurrentVoltage);
         QVERIFY(t.hasResultNode);
         QCOMPARE(t.dataLines, 2);
         const QString text = fromCp1252(t.bytes);
@@ -147,7 +147,7 @@ private slots:
         Document doc;
         buildDocument(doc);
         KeyTexts texts;
-        const PvAnalysisTable t = BuildAnalysisTable(doc, texts, QString(), PvAnalysisMode::Panel);
+        const PvAnalysisTable t = buildAnalysisTable(doc, texts, QString(), PvAnalysisMode::Panel);
         const QStringList header = cells(fromCp1252(t.bytes).section(QStringLiteral("\r\n"), 0, 0));
         for (const char *h : {"Funct_POWER  P [W]", "Funct_ENERGY  Time", "Funct_HARMONICS  THD_U [%]",
                               "Funct_SCOPE  (U1 ... Un) [V]"})
@@ -162,7 +162,7 @@ private slots:
         Document doc;
         doc.structure.tree.createRoot(item(0, QStringLiteral("Root")));
         KeyTexts texts;
-        const PvAnalysisTable t = BuildAnalysisTable(doc, texts, QString(), PvAnalysisMode::Panel);
+        const PvAnalysisTable t = buildAnalysisTable(doc, texts, QString(), PvAnalysisMode::Panel);
         QVERIFY(!t.hasResultNode);
         QVERIFY(t.bytes.isEmpty());
         QTemporaryDir dir;
@@ -206,11 +206,11 @@ private slots:
         Document doc;
         buildDocument(doc);
         KeyTexts texts;
-        const PvAnalysisTable t = BuildAnalysisTable(doc, texts, QString(), PvAnalysisMode::CurrentVoltage);
+        const PvAnalysisTable t = buildAnalysisTable(doc, texts, QString(), PvAnalysisMode::CurrentVoltage);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("IV_Analyse.xlsx"));
         QString error;
-        QVERIFY2(WriteAnalysisWorkbook(path, t, &error), qPrintable(error));
+        QVERIFY2(writeAnalysisWorkbook(path, t, &error), qPrintable(error));
         const WorkbookRows back = readWorkbookRows(path);
         QVERIFY2(back.ok(), qPrintable(back.error));
         QCOMPARE(back.rows.size(), 3);

@@ -14,7 +14,7 @@ class TestDisplayLines : public QObject
                              const KeyTexts &texts = KeyTexts(), int columns = 70)
     {
         const FixedTextWidth width(columns);
-        return RenderResultLines({raw}, protVer, variant, texts, width).displayLines;
+        return renderResultLines({raw}, protVer, variant, texts, width).displayLines;
     }
 
 private slots:
@@ -148,7 +148,7 @@ private slots:
     void renderCountsAndFlag()
     {
         KeyTexts texts;
-        const RenderedResults r = RenderResultLines(
+        const RenderedResults r = renderResultLines(
             {QStringLiteral("F;81;0;0;230;50;"), QStringLiteral("D;01.01.2026;"), QStringLiteral("F;999;1;"),
              QStringLiteral("F;109;;0;-;12.5m;1;")},
             0, QString(), texts, FixedTextWidth());

@@ -32,7 +32,7 @@ private slots:
         static const QRegularExpression code(QStringLiteral("#K(\\d{3})"));
         QStringList problems;
         for (const QString &raw : corpus) {
-            const RenderedResults r = RenderResultLines({raw}, 2, QString(), texts, FixedTextWidth());
+            const RenderedResults r = renderResultLines({raw}, 2, QString(), texts, FixedTextWidth());
             if (r.newFunction)
                 problems << QStringLiteral("unknown field or code: ") + raw;
             if (r.resultCount < 1)

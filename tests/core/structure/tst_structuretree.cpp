@@ -129,6 +129,16 @@ private slots:
         StructureTree other;
         QVERIFY(!other.contains(s.f1));
         QCOMPARE(other.positionOf(s.f1), -1);
+        // A subtree's walk: the node first, then each child's subtree in row order.
+        QStringList below;
+        s.b1->walk([&below](StructureNode &n) { below << n.item.Name; });
+        QCOMPARE(below.join(u' '), QString("B1 F1 F2 F3"));
+        QCOMPARE(int(s.b1->subtreeInOrder().size()), 4);
+        QCOMPARE(s.b1->subtreeInOrder().back(), s.f3);
+        QStringList asked;
+        QVERIFY(s.o1->anyInSubtree([&asked](const StructureNode &n) { asked << n.item.Name; return n.item.Name == u"F2"; }));
+        QCOMPARE(asked.join(u' '), QString("O1 B1 F1 F2")); // stops at the first that passes
+        QVERIFY(!s.o2->anyInSubtree([](const StructureNode &n) { return n.item.Name == u"F1"; }));
     }
 
     void insertAtPosition()
@@ -273,6 +283,7 @@ private slots:
         }
         QCOMPARE(tree->count(), 200001);
         QCOMPARE(first->subtreeDepth(), 199999);
+        QVERIFY(!first->anyInSubtree([](const StructureNode &n) { return n.childCount() > 1; }));
         StructureTree other;
         other.copySubtree(first, other.createRoot(TStructItemData()), true);
         QCOMPARE(other.count(), 200001);

@@ -152,15 +152,15 @@ private slots:
     void typeChanges()
     {
         Plant p;
-        QVERIFY(!ChangeItemType(p.doc.tree.root(), ItemType::Object));
-        QVERIFY(ChangeItemType(p.fuse2, ItemType::RCD));
+        QVERIFY(!changeItemType(p.doc.tree.root(), ItemType::Object));
+        QVERIFY(changeItemType(p.fuse2, ItemType::RCD));
         QCOMPARE(p.fuse2->item.Type, ItemType::RCD);
         QCOMPARE(p.fuse2->item.Name, QStringLiteral("FUSE2"));
         // A Fuse with a Connection below cannot become a Lightning rod's child type.
-        QVERIFY(!ChangeItemType(p.fuse1, ItemType::Electrode));
+        QVERIFY(!changeItemType(p.fuse1, ItemType::Electrode));
         QCOMPARE(p.fuse1->item.Type, ItemType::Fuse);
         StructureNode *m = add(p.doc, p.fuse2, ItemType::Measurement, "M");
-        QVERIFY(!ChangeItemType(m, ItemType::Fuse));
+        QVERIFY(!changeItemType(m, ItemType::Fuse));
     }
 };
 

@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, line);
         const CodedTexts texts;
         const ParsedLine p = ParseLine(line, ParseMode::Write, texts);
-        const LineFormat f = ParseLineFormat(line, texts);
+        const LineFormat f = parseLineFormat(line, texts);
         QCOMPARE(f.kind, p.kind);
         QCOMPARE(f.level, p.level);
         QCOMPARE(f.levelSet, p.levelSet);
@@ -229,7 +229,7 @@ private slots:
         ResultsTable t;
         t.AssignRows(d.tree, d.block);
         t.CountRows();
-        const ClipGrid g = TableTextRows(t, false, Texts());
+        const ClipGrid g = tableTextRows(t, false, Texts());
         QCOMPARE(g.cell(1, 1).left(19), QString("Object / Board #K02"));
     }
 
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(joinResultRuns(ParseLine(line, ParseMode::ClipBrd, Texts())), text);
     }
 
-    void exportText()
+    void textExport()
     {
         Doc d;
         ResultsTable t;
@@ -279,18 +279,18 @@ private slots:
         ExportOptions o;
         o.delimiter = ";";
         o.lineEnd = "\n";
-        const QByteArray full = ExportText(t, Texts(), o);
+        const QByteArray full = exportText(t, Texts(), o);
         QVERIFY(full.startsWith("No.;Results\n1;Object / Board      PASS\n;13.12.2026  10:22:33\n"));
         QVERIFY(!full.endsWith('\n'));
         QVERIFY(full.endsWith(";  Z: 0.4Ohm"));
         t.setLevel(DetailLevel::Low);
         t.AssignRows(d.tree, d.object);
         t.CountRows();
-        QVERIFY(ExportText(t, Texts(), o).count('\n') < full.count('\n'));
+        QVERIFY(exportText(t, Texts(), o).count('\n') < full.count('\n'));
         // No result shown: an empty file.
         t.AssignRows(d.tree, nullptr);
         t.CountRows();
-        QVERIFY(ExportText(t, Texts(), o).isEmpty());
+        QVERIFY(exportText(t, Texts(), o).isEmpty());
     }
 
     void exportTextKeepsDelimiters()
@@ -302,22 +302,22 @@ private slots:
         t.CountRows();
         ExportOptions o;
         o.delimiter = ";";
-        QVERIFY(ExportText(t, Texts(), o).contains("1;Object / A;B"));
-        const QByteArray csv = ExportCsv(t, Texts());
+        QVERIFY(exportText(t, Texts(), o).contains("1;Object / A;B"));
+        const QByteArray csv = exportCsv(t, Texts());
         QVERIFY(csv.startsWith("Item,No,Row,Level,Status,Text\r\n"));
         QVERIFY(csv.contains("Object/A;B/M1,1,header,full,PASS,\"Object / A;B      PASS\n13.12.2026  10:22:33\"\r\n"));
         QVERIFY(csv.contains("Object/A;B/M1,1,2,full,FAIL,\"Insulation      FAIL\n  R: 1.2M\u03A9\n    Um: 500V\"\r\n"));
         QVERIFY(csv.contains("Object/A;B/M1,1,3,full,,\"Loop\n  Z: 0.3\u03A9\"\r\n"));
     }
 
-    void exportJson()
+    void jsonExport()
     {
         Doc d;
         d.r2->item.FP_Strings = {"F;109;;0;-;12.5m;1;"};
         ResultsTable t;
         t.AssignRows(d.tree, d.block);
         t.CountRows();
-        const QJsonObject root = QJsonDocument::fromJson(ExportJson(t, Texts(), {})).object();
+        const QJsonObject root = QJsonDocument::fromJson(exportJson(t, Texts(), {})).object();
         QCOMPARE(root.value("level").toString(), QString("full"));
         const QJsonArray children = root.value("item").toObject().value("children").toArray();
         QCOMPARE(children.size(), 2);
@@ -333,10 +333,10 @@ private slots:
         QCOMPARE(v1.value("unit").toString(), QString("mA"));
         QCOMPARE(v1.value("text").toString(), QString("12.5mA"));
         // Compact unless asked otherwise.
-        QVERIFY(!ExportJson(t, Texts(), {}).contains('\n'));
+        QVERIFY(!exportJson(t, Texts(), {}).contains('\n'));
         ExportOptions pretty;
         pretty.prettyJson = true;
-        QVERIFY(ExportJson(t, Texts(), pretty).contains("\n    \""));
+        QVERIFY(exportJson(t, Texts(), pretty).contains("\n    \""));
     }
 
     // A value is named by the label the table shows in front of it, whole; without one by the
@@ -369,7 +369,7 @@ private slots:
         ResultsTable t;
         t.AssignRows(d.tree, d.fuse);
         t.CountRows();
-        const QJsonObject root = QJsonDocument::fromJson(ExportJson(t, Texts(), {})).object();
+        const QJsonObject root = QJsonDocument::fromJson(exportJson(t, Texts(), {})).object();
         const QJsonArray values = root.value("item").toObject().value("children").toArray().at(0).toObject()
                                       .value("results").toArray().at(0).toObject().value("values").toArray();
         QStringList seen;

@@ -37,7 +37,7 @@ private slots:
         StructureNode *fuse2 = tree.addChild(block, itemOf(5, "F2"));
         StructureNode *object2 = tree.addChild(root, itemOf(1, "Garage"));
 
-        const QList<UploadItem> items = NumberUploadItems(tree);
+        const QList<UploadItem> items = numberUploadItems(tree);
         QCOMPARE(items.size(), 7);
         QCOMPARE(items[0].location, (std::array<int, 4>{1, 0, 0, 0}));
         QCOMPARE(items[1].location, (std::array<int, 4>{1, 1, 0, 0}));
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(fuse2->item.Locations[3], QStringLiteral("2"));
         QCOMPARE(fuse2->item.Locations[2], QStringLiteral("1"));
         QCOMPARE(object2->item.Locations[1], QStringLiteral("2"));
-        QCOMPARE(CheckUploadShape(items, 3), UploadShape::Fits);
+        QCOMPARE(checkUploadShape(items, 3), UploadShape::Fits);
     }
 
     void shapeLimits_data()
@@ -82,7 +82,7 @@ private slots:
             tree.addChild(top, itemOf(23, "m"));
             tree.addChild(top, itemOf(2, QStringLiteral("B%1").arg(i)));
         }
-        QCOMPARE(int(CheckUploadShape(NumberUploadItems(tree), levelCount)), expected);
+        QCOMPARE(int(checkUploadShape(numberUploadItems(tree), levelCount)), expected);
     }
 
     void numberedLines_data()
@@ -99,11 +99,11 @@ private slots:
         QFETCH(int, levels);
         QFETCH(int, code);
         QFETCH(QByteArray, body);
-        const QByteArray line = NumberedItemLine({1, 2, 3, 4}, code, "F1", levels);
+        const QByteArray line = numberedItemLine({1, 2, 3, 4}, code, "F1", levels);
         QVERIFY(line.startsWith(QByteArray(body + ";!")));
         const QByteArray check = line.mid(body.size() + 2);
         QCOMPARE(check.size(), 4); // padded to four digits
-        QCOMPARE(CheckLine(line), LineCheck::Valid);
+        QCOMPARE(checkLine(line), LineCheck::Valid);
     }
 
     void checkValueIsPadded()
@@ -113,7 +113,7 @@ private slots:
             const QByteArray body = "MAS;1;0;0;1;H" + QByteArray::number(n);
             if (LineCrc(body) >= 0x1000)
                 continue;
-            const QByteArray line = NumberedItemLine({1, 0, 0, 0}, 1, "H" + QByteArray::number(n), 3);
+            const QByteArray line = numberedItemLine({1, 0, 0, 0}, 1, "H" + QByteArray::number(n), 3);
             QCOMPARE(line.mid(line.indexOf(";!") + 2), QByteArray::number(LineCrc(body), 16).toUpper().rightJustified(4, '0'));
             return;
         }
@@ -123,24 +123,24 @@ private slots:
     void olderLines()
     {
         std::array<quint8, 5> mask{0x01, 0xA0, 0, 0xFF, 0x10};
-        QCOMPARE(OlderItemLines(-1, "House", 1, mask), QByteArray("FFF0\rFFFF\rFFF0\rHouse\r0101A000FF10\r"));
-        QCOMPARE(OlderItemLines(0x1A, "A name longer than sixteen", 5, {}),
+        QCOMPARE(olderItemLines(-1, "House", 1, mask), QByteArray("FFF0\rFFFF\rFFF0\rHouse\r0101A000FF10\r"));
+        QCOMPARE(olderItemLines(0x1A, "A name longer than sixteen", 5, {}),
                  QByteArray("FFF0\r1A\rFFF0\rA name longer th\r050000000000\r"));
     }
 
     void namesCannotBreakTheLine()
     {
-        QCOMPARE(InstrumentItemName(QStringLiteral("a;b\nc")), QByteArray("a,b c"));
-        QCOMPARE(InstrumentItemName(QStringLiteral("Küche")), QByteArray("K\xFC" "che"));
+        QCOMPARE(instrumentItemName(QStringLiteral("a;b\nc")), QByteArray("a,b c"));
+        QCOMPARE(instrumentItemName(QStringLiteral("Küche")), QByteArray("K\xFC" "che"));
     }
 
     void dialects()
     {
-        QCOMPARE(UploadDialectOf("NV310"), UploadDialect::Numbered);
-        QCOMPARE(UploadDialectOf("KT1440"), UploadDialect::Older);
-        QCOMPARE(UploadDialectOf("NV300B"), UploadDialect::Framed);
-        QCOMPARE(UploadDialectOf("KT1640"), UploadDialect::IdentifyOnly);
-        QCOMPARE(UploadDialectOf("KT1510"), UploadDialect::None);
+        QCOMPARE(uploadDialectOf("NV310"), UploadDialect::Numbered);
+        QCOMPARE(uploadDialectOf("KT1440"), UploadDialect::Older);
+        QCOMPARE(uploadDialectOf("NV300B"), UploadDialect::Framed);
+        QCOMPARE(uploadDialectOf("KT1640"), UploadDialect::IdentifyOnly);
+        QCOMPARE(uploadDialectOf("KT1510"), UploadDialect::None);
     }
 };
 

@@ -105,19 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     dvfuzz::KeepingObserver observer(key);
     dv::LinkSession session(line, clock, &observer);
     session.setTimeScale(0.05);
-    session.setProtocolVariant(dv::ModelVariant(key));
+    session.setProtocolVariant(dv::modelVariant(key));
     dv::DownloadContext ctx{session, [](const char *k) { return QString::fromLatin1(k); }};
-    const dv::DownloadOutcome out = dv::RunDownload(ctx);
-    DV_FUZZ_CHECK(out.path == dv::PathOfModel(key), "the model's path ran");
+    const dv::DownloadOutcome out = dv::runDownload(ctx);
+    DV_FUZZ_CHECK(out.path == dv::pathOfModel(key), "the model's path ran");
     if (!out.started)
         return 0;
     DV_FUZZ_CHECK(out.received >= 0 && out.dropped >= 0, "counts are not negative");
 
     // The exchange file, read back from a file as the program reads it. Written without
-    // WriteExchangeFile, whose safe save syncs to the disk and would make every input wait for it.
+    // writeExchangeFile, whose safe save syncs to the disk and would make every input wait for it.
     const QString path = QDir(scratch().path()).filePath(QStringLiteral("#DownLoad1#"));
     {
-        const QByteArray bytes = dv::ExchangeFileBytes(out);
+        const QByteArray bytes = dv::exchangeFileBytes(out);
         QFile f(path);
         DV_FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
                       "the exchange file is written");

@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!line.isEmpty())
                 item.FP_Strings.append(QString::fromLatin1(line));
 
-    dv::DecodeItemGraphs(item);
+    dv::decodeItemGraphs(item);
     // The same item decoded again gives the same series: nothing depends on what came before.
     const dv::TGraphData again = dv::ParseGraphString(item);
     if (const dv::TGraphData *g = dv::timeGraphOf(item)) {
         require(*g == again);
         for (bool autoRange : {false, true}) {
-            const dv::TimeGraphPlan plan = dv::PlanTimeGraph(*g, autoRange);
+            const dv::TimeGraphPlan plan = dv::planTimeGraph(*g, autoRange);
             checkRange(plan.left);
             checkRange(plan.right);
             checkRange(plan.bottom);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(table.rows.size() == dv::kMeasurementTableRows);
     }
     if (const dv::TGraphData_Solar *pv = dv::pvCurveOf(item)) {
-        const dv::PvGraphPlan plan = dv::PlanPvGraph(*pv);
+        const dv::PvGraphPlan plan = dv::planPvGraph(*pv);
         require(allFinite(plan.uMax) && allFinite(plan.iMax) && allFinite(plan.pMax));
         for (const dv::PvCurvePlan *c : {&plan.iuMeas, &plan.iuStc, &plan.puMeas, &plan.puStc})
             for (const QPointF &p : c->points)

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (!send) {
         QString used;
-        const dv::LinkStatus st = dv::ReceiveInstrumentData(session, used);
+        const dv::LinkStatus st = dv::receiveInstrumentData(session, used);
         DV_FUZZ_CHECK(used == key, "the checked model is received");
         if (!dv::isOk(st) && st != dv::LinkStatus::Cancelled)
             DV_FUZZ_CHECK(!observer.keys.isEmpty(), "a failed receive is said to the user");
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<dv::InstrumentDataStep> all = {dv::InstrumentDataStep::Clock, dv::InstrumentDataStep::FirmData, dv::InstrumentDataStep::UserData,
                                                dv::InstrumentDataStep::CalibrationDate};
     QList<dv::InstrumentDataStep> written;
-    const dv::LinkStatus st = dv::SendInstrumentData(session, toSend, &written);
+    const dv::LinkStatus st = dv::sendInstrumentData(session, toSend, &written);
 
     static const char *const kCommands[] = {"MDT\r", "MWN\r", "MWF\r", "MWU\r", "MCD\r"};
     QList<dvfuzz::Reply> steps;

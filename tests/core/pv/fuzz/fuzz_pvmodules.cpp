@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     session.setTimeScale(0.05);
 
     if (!send) {
-        const dv::PvModuleReceive r = dv::ReceivePvModules(session, key);
+        const dv::PvModuleReceive r = dv::receivePvModules(session, key);
         const bool said = observer.keys.contains(QStringLiteral("msgPVReceived_35"));
         DV_FUZZ_CHECK(said == dv::isOk(r.status), "\"received\" is said exactly when the list arrived");
         if (!dv::isOk(r.status)) {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 announced = count.left(count.indexOf(';') < 0 ? count.size() : count.indexOf(';')).trimmed().toInt();
             } else if (reply.written.startsWith("MM1;")) {
                 for (const QByteArray &l : reply.lines)
-                    if (l.startsWith('M') && dv::CheckLine(l) != dv::LineCheck::Mismatch)
+                    if (l.startsWith('M') && dv::checkLine(l) != dv::LineCheck::Mismatch)
                         moduleLines << l;
             }
         }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QList<dv::TPV_Modul> modules = dvfuzz::modulesToSend();
-    const dv::LinkStatus st = dv::SendPvModules(session, key, modules);
+    const dv::LinkStatus st = dv::sendPvModules(session, key, modules);
     const bool said = observer.keys.contains(QStringLiteral("msgPVSent_35"));
     DV_FUZZ_CHECK(said == dv::isOk(st), "\"sent\" is said exactly when the list was sent");
     if (!dv::isOk(st))

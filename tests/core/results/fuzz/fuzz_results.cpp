@@ -32,20 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switch (data[0] % 3) {
     case 0: {
         const QStringList lines = QString::fromLatin1(body).split(u'\n');
-        dv::RenderResultLines(lines, data[1] % 4, QString::fromLatin1(variants[data[1] % 6]), texts, width);
+        dv::renderResultLines(lines, data[1] % 4, QString::fromLatin1(variants[data[1] % 6]), texts, width);
         break;
     }
     case 1: {
         Quiet q;
         const dv::ConvertedRecord r = dv::ConvertHVRecord(body, &q);
         if (r.ok)
-            dv::RenderResultLines({r.line}, 0, QString(), texts, width);
+            dv::renderResultLines({r.line}, 0, QString(), texts, width);
         break;
     }
     default: {
         const dv::ConvertedRecord r = dv::ConvertInstallRecord(body, data[1] & 1 ? "24" : "20");
         if (r.ok)
-            dv::RenderResultLines({r.line}, 0, QString(), texts, width);
+            dv::renderResultLines({r.line}, 0, QString(), texts, width);
         break;
     }
     }

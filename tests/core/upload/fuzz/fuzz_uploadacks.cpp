@@ -43,21 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const uint8_t choice = data[0];
     const QString key = QString::fromLatin1(kModels[choice % std::size(kModels)]);
-    const bool older = dv::UploadDialectOf(key) == dv::UploadDialect::Older;
+    const bool older = dv::uploadDialectOf(key) == dv::UploadDialect::Older;
     const auto answer = dv::UploadQuestions::Answer((choice >> 2) % 3);
     dvfuzz::ScriptedLine line(dvfuzz::splitAnswers(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1))));
     dvfuzz::RunningClock clock;
     dvfuzz::KeepingObserver observer(key);
     dv::LinkSession session(line, clock, &observer);
     session.setTimeScale(0.05);
-    session.setProtocolVariant(dv::ModelVariant(key));
+    session.setProtocolVariant(dv::modelVariant(key));
     dv::StructureTree tree;
     dvfuzz::buildHouse(tree);
     dv::UploadQuestions questions;
     questions.ask = [answer](const char *, bool withCancel) {
         return answer == dv::UploadQuestions::Cancel && !withCancel ? dv::UploadQuestions::No : answer;
     };
-    const dv::UploadOutcome out = dv::UploadStructure(session, tree, questions);
+    const dv::UploadOutcome out = dv::uploadStructure(session, tree, questions);
 
     const QList<dvfuzz::Reply> replies = dvfuzz::repliesOf(line.log());
     int acknowledged = 0;
