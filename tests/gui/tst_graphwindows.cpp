@@ -395,12 +395,12 @@ private slots:
         QVERIFY(main.action(QStringLiteral("mmFileDrawGraph"))->isEnabled());
         QVERIFY(main.action(QStringLiteral("mmFileShowTable"))->isEnabled());
         main.action(QStringLiteral("tbnGraph"))->trigger();
-        QVERIFY(main.timeGraphWindow()->isVisible());
-        QCOMPARE(main.timeGraphWindow()->current().resistance->count(), 41);
-        main.timeGraphWindow()->close();
+        QVERIFY(main.reportCommands().timeGraphWindow()->isVisible());
+        QCOMPARE(main.reportCommands().timeGraphWindow()->current().resistance->count(), 41);
+        main.reportCommands().timeGraphWindow()->close();
         main.action(QStringLiteral("mmFileShowTable"))->trigger();
-        QVERIFY(main.measurementTableWindow()->isVisible());
-        main.measurementTableWindow()->close();
+        QVERIFY(main.reportCommands().measurementTableWindow()->isVisible());
+        main.reportCommands().measurementTableWindow()->close();
 
         select("Step voltage");
         QVERIFY(main.action(QStringLiteral("tbnGraph"))->isEnabled());
@@ -410,8 +410,8 @@ private slots:
         QVERIFY(main.action(QStringLiteral("mmFileDrawGraph"))->isEnabled());
         QVERIFY(!main.action(QStringLiteral("mmFileShowTable"))->isEnabled());
         main.action(QStringLiteral("mmFileDrawGraph"))->trigger();
-        QVERIFY(main.pvGraphWindow()->isVisible());
-        main.pvGraphWindow()->close();
+        QVERIFY(main.reportCommands().pvGraphWindow()->isVisible());
+        main.reportCommands().pvGraphWindow()->close();
 
         select("No curve");
         QVERIFY(!main.action(QStringLiteral("mmFileDrawGraph"))->isEnabled());

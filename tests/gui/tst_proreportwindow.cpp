@@ -128,7 +128,7 @@ private slots:
     void createShowsTheSheets()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         QVERIFY(d->isModified());
@@ -177,7 +177,7 @@ private slots:
     void typedOnceShownEverywhere()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         w->showSheet(2);
@@ -211,7 +211,7 @@ private slots:
     void recreateAsksAndNoKeepsValues()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->showSheet(2);
         QTableWidget *t = w->currentView()->table();
@@ -230,7 +230,7 @@ private slots:
     void copyAndPaste()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         w->showSheet(3);
@@ -273,7 +273,7 @@ private slots:
     void saveReopenPreviewPrint()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         type(w->currentView()->editor(1), "K-1");
@@ -312,7 +312,7 @@ private slots:
     void windowFollowsTheSheetAndKeepsTheUsersSize()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -353,7 +353,7 @@ private slots:
         StructureNode *circuit = find(d, QStringLiteral("Küche Herd"));
         QVERIFY(circuit);
         circuit->item.Name = QStringLiteral("Küche Herd und Backofen mit Dunstabzug Fensterseite");
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         // Kept for looking at when DV_REPORT_DIR is set.
         const QString keep = qEnvironmentVariable("DV_REPORT_DIR");
@@ -377,7 +377,7 @@ private slots:
     void newCircuitGetsARow()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         StructureNode *board = find(d, "UV Erdgeschoss");
         d->selectNode(board);
@@ -395,7 +395,7 @@ private slots:
 
     void optionsDialog()
     {
-        OptionsDialog *o = m_main->optionsDialog();
+        OptionsDialog *o = m_main->reportCommands().optionsDialog();
         QCOMPARE(o->germanFormEntry(), 0);
         QVERIFY(o->loadLastUsed());
         QCOMPARE(o->group("rgCertType_ZVEH_SINA_OVE")->button(0)->text(), QString("gem. ZVEH    (Deutschland)"));
@@ -412,7 +412,7 @@ private slots:
         o->show();
         o->setGermanFormEntry(2);
         QCOMPARE(o->sheet1Form(), ProForm::Ove);
-        QCOMPARE(&m_main->proReportWindow()->view(SheetKind::General)->layout(),
+        QCOMPARE(&m_main->reportCommands().proReportWindow()->view(SheetKind::General)->layout(),
                  &sheetLayout(SheetKind::General, ProForm::Ove));
         shot(o, "pro-options.png");
         o->reject();
@@ -439,7 +439,7 @@ private slots:
     void exclusiveBoxesAndPageSetup()
     {
         DocumentWindow *d = openSite();
-        ProReportWindow *w = m_main->proReportWindow();
+        ProReportWindow *w = m_main->reportCommands().proReportWindow();
         QVERIFY(w->prepare(*d, true));
         w->show();
         SheetView *s1 = w->currentView();

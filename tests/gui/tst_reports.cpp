@@ -377,7 +377,7 @@ private slots:
         logo.fill(QColor(0x20, 0x50, 0x90));
         const QString logoFile = out.file(QStringLiteral("logo.png"));
         QVERIFY(logo.save(logoFile));
-        QVERIFY(w.headerDialog()->insertLogo(logoFile));
+        QVERIFY(w.reportCommands().headerDialog()->insertLogo(logoFile));
         w.action(QStringLiteral("mmConfigShowAll"))->setChecked(true); // the edition hides the hand-over
         w.action(QStringLiteral("mmFilePrintPROreporttoPDF"))->trigger();
         PdfHandOver::setOpenHook(nullptr);

@@ -275,9 +275,9 @@ void MainWindow::connectCommands()
     connectShowAllFunctions();
     connectResultsCommands();
     connectPvCommands();
-    connectProReportCommands();
-    connectReportCommands();
-    connectGraphCommands();
+    m_reports = new ReportCommands(m_ctx, *this);
+    connect(m_reports, &ReportCommands::stateChanged, this, &MainWindow::updateMainControls);
+    m_reports->connectCommands();
     connectArchiveCommands();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The program's frame (TfrmMainForm): menus, toolbars and the area in which document windows open.
 // It owns the document commands (DocumentController), the instrument commands with the model menu
-// (InstrumentCommands), the text-code table and the copy buffer, and it is the one place that
+// (InstrumentCommands), the report, PRO report and graph commands (ReportCommands), the text-code
+// table and the copy buffer, and it is the one place that
 // sets which commands are enabled (updateMainControls, from the core's commandStates).
 #include "DocumentController.h"
 #include "InstrumentCommands.h"
 #include "MainWindowDocumentHost.h"
+#include "ReportCommands.h"
 #include "core/i18n/TextCodeTable.h"
 #include "core/table/ClipboardBuffer.h"
 
@@ -33,19 +35,13 @@ class AboutDialog;
 class AppContext;
 class DocumentWindow;
 class ComPortDialog;
-class HeaderDialog;
 class HelpWindow;
 class InstrumentDataDialog;
 class InstrumentLink;
 class InstallationNamesDialog;
 class StructNamesDialog;
 class LanguageDialog;
-class OptionsDialog;
-class ProReportWindow;
 class StructureNames;
-class MeasurementTableWindow;
-class PvGraphWindow;
-class TimeGraphWindow;
 
 class MainWindow : public QMainWindow
 {
@@ -91,23 +87,8 @@ public:
     HelpWindow *helpWindow();
     StructNamesDialog *structNamesDialog();
     InstallationNamesDialog *installationNamesDialog();
-    // Config, Options (created at start-up) and the German report window.
-    OptionsDialog *optionsDialog();
-    ProReportWindow *proReportWindow();
-    // Create PRO report (create) or Preview PRO report for the active document.
-    void runProReport(bool create);
-    // Reports: Header Setup, the light report, the structure print, the PDF hand-over.
-    HeaderDialog *headerDialog();
-    void headerSetup();
-    void previewLightReport();
-    void printStructure();
-    void exportPdfReport();
-    // Draw Graph and Show Table for the active document's selected item (MainWindowGraphs.cpp).
-    void drawGraph();
-    void showMeasurementTable();
-    TimeGraphWindow *timeGraphWindow();
-    PvGraphWindow *pvGraphWindow();
-    MeasurementTableWindow *measurementTableWindow();
+    // Reports, the German PRO report and the graphs (ReportCommands).
+    ReportCommands &reportCommands() { return *m_reports; }
 
     // The inspection archive (MainWindowArchive.cpp): every document opened, saved or downloaded
     // goes into the index in the background; Results, History; File, Compare with; Config,
@@ -157,9 +138,6 @@ private:
     void buildToolBars();
     void connectCommands();
     void connectShowAllFunctions();
-    void connectProReportCommands();
-    void connectReportCommands();
-    void connectGraphCommands();
     void connectArchiveCommands(); // MainWindowArchive.cpp
     void refreshFileMenu();
     // The results table's commands (MainWindowResults.cpp).
@@ -182,6 +160,7 @@ private:
     QList<QAction *> m_addActions;
     DocumentController *m_documents = nullptr;
     InstrumentCommands *m_instrument = nullptr;
+    ReportCommands *m_reports = nullptr;
 
     ClipboardBuffer m_clipboard;
     TextCodeTable m_textCodes;
@@ -193,13 +172,7 @@ private:
     HelpWindow *m_helpWindow = nullptr;
     StructNamesDialog *m_structNamesDialog = nullptr;
     InstallationNamesDialog *m_installationDialog = nullptr;
-    HeaderDialog *m_headerDialog = nullptr;
-    TimeGraphWindow *m_timeGraphWindow = nullptr;
-    PvGraphWindow *m_pvGraphWindow = nullptr;
-    MeasurementTableWindow *m_tableWindow = nullptr;
     std::unique_ptr<StructureNames> m_names;
-    OptionsDialog *m_optionsDialog = nullptr;
-    ProReportWindow *m_proReportWindow = nullptr;
     ArchiveIndexer *m_indexer = nullptr;
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;

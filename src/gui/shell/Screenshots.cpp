@@ -160,7 +160,7 @@ int saveScreenshots(MainWindow &window, const QString &dir)
         n += grabTo(port, dir + QStringLiteral("/port-dialog-check.png"));
     }
     port->hide();
-    HeaderDialog *header = window.headerDialog();
+    HeaderDialog *header = window.reportCommands().headerDialog();
     header->prepare(window.activeDocument() ? &window.activeDocument()->document() : nullptr);
     n += grabTo(header, dir + QStringLiteral("/header-dialog.png"));
     header->hide();
