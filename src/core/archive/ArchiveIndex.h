@@ -125,7 +125,8 @@ public:
     IndexReport indexFolders(const QStringList &folders, const Progress &progress = {});
     // Indexes the given files (the program's opened and saved documents).
     IndexReport indexFiles(const QStringList &files, const Progress &progress = {});
-    // Drops documents (and skipped files) whose file is gone; returns how many.
+    // Drops documents (and skipped files) whose file is gone; returns how many. On a shared
+    // server none (which computer's files they are is not known here): scans drop their own.
     int removeMissing();
 
     QList<ArchivedDocument> search(const ArchiveSearch &criteria);
