@@ -6,9 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libqt6opengl6-dev libqt6sql6-sqlite libzip-dev libfreexl-dev libxlsxwriter-dev qt6-qpa-plugins qt6-translations-l10n
+  libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libzip-dev libfreexl-dev libxlsxwriter-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core socat ccache xvfb xauth x11-utils poppler-utils fonts-liberation2
   dpkg-dev file lintian appstream desktop-file-utils shared-mime-info bash-completion
+  postgresql qtkeychain-qt6-dev
 )
 # --clang: also clang with its sanitizer and libFuzzer runtimes (scripts/build-clang.sh,
 # scripts/sanitize.sh and the fuzz build; the program itself is built with GCC).

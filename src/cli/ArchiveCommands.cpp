@@ -8,12 +8,19 @@
 #include "core/archive/InspectionComparison.h"
 #include "core/results/ResultDecoder.h"
 #include "core/settings/AppPaths.h"
+#include "core/settings/SettingsStore.h"
 #include "print/ComparisonReport.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace dv::cli {
 
@@ -37,11 +44,84 @@ void complainTo(QTextStream &err, const QString &where, const QString &message)
 
 const OptionDef kIndexOption{{"index"}, "FILE", "the index file (default: DORVANE_ARCHIVE_INDEX, else the program's)"};
 
+const OptionDef kArchiveOption{{"archive"}, "LOCATION",
+                               "the shared archive: postgresql://user@host:port/database[?sslmode=MODE] (default: the "
+                               "program's setting, else the index file); never a password"};
+
 QString indexFile(const Call &call)
 {
     if (call.isSet(QStringLiteral("index")))
         return call.value(QStringLiteral("index"));
     return archiveIndexPath(AppPaths::forApplication(QString::fromLatin1(EditionProfile::MainIniName)));
+}
+
+// Asks for the password on the terminal without showing what is typed; empty when standard
+// input is no terminal.
+QString askPassword(QTextStream &err, const ArchiveLocation &where)
+{
+    if (!isatty(STDIN_FILENO))
+        return {};
+    err << "Password for " << (where.user.isEmpty() ? QStringLiteral("(login name)") : where.user) << " on " << where.host << ": ";
+    err.flush();
+    termios shown{};
+    const bool quiet = tcgetattr(STDIN_FILENO, &shown) == 0;
+    if (quiet) {
+        termios hidden = shown;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (quiet)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    err << "\n";
+    err.flush();
+    return QString::fromStdString(line);
+}
+
+// Opens the archive the call names: --archive, else the program's setting "ArchiveServer", else
+// the index file. A server that wants a password gets it from libpq (PGPASSWORD, ~/.pgpass) or
+// from the terminal. An unreachable server is said once; a queue left from earlier is sent when
+// the server answers. False when it cannot be opened (said on stderr).
+bool openArchive(const Call &call, ArchiveIndex &index, const QString &command)
+{
+    QString text = call.value(QStringLiteral("archive"));
+    if (!call.isSet(QStringLiteral("archive")))
+        text = SettingsStore(QString::fromLatin1(EditionProfile::ProductName)).readString(QStringLiteral("ArchiveServer"));
+    ArchiveLocation where = ArchiveLocation::sqliteFile(indexFile(call));
+    QString problem;
+    if (!text.trimmed().isEmpty() && !ArchiveLocation::parse(text, &where, &problem)) {
+        complainTo(call.err, command, problem);
+        return false;
+    }
+    bool opened = index.open(where, indexFile(call));
+    if (!opened && index.needsPassword()) {
+        const QString password = askPassword(call.err, where);
+        if (!password.isEmpty())
+            opened = index.open(where, indexFile(call), password);
+    }
+    if (!opened) {
+        complainTo(call.err, command, index.problem());
+        return false;
+    }
+    if (index.isOffline()) {
+        complainTo(call.err, command,
+                   QStringLiteral("the archive server cannot be reached (%1); documents are indexed on this computer and "
+                                  "queued for it (%2 waiting)").arg(index.offlineReason().simplified()).arg(index.waitingCount()));
+    } else if (index.waitingCount() > 0) {
+        const int sent = index.sendQueue();
+        if (sent > 0)
+            call.err << "dorvane-cli: " << command << ": sent " << sent << " queued documents to the archive server\n";
+    }
+    return true;
+}
+
+int archiveStatus(ArchiveIndex &index, QTextStream &out)
+{
+    out << "Archive: " << index.file() << "\nEngine: " << (index.isShared() ? "PostgreSQL" : "SQLite") << "\nState: "
+        << (!index.isShared() ? "this computer" : index.isOffline() ? "offline" : index.isReadOnly() ? "read-only archive" : "connected")
+        << "\nWaiting: " << index.waitingCount() << "\n";
+    return Ok;
 }
 
 QString dateText(const QDateTime &at)
@@ -69,8 +149,14 @@ int archiveIndex(const QStringList &folders, ArchiveIndex &index, QTextStream &o
         complainTo(err, index.file(), r.problem);
         return CannotWrite;
     }
+    if (r.readOnly) {
+        out << "Read-only archive: nothing indexed\n";
+        return Ok;
+    }
     out << "Indexed: " << r.indexed << "\nUnchanged: " << r.unchanged << "\nRemoved: " << r.removed
         << "\nSkipped: " << r.skipped.size() << "\n";
+    if (index.isShared())
+        out << "Queued: " << r.queued << "\nWaiting: " << index.waitingCount() << "\n";
     return r.skipped.isEmpty() ? Ok : BadInput;
 }
 
@@ -89,11 +175,12 @@ int archive(const Call &call)
     QStringList words = call.arguments;
     const QString action = words.takeFirst();
     const bool searching = action == u"search";
-    if (action != u"index" && !searching)
-        return call.usage(QStringLiteral("index or search, not ") + action);
+    const bool status = action == u"status";
+    if (action != u"index" && !searching && !status)
+        return call.usage(QStringLiteral("index, search or status, not ") + action);
     if (action == u"index" && words.isEmpty())
         return call.usage(QStringLiteral("give DIR"));
-    if (searching && !words.isEmpty())
+    if ((searching || status) && !words.isEmpty())
         return call.usage(QStringLiteral("unexpected argument ") + words.first());
     const bool searchOptions = call.isSet(QStringLiteral("object")) || call.isSet(QStringLiteral("serial"))
                                || call.isSet(QStringLiteral("failed")) || call.isSet(QStringLiteral("since"))
@@ -108,10 +195,10 @@ int archive(const Call &call)
 
     LookupTexts texts(call.texts);
     ArchiveIndex index(texts, call.texts.byKey());
-    if (!index.open(indexFile(call))) {
-        complainTo(call.err, QStringLiteral("archive"), index.problem());
+    if (!openArchive(call, index, QStringLiteral("archive")))
         return CannotWrite;
-    }
+    if (status)
+        return archiveStatus(index, call.out);
     if (!searching)
         return archiveIndex(words, index, call.out, call.err);
     criteria.object = call.value(QStringLiteral("object"));
@@ -149,15 +236,15 @@ int history(const Call &call)
         return BadInput;
     }
     ArchiveIndex index(texts, text);
-    if (!index.open(indexFile(call))) {
-        complainTo(err, QStringLiteral("history"), index.problem());
+    if (!openArchive(call, index, QStringLiteral("history")))
         return CannotWrite;
-    }
     const IndexReport r = index.indexFiles({files.first()});
     if (!r.problem.isEmpty()) {
         complainTo(err, index.file(), r.problem);
         return CannotWrite;
     }
+    if (r.readOnly)
+        complainTo(err, QStringLiteral("history"), QStringLiteral("read-only archive: %1 is not indexed").arg(files.first()));
     for (const HistoryEntry &e : index.history(itemPath)) {
         if (!quantity.isEmpty()) {
             for (const QuantityFact &q : e.quantities) {
@@ -222,10 +309,11 @@ int compare(const Call &call)
 
 const CommandDef kArchiveCommand{
     .names = {"archive"},
-    .arguments = {"index|search", "DIR..."},
+    .arguments = {"index|search|status", "DIR..."},
     .required = 1,
     .options = {
         kIndexOption,
+        kArchiveOption,
         {{"object"}, "TEXT", "search: a part of an Object's name (case and blanks ignored)"},
         {{"serial"}, "N", "search: the instrument's serial number"},
         {{"failed"}, {}, "search: documents with a failed result"},
@@ -242,7 +330,16 @@ const CommandDef kArchiveCommand{
         "skipped). Prints \"Indexed: n\", \"Unchanged: n\", \"Removed: n\" and \"Skipped: n\".\n"
         "search: prints the documents found, one a line: path, TAB, first and last measurement date,\n"
         "TAB, model and serial number, TAB, Objects (\"; \"-separated), TAB, results and failed results.\n"
-        "The index is only an index: delete it and index again to rebuild it.\n",
+        "status: prints \"Archive: \" (file or connection), \"Engine: \" (SQLite or PostgreSQL), \"State: \"\n"
+        "(this computer, connected, offline or read-only archive) and \"Waiting: n\" (documents queued here\n"
+        "while the server could not be reached).\n"
+        "The index is only an index: delete it and index again to rebuild it.\n"
+        "A shared archive (--archive postgresql://user@host:port/database, or the program's setting) is a\n"
+        "PostgreSQL database several computers index into. Its password comes from PGPASSWORD or\n"
+        "~/.pgpass, or is asked for on the terminal; never give it in the connection text. When the server\n"
+        "cannot be reached, documents are indexed into the index file (--index) and queued; the queue is\n"
+        "sent by the next command that reaches the server. index then also prints \"Queued: n\" and\n"
+        "\"Waiting: n\"; a role that may only read prints \"Read-only archive: nothing indexed\".\n",
     .run = archive,
 };
 
@@ -254,6 +351,7 @@ const CommandDef kHistoryCommand{
         {{"item"}, "PATH", "names from the Object down, \"/\" between (case and blanks ignored)", OptionDef::Required},
         {{"quantity"}, "NAME", "only this quantity: date, value in its base unit, unit, limit, document"},
         kIndexOption,
+        kArchiveOption,
     },
     .summary = "every earlier result of an item",
     .description =

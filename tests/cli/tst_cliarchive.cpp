@@ -2,6 +2,7 @@
 // file leaving it, two processes indexing at once, an item's history, and the comparison of two
 // downloads of an installation the simulator aged in between.
 #include "CliRun.h"
+#include "PostgresServer.h"
 #include "SimulatorProcess.h"
 #include "../core/archive/ArchiveFixtures.h"
 
@@ -219,6 +220,54 @@ private slots:
         QCOMPARE(found.size(), 3); // two archive copies and the document itself
         QVERIFY2(found.first().startsWith(QLatin1String("2026-12-13")), qPrintable(r.out));
         QVERIFY(found.last().startsWith(QLatin1String("2028-12-13")));
+    }
+
+    void sharedArchive()
+    {
+        // Two "computers" (two local index files) index into one PostgreSQL server: each sees the
+        // other's history; with the server stopped the documents wait in the local queue, and the
+        // next command that reaches the server sends them. A password in the text is refused.
+        dvtest::PostgresServer server;
+        QVERIFY2(server.running(), qPrintable(server.problem()));
+        const QString db = server.createDatabase();
+        const QString url = server.location(db);
+        QDir().mkpath(path("other"));
+        QVERIFY(dvtest::writeDocument(path("other/2025.TSR"), inspection("2025", "150", "0.55")));
+        const QStringList anna{"--archive", url, "--index", path("anna.sqlite")};
+        const QStringList ben{"--archive", url, "--index", path("ben.sqlite")};
+
+        dvtest::CliRun r = runCli(QStringList{"archive", "index", path("docs")} + anna);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(lines(r.out), (QStringList{"Indexed: 2", "Unchanged: 0", "Removed: 0", "Skipped: 0", "Queued: 0", "Waiting: 0"}));
+        r = runCli(QStringList{"history", path("other/2025.TSR"), "--item", kItem, "--quantity", "ISO_Rln"} + ben);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(lines(r.out).size(), 3); // 2022 and 2024 from the other computer, 2025 from here
+        r = runCli(QStringList{"archive", "status"} + ben);
+        QCOMPARE(lines(r.out), (QStringList{"Archive: " + url, "Engine: PostgreSQL", "State: connected", "Waiting: 0"}));
+
+        QVERIFY(server.stop());
+        QVERIFY(dvtest::writeDocument(path("other/2026.TSR"), inspection("2026", "140", "0.56")));
+        r = runCli(QStringList{"archive", "index", path("other")} + ben);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QLatin1String("cannot be reached")), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1String("cannot be reached")), 1);
+        QVERIFY(lines(r.out).contains(QStringLiteral("Queued: 2")));
+        r = runCli(QStringList{"archive", "status"} + ben);
+        QVERIFY(lines(r.out).contains(QStringLiteral("State: offline")));
+        QVERIFY(lines(r.out).contains(QStringLiteral("Waiting: 2")));
+
+        QVERIFY(server.start());
+        r = runCli(QStringList{"archive", "status"} + ben);
+        QVERIFY2(r.err.contains(QLatin1String("sent 2 queued documents")), qPrintable(r.err));
+        QVERIFY(lines(r.out).contains(QStringLiteral("Waiting: 0")));
+        r = runCli(QStringList{"archive", "search"} + anna);
+        QCOMPARE(lines(r.out).size(), 4);
+
+        const QString withPassword = url;
+        r = runCli({"archive", "search", "--archive", QString(withPassword).replace(u'@', QLatin1String(":secret@"))});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.err.contains(QLatin1String("password")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1String("secret")) && !r.out.contains(QLatin1String("secret")));
     }
 };
 

@@ -2,8 +2,11 @@
 // ages in between show up in the item's history (a trend of two points with its limit) and in the
 // comparison (the deterioration flagged); the archive folders are indexed in the background,
 // skipping and listing a damaged file; the History command follows the selection; a renamed
-// item is linked to its earlier name; a double click opens the document at the result.
+// item is linked to its earlier name; a double click opens the document at the result; a shared
+// server chosen in the Archive dialog, its state (offline with documents waiting) in the dialog
+// and the status bar.
 #include "MainWindowRig.h"
+#include "PostgresServer.h"
 #include "../core/archive/ArchiveFixtures.h"
 
 #include "core/archive/ArchiveIndex.h"
@@ -26,6 +29,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -272,6 +279,63 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
         QCOMPARE(index.search({}).size(), qsizetype(29));
         QCOMPARE(d->reportText(), rig.ctx->text("arcIndexReport_80").arg(0).arg(29).arg(1).arg(1));
+    }
+
+    void sharedServerChosenInTheDialog()
+    {
+        dvtest::PostgresServer server;
+        QVERIFY2(server.running(), qPrintable(server.problem()));
+        const QString db = server.createDatabase();
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("docs"));
+        QDir().mkpath(docs);
+        QVERIFY(dvtest::writeDocument(docs + QStringLiteral("/2022.TSR"), inspection("2022", "400", "0.40")));
+        dvtest::MainWindowRig rig;
+        MainWindow &w = rig.window();
+        QVERIFY(!w.findChild<QStatusBar *>()); // no status bar for an archive on this computer
+        ArchiveFoldersDialog *d = w.archiveFoldersDialog();
+        QCOMPARE(d->stateText(), rig.ctx->text("arcStateLocal_40"));
+
+        // Incomplete fields are refused; complete ones are stored and connected to.
+        d->findChild<QRadioButton *>(QStringLiteral("rbArchiveShared"))->setChecked(true);
+        QVERIFY(!d->useArchive());
+        QCOMPARE(d->stateText(), rig.ctx->text("arcServerIncomplete_60"));
+        d->findChild<QLineEdit *>(QStringLiteral("edArchiveHost"))->setText(server.socketFolder());
+        d->findChild<QSpinBox *>(QStringLiteral("sbArchivePort"))->setValue(server.port());
+        d->findChild<QLineEdit *>(QStringLiteral("edArchiveDatabase"))->setText(db);
+        d->findChild<QLineEdit *>(QStringLiteral("edArchiveUser"))->setText(dvtest::PostgresServer::superuser());
+        QVERIFY(d->useArchive());
+        ArchiveLocation stored;
+        QVERIFY(archiveServer(rig.ctx->settings(), &stored));
+        QCOMPARE(stored.text(), server.location(db));
+        const QString shared = rig.ctx->text("arcStateShared_60").arg(server.location(db));
+        QTRY_COMPARE_WITH_TIMEOUT(d->stateText(), shared, 30000);
+        auto *bar = w.findChild<QLabel *>(QStringLiteral("lblArchiveStatus"));
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), shared);
+
+        d->addFolder(docs);
+        d->indexNow();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isIndexing(), 60000);
+        QCOMPARE(d->reportText(), rig.ctx->text("arcIndexReport_80").arg(1).arg(0).arg(0).arg(0));
+
+        // The server goes away: a download indexed meanwhile waits, and both places say so.
+        QVERIFY(server.stop());
+        QVERIFY(dvtest::writeDocument(docs + QStringLiteral("/2024.TSR"), inspection("2024", "180", "0.50")));
+        w.indexInBackground(docs + QStringLiteral("/2024.TSR"));
+        const QString offline = rig.ctx->text("arcStateOffline_80").arg(1);
+        QTRY_COMPARE_WITH_TIMEOUT(d->stateText(), offline, 30000);
+        QCOMPARE(bar->text(), offline);
+
+        // Back again: "Use" connects at once and sends the queue.
+        QVERIFY(server.start());
+        QVERIFY(d->useArchive());
+        QTRY_COMPARE_WITH_TIMEOUT(d->stateText(), shared, 30000);
+        LookupResultTexts texts(rig.ctx->texts());
+        ArchiveIndex index(texts, [&](const char *k) { return rig.ctx->text(k); });
+        QVERIFY(index.open(stored, dir.filePath(QStringLiteral("check.sqlite"))));
+        QCOMPARE(index.search({}).size(), qsizetype(2));
+        QVERIFY(rig.messages.texts.isEmpty());
     }
 };
 

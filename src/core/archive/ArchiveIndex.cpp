@@ -4,7 +4,10 @@
 #include "core/settings/AppPaths.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMultiHash>
 #include <QSet>
@@ -13,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <numeric>
 
 namespace dv {
 namespace {
@@ -50,12 +54,42 @@ bool run(QSqlQuery &q, const char *sql, std::initializer_list<QVariant> values)
     return q.exec();
 }
 
-qint64 nextId(QSqlDatabase &db, const char *table)
+// How long an offline index waits before it tries the server again on its own.
+constexpr qint64 kRetryServerMs = 30000;
+
+// The file's SHA-256 as hex; empty when it cannot be read.
+QByteArray contentHash(const QString &path)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))) || !q.next())
-        return -1;
-    return q.value(0).toLongLong() + 1;
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result().toHex();
+}
+
+// Whether path is one of the scope's files or lies in one of its folders.
+bool inScope(const QString &path, const QStringList &scope)
+{
+    for (const QString &s : scope) {
+        const QString absolute = QFileInfo(s).absoluteFilePath();
+        if (path == absolute || path.startsWith(absolute.endsWith(u'/') ? absolute : absolute + u'/'))
+            return true;
+    }
+    return false;
+}
+
+// What the driver says when the server is not there (rather than refusing this login).
+bool isUnreachable(const QString &message)
+{
+    static const char *const kSigns[] = {"could not connect", "Connection refused", "timeout expired",
+                                         "could not translate host name", "No such file or directory",
+                                         "server closed the connection", "Is the server running", "Network is unreachable",
+                                         "No route to host", "the database system is starting up",
+                                         "the database system is shutting down"};
+    for (const char *sign : kSigns)
+        if (message.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -70,22 +104,37 @@ ArchiveIndex::ArchiveIndex(const ResultTexts &texts, std::function<QString(const
     : m_texts(texts), m_text(std::move(text))
 {
     static QAtomicInt counter;
-    m_connection = QStringLiteral("dv-archive-%1").arg(counter.fetchAndAddRelaxed(1));
+    m_localConnection = QStringLiteral("dv-archive-%1").arg(counter.fetchAndAddRelaxed(1));
+    m_serverConnection = m_localConnection + QStringLiteral("-server");
+    m_connection = m_localConnection;
 }
 
 ArchiveIndex::~ArchiveIndex()
 {
-    if (QSqlDatabase::contains(m_connection)) {
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
+    for (const QString &name : {m_localConnection, m_serverConnection}) {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
     }
 }
 
 bool ArchiveIndex::open(const QString &file)
 {
     m_file = file;
-    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
-                                                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_location = ArchiveLocation::sqliteFile(file);
+    m_connection = m_localConnection;
+    m_offline = m_readOnly = m_needsPassword = false;
+    if (!openFile(m_localConnection, file))
+        return false;
+    m_problem.clear();
+    return true;
+}
+
+bool ArchiveIndex::openFile(const QString &connection, const QString &file)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     if (!db.isValid()) {
         m_problem = QStringLiteral("the SQLite driver of Qt SQL is not installed (libqt6sql6-sqlite)");
         return false;
@@ -105,10 +154,8 @@ bool ArchiveIndex::open(const QString &file)
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (migrateArchiveSchema(db, &m_problem)) {
-            m_problem.clear();
+        if (migrateArchiveSchema(db, &m_problem))
             return true;
-        }
         if (m_problem.contains(QLatin1String("newer version")))
             break;
         QThread::msleep(20 + 10 * attempt);
@@ -117,21 +164,207 @@ bool ArchiveIndex::open(const QString &file)
     return false;
 }
 
+bool ArchiveIndex::open(const ArchiveLocation &location, const QString &localFile, const QString &password)
+{
+    if (!location.isServer())
+        return open(location.file);
+    m_location = location;
+    m_password = password;
+    m_file = location.text();
+    m_offline = m_readOnly = m_needsPassword = false;
+    m_offlineReason.clear();
+    if (!openFile(m_localConnection, localFile))
+        return false;
+    if (connectServer()) {
+        m_connection = m_serverConnection;
+        m_problem.clear();
+        return true;
+    }
+    if (!m_offline) // refused, not unreachable
+        return false;
+    m_connection = m_localConnection;
+    m_problem.clear();
+    return true;
+}
+
+bool ArchiveIndex::connectServer()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_serverConnection) ? QSqlDatabase::database(m_serverConnection, false)
+                                                                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_serverConnection);
+    if (!db.isValid()) {
+        m_problem = QStringLiteral("the PostgreSQL driver of Qt SQL is not installed (libqt6sql6-psql)");
+        return false;
+    }
+    db.close();
+    db.setHostName(m_location.host);
+    db.setPort(m_location.port);
+    db.setDatabaseName(m_location.database);
+    db.setUserName(m_location.user);
+    db.setPassword(m_password);
+    db.setConnectOptions(m_location.connectOptions());
+    const bool opened = db.open();
+    // The password stays in this object only: the connection forgets it once connected.
+    db.setPassword(QString());
+    if (!opened) {
+        const QString message = db.lastError().text();
+        if (isUnreachable(message)) {
+            goOffline(message);
+        } else {
+            m_needsPassword = message.contains(QLatin1String("password"), Qt::CaseInsensitive);
+            m_problem = m_file + QStringLiteral(": ") + message;
+        }
+        return false;
+    }
+    QString problem;
+    bool migrated = false;
+    for (int attempt = 0; attempt < kAttempts && !migrated; ++attempt) {
+        migrated = migrateArchiveSchema(db, &problem);
+        if (!migrated && (problem.contains(QLatin1String("newer version")) || problem.contains(QLatin1String("permission denied"))))
+            break;
+        if (!migrated)
+            QThread::msleep(20 + 10 * attempt);
+    }
+    if (!migrated) {
+        if (isUnreachable(problem))
+            goOffline(problem);
+        else
+            m_problem = m_file + QStringLiteral(": ") + problem;
+        db.close();
+        return false;
+    }
+    // Rights are the server's: a role that may not insert documents reads only.
+    QSqlQuery q(db);
+    m_readOnly = !q.exec(QStringLiteral("SELECT has_table_privilege('documents', 'INSERT')")) || !q.next() || !q.value(0).toBool();
+    m_offline = false;
+    m_lostServer = false;
+    return true;
+}
+
+bool ArchiveIndex::serverAnswers()
+{
+    QSqlQuery q(QSqlDatabase::database(m_serverConnection, false));
+    return q.exec(QStringLiteral("SELECT 1")) && q.next();
+}
+
+void ArchiveIndex::goOffline(const QString &reason)
+{
+    m_offline = true;
+    m_offlineReason = reason.trimmed().isEmpty() ? QStringLiteral("the connection to the archive server was lost") : reason.trimmed();
+    m_connection = m_localConnection;
+    m_lastRetryMs = QDateTime::currentMSecsSinceEpoch();
+    if (QSqlDatabase::contains(m_serverConnection))
+        QSqlDatabase::database(m_serverConnection, false).close();
+}
+
+int ArchiveIndex::waitingCount()
+{
+    if (!isShared())
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(m_localConnection, false));
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM pending_documents")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+bool ArchiveIndex::queueDocument(const QString &path)
+{
+    QSqlQuery q(QSqlDatabase::database(m_localConnection, false));
+    return run(q, "INSERT INTO pending_documents (path) VALUES (?) ON CONFLICT (path) DO NOTHING", {path});
+}
+
+int ArchiveIndex::sendQueue()
+{
+    if (!isShared())
+        return 0;
+    if (m_offline) {
+        if (!connectServer())
+            return -1;
+        m_connection = m_serverConnection;
+    }
+    if (m_readOnly)
+        return 0;
+    QSqlDatabase local = QSqlDatabase::database(m_localConnection, false);
+    QStringList paths;
+    QSqlQuery q(local);
+    if (q.exec(QStringLiteral("SELECT path FROM pending_documents ORDER BY path")))
+        while (q.next())
+            paths << q.value(0).toString();
+    q.finish();
+    int sent = 0;
+    for (const QString &path : std::as_const(paths)) {
+        if (QFileInfo::exists(path)) {
+            IndexReport report;
+            if (indexOne(path, report) == Change::Failed) {
+                if (m_lostServer)
+                    goOffline(m_problem);
+                return m_offline ? -1 : sent;
+            }
+            ++sent;
+        }
+        // Sent (or gone from the disk): out of the queue. A crash before this line sends it again,
+        // which replaces the server's copy by the same document.
+        run(q, "DELETE FROM pending_documents WHERE path = ?", {path});
+    }
+    return sent;
+}
+
+void ArchiveIndex::retryServer()
+{
+    if (!isShared())
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_offline && now - m_lastRetryMs < kRetryServerMs)
+        return;
+    m_lastRetryMs = now;
+    sendQueue();
+}
+
 bool ArchiveIndex::inTransaction(const std::function<bool()> &work)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    m_lostServer = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (db.transaction()) {
-            if (work() && db.commit())
+            m_problem.clear();
+            const bool done = work();
+            if (done && db.commit())
                 return true;
-            m_problem = db.lastError().text();
+            if (done)
+                m_problem = db.lastError().text();
+            else if (m_problem.isEmpty())
+                m_problem = QStringLiteral("the index could not be written");
             db.rollback();
         } else {
             m_problem = db.lastError().text();
         }
+        // A shared server gone away is not waited for: the caller queues instead.
+        if (isShared() && !m_offline && !serverAnswers()) {
+            m_lostServer = true;
+            return false;
+        }
+        if (m_problem.contains(QLatin1String("permission denied"), Qt::CaseInsensitive)) {
+            m_readOnly = true;
+            return false;
+        }
         QThread::msleep(10 + 10 * attempt);
     }
     return false;
+}
+
+qint64 ArchiveIndex::takeIds(qint64 count)
+{
+    // A short transaction of its own: parallel writers each take a range and then write their
+    // documents side by side (unused IDs of a failed document leave a gap, which is harmless).
+    qint64 first = -1;
+    const bool taken = inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (!run(q, "UPDATE id_counter SET next_id = next_id + ?", {count}) || !q.exec(QStringLiteral("SELECT next_id FROM id_counter"))
+            || !q.next()) {
+            m_problem = q.lastError().text();
+            return false;
+        }
+        first = q.value(0).toLongLong() - count;
+        return true;
+    });
+    return taken ? first : -1;
 }
 
 bool ArchiveIndex::removeDocument(const QString &path)
@@ -148,33 +381,48 @@ bool ArchiveIndex::removeDocument(const QString &path)
     return ok;
 }
 
-bool ArchiveIndex::writeDocument(const DocumentFacts &f, qint64 size, qint64 modifiedMs)
+bool ArchiveIndex::writeDocument(const DocumentFacts &f, const QByteArray &hash, qint64 size, qint64 modifiedMs)
 {
+    const qint64 firstId = takeIds(1 + qint64(f.results.size()));
+    if (firstId < 0)
+        return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const bool queue = isShared() && m_offline;
     return inTransaction([&] {
-        // The deletion comes first, so the transaction holds the write lock before it reads the
-        // next free IDs.
-        if (!removeDocument(f.path))
-            return false;
-        const qint64 documentId = nextId(db, "documents");
-        qint64 resultId = nextId(db, "results");
-        if (documentId < 0 || resultId < 0)
-            return false;
         const int failed = int(std::count_if(f.results.begin(), f.results.end(), [](const ResultFact &r) { return r.status == 1; }));
         QSqlQuery q(db);
-        if (!run(q, "INSERT INTO documents (id, path, file_size, modified_ms, model, serial, first_date, last_date,"
-                    " result_count, failed_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {documentId, f.path, size, modifiedMs, f.model, f.serial, isoDate(f.firstDate), isoDate(f.lastDate),
-                  int(f.results.size()), failed}))
+        const auto fail = [&](const QSqlQuery &query) {
+            m_problem = query.lastError().text();
             return false;
+        };
+        // The document's row first, keyed by its path: a second writer of the same document waits
+        // here until the first has committed, then replaces what the first wrote.
+        if (!run(q, "INSERT INTO documents (id, path, file_size, modified_ms, content_hash, model, serial, first_date,"
+                    " last_date, result_count, failed_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    " ON CONFLICT (path) DO UPDATE SET file_size = excluded.file_size, modified_ms = excluded.modified_ms,"
+                    " content_hash = excluded.content_hash, model = excluded.model, serial = excluded.serial,"
+                    " first_date = excluded.first_date, last_date = excluded.last_date,"
+                    " result_count = excluded.result_count, failed_count = excluded.failed_count",
+                 {firstId, f.path, size, modifiedMs, QString::fromLatin1(hash), f.model, f.serial, isoDate(f.firstDate),
+                  isoDate(f.lastDate), int(f.results.size()), failed}))
+            return fail(q);
+        if (!run(q, "SELECT id FROM documents WHERE path = ?", {f.path}) || !q.next())
+            return fail(q);
+        const qint64 documentId = q.value(0).toLongLong();
+        q.finish();
+        if (!run(q, "DELETE FROM quantities WHERE result_id IN (SELECT id FROM results WHERE document_id = ?)", {documentId})
+            || !run(q, "DELETE FROM results WHERE document_id = ?", {documentId})
+            || !run(q, "DELETE FROM document_objects WHERE document_id = ?", {documentId})
+            || !run(q, "DELETE FROM skipped_files WHERE path = ?", {f.path}))
+            return fail(q);
         if (!q.prepare(QStringLiteral("INSERT INTO document_objects (document_id, name, name_key) VALUES (?, ?, ?)")))
-            return false;
+            return fail(q);
         for (const QString &o : f.objects) {
             q.addBindValue(documentId);
             q.addBindValue(o);
             q.addBindValue(nameKey(o));
             if (!q.exec())
-                return false;
+                return fail(q);
         }
         QSqlQuery r(db);
         QSqlQuery v(db);
@@ -183,7 +431,8 @@ bool ArchiveIndex::writeDocument(const DocumentFacts &f, qint64 size, qint64 mod
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
             || !v.prepare(QStringLiteral("INSERT INTO quantities (result_id, name, number_value, unit, shown, limit_value,"
                                          " limit_kind) VALUES (?, ?, ?, ?, ?, ?, ?)")))
-            return false;
+            return fail(r);
+        qint64 resultId = firstId + 1;
         for (const ResultFact &res : f.results) {
             for (const QVariant &value : {QVariant(resultId), QVariant(documentId), QVariant(nameKey(res.object)),
                                           QVariant(res.itemPath), QVariant(itemPathKey(res.itemPath)), QVariant(res.nodeId),
@@ -191,17 +440,18 @@ bool ArchiveIndex::writeDocument(const DocumentFacts &f, qint64 size, qint64 mod
                                           QVariant(isoDate(res.measuredAt)), QVariant(res.status)})
                 r.addBindValue(value);
             if (!r.exec())
-                return false;
+                return fail(r);
             for (const QuantityFact &qf : res.quantities) {
                 for (const QVariant &value : {QVariant(resultId), QVariant(qf.name), QVariant(qf.value), QVariant(qf.unit),
                                               QVariant(qf.shown), orNull(qf.limit), QVariant(int(qf.limitKind))})
                     v.addBindValue(value);
                 if (!v.exec())
-                    return false;
+                    return fail(v);
             }
             ++resultId;
         }
-        return true;
+        // Offline, the local index and the queue change together.
+        return !queue || queueDocument(f.path) || fail(q);
     });
 }
 
@@ -209,9 +459,16 @@ bool ArchiveIndex::writeSkipped(const QString &path, qint64 size, qint64 modifie
 {
     return inTransaction([&] {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        return removeDocument(path)
-               && run(q, "INSERT INTO skipped_files (path, file_size, modified_ms, problem) VALUES (?, ?, ?, ?)",
-                      {path, size, modifiedMs, problem});
+        if (!removeDocument(path))
+            return false;
+        if (!run(q, "INSERT INTO skipped_files (path, file_size, modified_ms, problem) VALUES (?, ?, ?, ?)"
+                         " ON CONFLICT (path) DO UPDATE SET file_size = excluded.file_size,"
+                         " modified_ms = excluded.modified_ms, problem = excluded.problem",
+                 {path, size, modifiedMs, problem})) {
+            m_problem = q.lastError().text();
+            return false;
+        }
+        return true;
     });
 }
 
@@ -221,33 +478,64 @@ ArchiveIndex::Change ArchiveIndex::indexOne(const QString &path, IndexReport &re
     const qint64 size = info.size();
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (run(q, "SELECT file_size, modified_ms FROM documents WHERE path = ?", {path}) && q.next()
-        && q.value(0).toLongLong() == size && q.value(1).toLongLong() == modified)
-        return Change::Unchanged;
+    QString indexedHash;
+    if (run(q, "SELECT file_size, modified_ms, content_hash FROM documents WHERE path = ?", {path}) && q.next()) {
+        if (q.value(0).toLongLong() == size && q.value(1).toLongLong() == modified)
+            return Change::Unchanged;
+        indexedHash = q.value(2).toString();
+    }
     if (run(q, "SELECT file_size, modified_ms, problem FROM skipped_files WHERE path = ?", {path}) && q.next()
         && q.value(0).toLongLong() == size && q.value(1).toLongLong() == modified) {
         report.skipped << SkippedFile{path, q.value(2).toString()};
         return Change::Skipped;
     }
     q.finish();
+    const QByteArray hash = contentHash(path);
+    // Only the time stamp changed (copied back, touched): the document stays as it is.
+    if (!hash.isEmpty() && QString::fromLatin1(hash) == indexedHash) {
+        const bool kept = inTransaction([&] {
+            QSqlQuery u(QSqlDatabase::database(m_connection, false));
+            return run(u, "UPDATE documents SET modified_ms = ? WHERE path = ?", {modified, path});
+        });
+        return kept ? Change::Unchanged : Change::Failed;
+    }
     DocumentFacts facts;
     QString problem;
     if (!readDocumentFacts(path, m_texts, m_text, &facts, &problem)) {
         report.skipped << SkippedFile{path, problem};
         return writeSkipped(path, size, modified, problem) ? Change::Skipped : Change::Failed;
     }
-    return writeDocument(facts, size, modified) ? Change::Indexed : Change::Failed;
+    if (!writeDocument(facts, hash, size, modified))
+        return Change::Failed;
+    if (isShared() && m_offline)
+        ++report.queued;
+    return Change::Indexed;
 }
 
-IndexReport ArchiveIndex::indexList(const QStringList &files, const Progress &progress)
+IndexReport ArchiveIndex::indexList(const QStringList &files, const QStringList &scope, const Progress &progress)
 {
     IndexReport report;
+    retryServer();
+    if (m_readOnly && !m_offline) {
+        report.readOnly = true;
+        return report;
+    }
     for (int i = 0; i < files.size(); ++i) {
         if (progress && !progress(i, int(files.size()), files[i])) {
             report.cancelled = true;
             break;
         }
-        switch (indexOne(files[i], report)) {
+        Change change = indexOne(files[i], report);
+        if (change == Change::Failed && m_lostServer) {
+            // The server went away: this document and the rest go into the local queue.
+            goOffline(m_problem);
+            change = indexOne(files[i], report);
+        }
+        if (change == Change::Failed && m_readOnly && !m_offline) {
+            report.readOnly = true;
+            return report;
+        }
+        switch (change) {
         case Change::Unchanged: ++report.unchanged; break;
         case Change::Indexed: ++report.indexed; break;
         case Change::Skipped: break;
@@ -259,7 +547,7 @@ IndexReport ArchiveIndex::indexList(const QStringList &files, const Progress &pr
     if (progress && !report.cancelled)
         progress(int(files.size()), int(files.size()), QString());
     if (!report.cancelled)
-        report.removed = removeMissing();
+        report.removed = removeMissing(scope);
     return report;
 }
 
@@ -275,7 +563,7 @@ IndexReport ArchiveIndex::indexFolders(const QStringList &folders, const Progres
         }
     }
     files.sort();
-    return indexList(files, progress);
+    return indexList(files, folders, progress);
 }
 
 IndexReport ArchiveIndex::indexFiles(const QStringList &files, const Progress &progress)
@@ -283,17 +571,27 @@ IndexReport ArchiveIndex::indexFiles(const QStringList &files, const Progress &p
     QStringList absolute;
     for (const QString &f : files)
         absolute << QFileInfo(f).absoluteFilePath();
-    return indexList(absolute, progress);
+    return indexList(absolute, absolute, progress);
 }
 
 int ArchiveIndex::removeMissing()
 {
+    return removeMissing(QStringList());
+}
+
+int ArchiveIndex::removeMissing(const QStringList &scope)
+{
+    // A shared archive holds other computers' documents too: only those under the folders (or
+    // the files) being indexed here may be found missing.
+    const bool scoped = isShared() && !m_offline;
+    if (scoped && scope.isEmpty())
+        return 0;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     QStringList gone;
     if (q.exec(QStringLiteral("SELECT path FROM documents UNION SELECT path FROM skipped_files"))) {
         while (q.next()) {
             const QString path = q.value(0).toString();
-            if (!QFileInfo::exists(path))
+            if ((!scoped || inScope(path, scope)) && !QFileInfo::exists(path))
                 gone << path;
         }
     }
@@ -341,9 +639,16 @@ QList<ArchivedDocument> ArchiveIndex::search(const ArchiveSearch &c)
         q.addBindValue(v);
     if (!q.exec())
         return out;
+    // Sorted here as well: a server's collation may order texts otherwise than SQLite does.
+    struct Row
+    {
+        QString firstDate;
+        qint64 id;
+        ArchivedDocument document;
+    };
+    QList<Row> rows;
     while (q.next()) {
         ArchivedDocument d;
-        ids << q.value(0).toLongLong();
         d.path = q.value(1).toString();
         d.model = q.value(2).toString();
         d.serial = q.value(3).toString();
@@ -351,7 +656,14 @@ QList<ArchivedDocument> ArchiveIndex::search(const ArchiveSearch &c)
         d.lastDate = fromIso(q.value(5));
         d.resultCount = q.value(6).toInt();
         d.failedCount = q.value(7).toInt();
-        out << d;
+        rows << Row{q.value(4).toString(), q.value(0).toLongLong(), d};
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return a.firstDate != b.firstDate ? a.firstDate < b.firstDate : a.document.path < b.document.path;
+    });
+    for (const Row &row : std::as_const(rows)) {
+        ids << row.id;
+        out << row.document;
     }
     QSqlQuery o(db);
     o.prepare(QStringLiteral("SELECT name FROM document_objects WHERE document_id = ?"));
@@ -404,8 +716,10 @@ QList<HistoryEntry> ArchiveIndex::history(const QString &itemPath)
                                     " r.item_path FROM results r, documents d WHERE r.document_id = d.id AND r.item_key IN (%1)"
                                     " ORDER BY r.measured_at, d.path, r.node_id").arg(in)))
         return out;
+    QList<QPair<qint64, QString>> order; // (result ID, measured_at as stored)
     while (q.next()) {
         HistoryEntry e;
+        order << qMakePair(q.value(0).toLongLong(), q.value(2).toString());
         e.documentPath = q.value(1).toString();
         e.measuredAt = fromIso(q.value(2));
         e.nodeId = q.value(3).toInt();
@@ -413,9 +727,24 @@ QList<HistoryEntry> ArchiveIndex::history(const QString &itemPath)
         e.functionCode = q.value(5).toInt();
         e.status = q.value(6).toInt();
         e.itemPath = q.value(7).toString();
-        byId.insert(q.value(0).toLongLong(), out.size());
         out << e;
     }
+    // Oldest first, then by document and node, the same on every engine's collation.
+    QList<qsizetype> index(out.size());
+    std::iota(index.begin(), index.end(), 0);
+    std::stable_sort(index.begin(), index.end(), [&](qsizetype a, qsizetype b) {
+        if (order[a].second != order[b].second)
+            return order[a].second < order[b].second;
+        if (out[a].documentPath != out[b].documentPath)
+            return out[a].documentPath < out[b].documentPath;
+        return out[a].nodeId < out[b].nodeId;
+    });
+    QList<HistoryEntry> sorted;
+    for (qsizetype i : std::as_const(index)) {
+        byId.insert(order[i].first, sorted.size());
+        sorted << out[i];
+    }
+    out = sorted;
     if (!runWithKeys(QStringLiteral("SELECT q.result_id, q.name, q.number_value, q.unit, q.shown, q.limit_value, q.limit_kind"
                                     " FROM quantities q, results r WHERE q.result_id = r.id AND r.item_key IN (%1)").arg(in)))
         return out;
@@ -442,6 +771,10 @@ bool ArchiveIndex::setSameItem(const QString &itemPath, const QString &sameAsPat
     const QString sameAsKey = itemPathKey(sameAsPath);
     if (key.isEmpty() || key == sameAsKey)
         return false;
+    if (m_readOnly && !m_offline) {
+        m_problem = QStringLiteral("read-only archive");
+        return false;
+    }
     return inTransaction([&] {
         QSqlQuery q(QSqlDatabase::database(m_connection, false));
         if (!run(q, "DELETE FROM item_aliases WHERE item_key = ?", {key}))
@@ -463,14 +796,19 @@ QString ArchiveIndex::sameItemAs(const QString &itemPath)
 QStringList ArchiveIndex::itemPaths(const QString &object)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    QStringList out;
-    QSet<QString> keys;
+    QList<QPair<QString, QString>> found; // (key, path)
     if (run(q, "SELECT item_path, item_key FROM results WHERE object_key = ? ORDER BY item_key", {nameKey(object)}))
         while (q.next())
-            if (!keys.contains(q.value(1).toString())) {
-                keys.insert(q.value(1).toString());
-                out << q.value(0).toString();
-            }
+            found << qMakePair(q.value(1).toString(), q.value(0).toString());
+    // By key as SQLite orders them, whatever the server's collation.
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList out;
+    QSet<QString> keys;
+    for (const auto &[key, path] : std::as_const(found))
+        if (!keys.contains(key)) {
+            keys.insert(key);
+            out << path;
+        }
     return out;
 }
 

@@ -45,6 +45,17 @@ const Migration kMigrations[] = {
     {2,
      {"CREATE TABLE item_aliases (item_key VARCHAR(4000) NOT NULL UNIQUE, item_path VARCHAR(4000) NOT NULL,"
       " same_as_key VARCHAR(4000) NOT NULL, same_as_path VARCHAR(4000) NOT NULL)"}},
+    // Several writers at once (a shared server): IDs come from a counter row, taken in a short
+    // transaction of their own, instead of MAX(id) + 1 inside each document's transaction (which
+    // only one writer at a time can hold). The content hash lets a document whose time stamp alone
+    // changed stay as it is. pending_documents is the queue of documents indexed on this computer
+    // while the shared server could not be reached.
+    {3,
+     {"ALTER TABLE documents ADD COLUMN content_hash VARCHAR(64)",
+      "CREATE TABLE id_counter (next_id BIGINT NOT NULL)",
+      "INSERT INTO id_counter (next_id) SELECT COALESCE(MAX(t.top), 0) + 1 FROM"
+      " (SELECT MAX(id) AS top FROM documents UNION ALL SELECT MAX(id) AS top FROM results) t",
+      "CREATE TABLE pending_documents (path VARCHAR(4000) NOT NULL UNIQUE)"}},
 };
 
 int storedVersion(QSqlDatabase &db)

@@ -2,6 +2,7 @@
 // The archive index's tables, as versioned migrations in portable SQL (no statement that only
 // SQLite knows), so that a shared database server can hold the same index. The table
 // "schema_version" holds the version the database is at; each migration brings it one further.
+// Both engines (SQLite, PostgreSQL) run the same statements.
 #include <QSqlDatabase>
 #include <QString>
 

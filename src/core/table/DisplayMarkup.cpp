@@ -13,8 +13,8 @@ class Parser
 {
 public:
     // line null: only the font state, the kind and the level are followed (no runs are made).
-    Parser(ParseMode mode, const ResultTexts &texts, ParsedLine *line)
-        : m_mode(mode), m_texts(texts), m_line(line)
+    Parser(const ResultTexts &texts, ParsedLine *line)
+        : m_texts(texts), m_line(line)
     {
     }
 
@@ -167,7 +167,6 @@ private:
             m_line->runs[size_t(m_line->runCount++)] = r;
     }
 
-    ParseMode m_mode;
     const ResultTexts &m_texts;
     ParsedLine *m_line;
     TResultText m_state;
@@ -187,7 +186,7 @@ bool isLineKind(QChar c)
 ParsedLine ParseLine(const QString &line, ParseMode mode, const ResultTexts &texts)
 {
     ParsedLine out;
-    Parser p(mode, texts, &out);
+    Parser p(texts, &out);
     p.parse(line, mode, 0);
     p.finish();
     return out;
@@ -195,7 +194,7 @@ ParsedLine ParseLine(const QString &line, ParseMode mode, const ResultTexts &tex
 
 LineFormat parseLineFormat(const QString &line, const ResultTexts &texts)
 {
-    Parser p(ParseMode::Write, texts, nullptr);
+    Parser p(texts, nullptr);
     p.parse(line, ParseMode::Write, 0);
     return p.format();
 }

@@ -1,6 +1,7 @@
 #include "ArchiveFoldersDialog.h"
 
 #include "ArchiveIndexer.h"
+#include "ArchiveTexts.h"
 #include "core/app/AppContext.h"
 #include "core/settings/SettingsStore.h"
 
@@ -8,7 +9,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -21,7 +27,18 @@
 namespace dv {
 namespace {
 const QString kSetting = QStringLiteral("ArchiveFolders");
+const QString kServerSetting = QStringLiteral("ArchiveServer");
 } // namespace
+
+bool archiveServer(const SettingsStore &settings, ArchiveLocation *location)
+{
+    QString problem;
+    ArchiveLocation l;
+    if (!ArchiveLocation::parse(settings.readString(kServerSetting), &l, &problem) || !l.isServer())
+        return false;
+    *location = l;
+    return true;
+}
 
 QStringList archiveFolders(const SettingsStore &settings)
 {
@@ -35,6 +52,56 @@ ArchiveFoldersDialog::ArchiveFoldersDialog(AppContext &ctx, ArchiveIndexer &inde
     setObjectName(QStringLiteral("ArchiveFoldersDialog"));
     setWindowTitle(ctx.text("arcFoldersTitle_30"));
     auto *layout = new QVBoxLayout(this);
+    auto *where = new QGroupBox(ctx.text("arcWhere_30"), this);
+    auto *whereLayout = new QVBoxLayout(where);
+    m_local = new QRadioButton(ctx.text("arcThisComputer_40"), where);
+    m_local->setObjectName(QStringLiteral("rbArchiveLocal"));
+    m_shared = new QRadioButton(ctx.text("arcSharedServer_40"), where);
+    m_shared->setObjectName(QStringLiteral("rbArchiveShared"));
+    whereLayout->addWidget(m_local);
+    whereLayout->addWidget(m_shared);
+    auto *form = new QFormLayout;
+    m_host = new QLineEdit(where);
+    m_host->setObjectName(QStringLiteral("edArchiveHost"));
+    m_port = new QSpinBox(where);
+    m_port->setObjectName(QStringLiteral("sbArchivePort"));
+    m_port->setRange(1, 65535);
+    m_port->setValue(5432);
+    m_database = new QLineEdit(where);
+    m_database->setObjectName(QStringLiteral("edArchiveDatabase"));
+    m_user = new QLineEdit(where);
+    m_user->setObjectName(QStringLiteral("edArchiveUser"));
+    form->addRow(ctx.text("arcHost_20"), m_host);
+    form->addRow(ctx.text("arcPort_15"), m_port);
+    form->addRow(ctx.text("arcDatabase_20"), m_database);
+    form->addRow(ctx.text("arcUser_20"), m_user);
+    whereLayout->addLayout(form);
+    auto *useRow = new QHBoxLayout;
+    m_state = new QLabel(where);
+    m_state->setObjectName(QStringLiteral("lblArchiveState"));
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_use = new QPushButton(ctx.text("arcUse_20"), where);
+    m_use->setObjectName(QStringLiteral("btnUseArchive"));
+    useRow->addWidget(m_state, 1);
+    useRow->addWidget(m_use);
+    whereLayout->addLayout(useRow);
+    layout->addWidget(where);
+    ArchiveLocation server;
+    const bool shared = archiveServer(ctx.settings(), &server);
+    (shared ? m_shared : m_local)->setChecked(true);
+    if (shared) {
+        m_host->setText(server.host);
+        m_port->setValue(server.port);
+        m_database->setText(server.database);
+        m_user->setText(server.user);
+        m_sslMode = server.sslMode;
+    }
+    connect(m_shared, &QRadioButton::toggled, this, &ArchiveFoldersDialog::updateButtons);
+    connect(m_use, &QPushButton::clicked, this, &ArchiveFoldersDialog::useArchive);
+    connect(&m_indexer, &ArchiveIndexer::statusChanged, this, &ArchiveFoldersDialog::showState);
+    showState(m_indexer.status());
+
     auto *intro = new QLabel(ctx.text("arcFoldersText_80"), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -110,7 +177,7 @@ ArchiveFoldersDialog::ArchiveFoldersDialog(AppContext &ctx, ArchiveIndexer &inde
         if (job == m_job)
             indexingFinished(report);
     });
-    resize(620, 460);
+    resize(620, 600);
     updateButtons();
 }
 
@@ -153,6 +220,40 @@ void ArchiveFoldersDialog::updateButtons()
     m_index->setEnabled(!busy && m_folders->count() > 0);
     m_cancel->setEnabled(busy);
     m_folders->setEnabled(!busy);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_host, m_port, m_database, m_user})
+        w->setEnabled(m_shared->isChecked());
+}
+
+bool ArchiveFoldersDialog::useArchive()
+{
+    QString text;
+    if (m_shared->isChecked()) {
+        if (m_host->text().trimmed().isEmpty() || m_database->text().trimmed().isEmpty() || m_user->text().trimmed().isEmpty()) {
+            m_state->setText(m_ctx.text("arcServerIncomplete_60"));
+            return false;
+        }
+        ArchiveLocation l;
+        l.engine = ArchiveLocation::Engine::PostgreSQL;
+        l.host = m_host->text().trimmed();
+        l.port = m_port->value();
+        l.database = m_database->text().trimmed();
+        l.user = m_user->text().trimmed();
+        l.sslMode = m_sslMode;
+        text = l.text();
+    }
+    m_ctx.settings().writeString(kServerSetting, text);
+    emit archiveChosen();
+    return true;
+}
+
+void ArchiveFoldersDialog::showState(const ArchiveStatus &status)
+{
+    m_state->setText(archiveStateText(m_ctx, status, m_indexer.target().location.text()));
+}
+
+QString ArchiveFoldersDialog::stateText() const
+{
+    return m_state->text();
 }
 
 void ArchiveFoldersDialog::indexNow()

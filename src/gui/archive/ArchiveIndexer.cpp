@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,18 +17,21 @@ namespace {
 class IndexWorker : public QObject
 {
 public:
-    IndexWorker(QString indexFile, QString languageFile)
-        : m_indexFile(std::move(indexFile)), m_lookup(std::move(languageFile)), m_texts(m_lookup)
+    IndexWorker(ArchiveTarget target, QString languageFile)
+        : m_target(std::move(target)), m_lookup(std::move(languageFile)), m_texts(m_lookup)
     {
     }
 
-    // The open index, or nullptr with the problem.
-    ArchiveIndex *index(QString *problem)
+    // The open index, or nullptr with the problem (status says whether a password is wanted).
+    ArchiveIndex *index(QString *problem, ArchiveStatus *status)
     {
         if (!m_index) {
             auto index = std::make_unique<ArchiveIndex>(m_texts, [this](const char *key) { return m_lookup.lookup(key); });
-            if (!index->open(m_indexFile)) {
+            if (!index->open(m_target.location, m_target.localFile, m_target.password)) {
                 *problem = index->problem();
+                status->shared = m_target.location.isServer();
+                status->needsPassword = index->needsPassword();
+                status->problem = index->problem();
                 return nullptr;
             }
             m_index = std::move(index);
@@ -35,20 +39,37 @@ public:
         return m_index.get();
     }
 
+    void setTarget(const ArchiveTarget &target)
+    {
+        m_index.reset();
+        m_target = target;
+    }
+
 private:
-    QString m_indexFile;
+    ArchiveTarget m_target;
     TextLookup m_lookup;
     LookupResultTexts m_texts;
     std::unique_ptr<ArchiveIndex> m_index;
 };
 
+// A minute between attempts to reach an offline server (the index itself waits half of that).
+constexpr int kRetryMs = 60000;
+
 } // namespace
 
 ArchiveIndexer::ArchiveIndexer(const QString &indexFile, const QString &languageFile, QObject *parent)
-    : QObject(parent), m_indexFile(indexFile), m_languageFile(languageFile)
+    : QObject(parent), m_languageFile(languageFile)
 {
+    m_target.location = ArchiveLocation::sqliteFile(indexFile);
+    m_target.localFile = indexFile;
+    m_retry = new QTimer(this);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (!isBusy())
+            indexFiles({});
+    });
     m_thread.setObjectName(QStringLiteral("archive-indexer"));
-    m_worker = new IndexWorker(indexFile, languageFile);
+    m_worker = new IndexWorker(m_target, languageFile);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);
@@ -59,6 +80,14 @@ ArchiveIndexer::~ArchiveIndexer()
     m_cancelUpTo = m_lastQueued;
     m_thread.quit();
     m_thread.wait(); // the worker is deleted as its thread finishes
+}
+
+void ArchiveIndexer::setTarget(const ArchiveTarget &target)
+{
+    m_target = target;
+    QMetaObject::invokeMethod(m_worker, [worker = static_cast<IndexWorker *>(m_worker), target] { worker->setTarget(target); },
+                              Qt::QueuedConnection);
+    indexFiles({});
 }
 
 int ArchiveIndexer::indexFiles(const QStringList &files)
@@ -88,18 +117,33 @@ void ArchiveIndexer::run(int job, Kind kind, const QStringList &paths)
     auto *worker = static_cast<IndexWorker *>(m_worker);
     const auto stopped = [this, job] { return job <= m_cancelUpTo || job == m_cancelOne; };
     IndexReport report;
+    ArchiveStatus status;
     if (stopped()) {
         report.cancelled = true;
-    } else if (ArchiveIndex *index = worker->index(&report.problem)) {
+    } else if (ArchiveIndex *index = worker->index(&report.problem, &status)) {
         const ArchiveIndex::Progress progress = [this, job, stopped](int done, int total, const QString &path) {
             QMetaObject::invokeMethod(this, [this, job, done, total, path] { emit this->progress(job, done, total, path); },
                                       Qt::QueuedConnection);
             return !stopped();
         };
         report = kind == Kind::Files ? index->indexFiles(paths, progress) : index->indexFolders(paths, progress);
+        status.shared = index->isShared();
+        status.offline = index->isOffline();
+        status.readOnly = index->isReadOnly();
+        status.waiting = index->waitingCount();
+        status.problem = index->offlineReason();
     }
-    QMetaObject::invokeMethod(this, [this, job, report] {
+    QMetaObject::invokeMethod(this, [this, job, report, status, wasStopped = report.cancelled] {
         m_lastFinished = job;
+        if (!wasStopped) {
+            m_status = status;
+            // Offline or with documents waiting, a job now and then tries the server again.
+            if (status.shared && (status.offline || status.waiting > 0))
+                m_retry->start();
+            else
+                m_retry->stop();
+            emit statusChanged(m_status);
+        }
         emit finished(job, report);
     }, Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "ArchiveTexts.h"
 
+#include "ArchiveIndexer.h"
+
 #include "core/app/AppContext.h"
 
 #include <cmath>
@@ -15,6 +17,21 @@ QString archiveStatusText(const AppContext &ctx, int status)
     case 7: return ctx.text("arcStatusNotAll_20");
     }
     return {};
+}
+
+QString archiveStateText(const AppContext &ctx, const ArchiveStatus &status, const QString &where)
+{
+    if (!status.shared)
+        return ctx.text("arcStateLocal_40");
+    if (status.offline)
+        return ctx.text("arcStateOffline_80").arg(status.waiting);
+    if (!status.problem.isEmpty())
+        return ctx.text("arcStateLogin_80") + u' ' + status.problem;
+    if (status.readOnly)
+        return ctx.text("arcStateShared_60").arg(where) + QStringLiteral(" \u2013 ") + ctx.text("arcStateReadOnly_60");
+    if (status.waiting > 0)
+        return ctx.text("arcStateShared_60").arg(where) + QStringLiteral(" \u2013 ") + ctx.text("arcStateWaiting_60").arg(status.waiting);
+    return ctx.text("arcStateShared_60").arg(where);
 }
 
 QString archiveDateText(const AppContext &ctx, const QDateTime &at)

@@ -7,9 +7,13 @@
 namespace dv {
 
 class AppContext;
+struct ArchiveStatus;
 
 // "PASS"/"FAIL" (German "OK"/"NICHT OK"), "unreadable", "not all passed"; empty without a verdict.
 QString archiveStatusText(const AppContext &ctx, int status);
+// The archive's state in a line (the Archive dialog and the main window show the same): where it
+// is, offline with documents waiting, read-only, or why the login was refused.
+QString archiveStateText(const AppContext &ctx, const ArchiveStatus &status, const QString &where);
 // The date as the language writes report dates, with the time.
 QString archiveDateText(const AppContext &ctx, const QDateTime &at);
 

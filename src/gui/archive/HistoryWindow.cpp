@@ -122,7 +122,7 @@ ArchiveIndex *HistoryWindow::index()
 {
     if (!m_index && !m_indexFile.isEmpty()) {
         auto index = std::make_unique<ArchiveIndex>(m_texts, [this](const char *key) { return m_ctx.text(key); });
-        if (!index->open(m_indexFile)) {
+        if (!index->open(m_target.location, m_target.localFile, m_target.password)) {
             // Said once: the window reloads after every indexing job, the problem stays the same.
             if (index->problem() != m_warnedProblem) {
                 m_warnedProblem = index->problem();
@@ -138,9 +138,15 @@ ArchiveIndex *HistoryWindow::index()
 
 void HistoryWindow::showItem(const QString &itemPath, const QString &indexFile)
 {
-    if (indexFile != m_indexFile)
+    showItem(itemPath, ArchiveTarget{ArchiveLocation::sqliteFile(indexFile), indexFile, QString()});
+}
+
+void HistoryWindow::showItem(const QString &itemPath, const ArchiveTarget &target)
+{
+    if (target.localFile != m_indexFile || !(target.location == m_target.location) || target.password != m_target.password)
         m_index.reset();
-    m_indexFile = indexFile;
+    m_indexFile = target.localFile;
+    m_target = target;
     m_itemPath = itemPath;
     refresh();
 }

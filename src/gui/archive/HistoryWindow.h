@@ -3,6 +3,7 @@
 // same item path, or a name the user linked with "Same item as …"): a table of the results (date,
 // document, the named quantities, status) and the trend of one quantity over time with its limit.
 // A double click on a row asks the main window to open that document at that result.
+#include "ArchiveIndexer.h"
 #include "core/archive/ArchiveIndex.h"
 #include "core/results/ResultDecoder.h"
 
@@ -30,6 +31,8 @@ public:
 
     // Shows the history of the item (names from the Object down) from the index file.
     void showItem(const QString &itemPath, const QString &indexFile);
+    // The same in the archive the indexer uses (a shared server, with its local queue file).
+    void showItem(const QString &itemPath, const ArchiveTarget &target);
     QString itemPath() const { return m_itemPath; }
     // Reads the index again (after indexing finished).
     void refresh();
@@ -59,7 +62,8 @@ private:
     AppContext &m_ctx;
     LookupResultTexts m_texts;
     std::unique_ptr<ArchiveIndex> m_index;
-    QString m_indexFile;
+    QString m_indexFile; // the local file (the shared server's queue)
+    ArchiveTarget m_target;
     QString m_warnedProblem; // the index's problem the user was last told of
     QString m_itemPath;
     QList<HistoryEntry> m_entries;

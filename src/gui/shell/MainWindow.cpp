@@ -9,6 +9,7 @@
 #include "core/commands/CommandState.h"
 #include "core/instrument/InstrumentTable.h"
 #include "core/names/StructureNames.h"
+#include "gui/archive/ArchivePassword.h"
 #include "gui/i18n/LanguageDialog.h"
 #include "gui/names/InstallationNamesDialog.h"
 #include "gui/names/StructNamesDialog.h"

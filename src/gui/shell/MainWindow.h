@@ -27,6 +27,8 @@ namespace dv {
 class PvModulesDialog;
 class ArchiveFoldersDialog;
 class ArchiveIndexer;
+class ArchivePassword;
+struct ArchiveStatus;
 class CompareWindow;
 class HistoryWindow;
 
@@ -104,6 +106,9 @@ public:
     bool compareWith(const QString &file = {});
     // Opens the document (or activates it when open) and selects the item with that ID.
     DocumentWindow *showDocumentItem(const QString &path, int nodeId);
+    // Points the indexer at the archive the setting "ArchiveServer" names (this computer when
+    // empty), with the password from the keyring or this session.
+    void useArchiveSetting();
 
     // Enables menus and buttons from the open documents, the port and the checked model.
     void updateMainControls();
@@ -177,6 +182,10 @@ private:
     HistoryWindow *m_historyWindow = nullptr;
     CompareWindow *m_compareWindow = nullptr;
     ArchiveFoldersDialog *m_archiveFoldersDialog = nullptr;
+    std::unique_ptr<ArchivePassword> m_archivePasswords;
+    bool m_archiveOffline = false; // said once when the server went away
+    // The shared archive's state in the status bar (made only for a shared archive).
+    void showArchiveStatus(const ArchiveStatus &status);
     // What the document windows see of this window.
     MainWindowDocumentHost m_documentHost{*this};
 };

@@ -12,6 +12,8 @@
 #include "core/table/TableExport.h"
 #include "gui/archive/ArchiveFoldersDialog.h"
 #include "gui/archive/ArchiveIndexer.h"
+#include "gui/archive/ArchivePassword.h"
+#include "gui/archive/ArchiveTexts.h"
 #include "gui/archive/CompareWindow.h"
 #include "gui/archive/HistoryWindow.h"
 #include "gui/structure/DocumentWindow.h"
@@ -19,7 +21,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QMdiSubWindow>
 
 namespace dv {
@@ -27,6 +33,9 @@ namespace dv {
 void MainWindow::connectArchiveCommands()
 {
     m_indexer = new ArchiveIndexer(archiveIndexPath(m_ctx.paths()), m_ctx.texts().languageFile(), this);
+    m_archivePasswords = std::make_unique<ArchivePassword>();
+    connect(m_indexer, &ArchiveIndexer::statusChanged, this, &MainWindow::showArchiveStatus);
+    useArchiveSetting();
     // A history on screen shows what the index learned since it was opened.
     connect(m_indexer, &ArchiveIndexer::finished, this, [this] {
         if (m_historyWindow && m_historyWindow->isVisible())
@@ -66,9 +75,67 @@ CompareWindow *MainWindow::compareWindow()
 
 ArchiveFoldersDialog *MainWindow::archiveFoldersDialog()
 {
-    if (!m_archiveFoldersDialog)
+    if (!m_archiveFoldersDialog) {
         m_archiveFoldersDialog = new ArchiveFoldersDialog(m_ctx, *m_indexer, this);
+        connect(m_archiveFoldersDialog, &ArchiveFoldersDialog::archiveChosen, this, &MainWindow::useArchiveSetting);
+    }
     return m_archiveFoldersDialog;
+}
+
+void MainWindow::useArchiveSetting()
+{
+    ArchiveTarget target;
+    target.localFile = archiveIndexPath(m_ctx.paths());
+    target.location = ArchiveLocation::sqliteFile(target.localFile);
+    ArchiveLocation server;
+    if (archiveServer(m_ctx.settings(), &server)) {
+        target.location = server;
+        target.password = m_archivePasswords->password(server.text());
+    }
+    // This computer's index as it is: nothing to do. A shared server is connected again (which
+    // also sends a waiting queue at once).
+    const ArchiveTarget &now = m_indexer->target();
+    if (!target.location.isServer() && target.location == now.location && target.localFile == now.localFile)
+        return;
+    m_archiveOffline = false;
+    m_indexer->setTarget(target);
+}
+
+void MainWindow::showArchiveStatus(const ArchiveStatus &status)
+{
+    const ArchiveTarget &target = m_indexer->target();
+    if (status.needsPassword) {
+        // Asked here, kept in memory and offered to the keyring; Cancel leaves the archive
+        // unconnected until it is chosen again.
+        m_archivePasswords->forget(target.location.text());
+        bool given = false;
+        const QString password = QInputDialog::getText(this, m_ctx.text("arcPasswordTitle_30"),
+                                                       m_ctx.text("arcPasswordAsk_60").arg(target.location.text()),
+                                                       QLineEdit::Password, QString(), &given);
+        if (given && !password.isEmpty()) {
+            m_archivePasswords->remember(target.location.text(), password);
+            ArchiveTarget again = target;
+            again.password = password;
+            m_indexer->setTarget(again);
+            return;
+        }
+    }
+    // A status bar only for a shared archive: one on this computer has nothing to say there.
+    auto *label = findChild<QLabel *>(QStringLiteral("lblArchiveStatus"));
+    if (!status.shared && !label)
+        return;
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblArchiveStatus"));
+        statusBar()->addPermanentWidget(label);
+    }
+    const QString text = archiveStateText(m_ctx, status, target.location.text());
+    label->setText(text);
+    statusBar()->setVisible(status.shared);
+    // Going offline is said once, as it happens; the label keeps the count of waiting documents.
+    if (status.offline && !m_archiveOffline)
+        statusBar()->showMessage(text + u' ' + status.problem.simplified(), 15000);
+    m_archiveOffline = status.offline;
 }
 
 void MainWindow::showHistory()
@@ -84,7 +151,7 @@ void MainWindow::showHistory()
     if (doc->hasFile() && !doc->isModified())
         indexInBackground(doc->documentPath());
     HistoryWindow *w = historyWindow();
-    w->showItem(itemPath(node), m_indexer->indexFile());
+    w->showItem(itemPath(node), m_indexer->target());
     w->show();
     w->raise();
     w->activateWindow();

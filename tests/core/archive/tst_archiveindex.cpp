@@ -1,6 +1,8 @@
 // The archive index: scanning folders (changed files only, damaged files listed, vanished files
 // dropped), search, the history of an item, rebuilding, schema versions and concurrent writers.
+// The whole suite runs twice: on a SQLite file and on a throw-away PostgreSQL server.
 #include "ArchiveFixtures.h"
+#include "PostgresServer.h"
 
 #include "core/archive/ArchiveIndex.h"
 #include "core/archive/ArchiveSchema.h"
@@ -32,11 +34,20 @@ FixtureDocument inspection(const QString &year, const QString &riso, const QStri
     return d;
 }
 
+enum class Engine { SQLite, PostgreSQL };
+Engine g_engine = Engine::SQLite;
+PostgresServer *g_server = nullptr;
+
 class Fixture
 {
 public:
     Fixture()
     {
+        if (g_engine == Engine::PostgreSQL) {
+            database = g_server->createDatabase();
+            if (database.isEmpty())
+                qFatal("%s", qPrintable(g_server->problem()));
+        }
         QDir(dir.path()).mkpath(QStringLiteral("docs/sub"));
         writeDocument(docs("2022.TSR"), inspection("2022", "400", "0.40"));
         writeDocument(docs("sub/2024.tsr"), inspection("2024", "200", "0.46", true));
@@ -50,18 +61,52 @@ public:
     }
     QString docs(const QString &name = {}) const { return QDir(dir.path()).filePath(QStringLiteral("docs/") + name); }
     QString indexFile() const { return QDir(dir.path()).filePath(QStringLiteral("index.sqlite")); }
+    // Opens index on the engine under test (on the server with indexFile() as the local queue).
+    bool open(ArchiveIndex &index) const
+    {
+        if (g_engine == Engine::SQLite)
+            return index.open(indexFile());
+        ArchiveLocation where;
+        QString problem;
+        if (!ArchiveLocation::parse(g_server->location(database), &where, &problem))
+            qFatal("%s", qPrintable(problem));
+        return index.open(where, indexFile()) && !index.isOffline();
+    }
     // The index, opened and filled from the documents folder.
     ArchiveIndex &scanned()
     {
         index = std::make_unique<ArchiveIndex>(texts, keyText);
-        if (!index->open(indexFile()))
+        if (!open(*index))
             qFatal("%s", qPrintable(index->problem()));
         index->indexFolders({docs()});
         return *index;
     }
+    // Runs a statement on the index's database behind the index's back.
+    bool sql(const QString &statement) const
+    {
+        if (g_engine == Engine::PostgreSQL)
+            return g_server->sql(database, statement);
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("behind"));
+            db.setDatabaseName(indexFile());
+            QSqlQuery q(db);
+            done = db.open() && q.exec(statement);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("behind"));
+        return done;
+    }
+    // Deletes the index (all of it: the file, or the server's tables).
+    bool drop() const
+    {
+        return QFile::remove(indexFile())
+               && (g_engine == Engine::SQLite || g_server->sql(database, QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public")));
+    }
 
     QTemporaryDir dir;
     KeyTexts texts;
+    QString database; // on the server
     std::unique_ptr<ArchiveIndex> index;
 };
 
@@ -84,7 +129,7 @@ private slots:
         Fixture fx;
         KeyTexts texts;
         ArchiveIndex index(texts, keyText);
-        QVERIFY2(index.open(fx.indexFile()), qPrintable(index.problem()));
+        QVERIFY2(fx.open(index), qPrintable(index.problem()));
         IndexReport r = index.indexFolders({fx.docs()});
         QVERIFY2(r.problem.isEmpty(), qPrintable(r.problem));
         QCOMPARE(r.indexed, 2);
@@ -225,12 +270,12 @@ private slots:
         KeyTexts texts;
         {
             ArchiveIndex index(texts, keyText);
-            QVERIFY(index.open(fx.indexFile()));
+            QVERIFY(fx.open(index));
             index.indexFolders({fx.docs()});
         }
-        QVERIFY(QFile::remove(fx.indexFile()));
+        QVERIFY(fx.drop());
         ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
+        QVERIFY(fx.open(index));
         QVERIFY(index.search({}).isEmpty());
         QCOMPARE(index.indexFolders({fx.docs()}).indexed, 2);
         QCOMPARE(index.history(QStringLiteral("House Lindenweg 5/Main board/F1 Lighting")).size(), 4);
@@ -273,7 +318,7 @@ private slots:
         // The link is kept in the index file.
         QVERIFY(index.setSameItem(now, before));
         ArchiveIndex reopened(fx.texts, keyText);
-        QVERIFY(reopened.open(fx.indexFile()));
+        QVERIFY(fx.open(reopened));
         QCOMPARE(reopened.history(before).size(), 6);
     }
 
@@ -283,18 +328,13 @@ private slots:
         Fixture fx;
         fx.scanned();
         fx.index.reset();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lower"));
-            db.setDatabaseName(fx.indexFile());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("DROP TABLE item_aliases")));
-            QVERIFY(q.exec(QStringLiteral("UPDATE schema_version SET version = 1")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("lower"));
+        QVERIFY(fx.sql(QStringLiteral("DROP TABLE item_aliases")));
+        QVERIFY(fx.sql(QStringLiteral("DROP TABLE id_counter")));
+        QVERIFY(fx.sql(QStringLiteral("DROP TABLE pending_documents")));
+        QVERIFY(fx.sql(QStringLiteral("ALTER TABLE documents DROP COLUMN content_hash")));
+        QVERIFY(fx.sql(QStringLiteral("UPDATE schema_version SET version = 1")));
         ArchiveIndex index(fx.texts, keyText);
-        QVERIFY2(index.open(fx.indexFile()), qPrintable(index.problem()));
+        QVERIFY2(fx.open(index), qPrintable(index.problem()));
         QCOMPARE(index.search({}).size(), 2);
         QVERIFY(index.setSameItem(QStringLiteral("House Lindenweg 5/Main board/F2 Kitchen"),
                                   QStringLiteral("House Lindenweg 5/Main board/F1 Lighting")));
@@ -307,19 +347,11 @@ private slots:
         KeyTexts texts;
         {
             ArchiveIndex index(texts, keyText);
-            QVERIFY(index.open(fx.indexFile()));
+            QVERIFY(fx.open(index));
         }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raise"));
-            db.setDatabaseName(fx.indexFile());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(archiveSchemaVersion() + 1)));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("raise"));
+        QVERIFY(fx.sql(QStringLiteral("UPDATE schema_version SET version = %1").arg(archiveSchemaVersion() + 1)));
         ArchiveIndex index(texts, keyText);
-        QVERIFY(!index.open(fx.indexFile()));
+        QVERIFY(!fx.open(index));
         QVERIFY2(index.problem().contains(QLatin1String("newer version")), qPrintable(index.problem()));
     }
 
@@ -328,7 +360,7 @@ private slots:
         Fixture fx;
         KeyTexts texts;
         ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
+        QVERIFY(fx.open(index));
         const IndexReport r = index.indexFolders({fx.docs()}, [](int done, int total, const QString &) {
             return done < 1 && total == 3;
         });
@@ -346,12 +378,12 @@ private slots:
         KeyTexts texts;
         {
             ArchiveIndex first(texts, keyText);
-            QVERIFY(first.open(fx.indexFile()));
+            QVERIFY(fx.open(first));
         }
         QList<IndexReport> reports(2);
         auto work = [&](int n) {
             ArchiveIndex index(texts, keyText);
-            if (index.open(fx.indexFile()))
+            if (fx.open(index))
                 reports[n] = index.indexFolders({fx.docs()});
             else
                 reports[n].problem = index.problem();
@@ -364,11 +396,28 @@ private slots:
         for (const IndexReport &r : reports)
             QVERIFY2(r.problem.isEmpty(), qPrintable(r.problem));
         ArchiveIndex index(texts, keyText);
-        QVERIFY(index.open(fx.indexFile()));
+        QVERIFY(fx.open(index));
         QCOMPARE(index.search({}).size(), 32);
         QCOMPARE(index.history(QStringLiteral("House Lindenweg 5/Main board/F2 Kitchen")).size(), 32);
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchiveIndex)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PostgresServer server;
+    if (!server.running()) {
+        qCritical("the test server did not start: %s", qPrintable(server.problem()));
+        return 1;
+    }
+    g_server = &server;
+    int failed = 0;
+    for (const Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        g_engine = engine;
+        qInfo("engine: %s", engine == Engine::SQLite ? "SQLite" : "PostgreSQL");
+        TestArchiveIndex test;
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
 #include "tst_archiveindex.moc"
