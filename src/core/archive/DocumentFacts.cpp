@@ -4,6 +4,7 @@
 #include "core/document/DocumentReader.h"
 #include "core/document/ReadProblemText.h"
 #include "core/link/FirmwareVariant.h"
+#include "core/results/CachedTexts.h"
 #include "core/structure/ItemType.h"
 #include "core/structure/StructureTree.h"
 #include "core/table/StatusRollUp.h"
@@ -30,7 +31,7 @@ QString itemPathKey(const QString &path)
     return nameKey(path);
 }
 
-QDateTime resultDate(const QStringList &resTextLines)
+QDateTime resultDate(const LineBlock &resTextLines)
 {
     for (const QString &line : resTextLines) {
         if (line.startsWith(QLatin1String("D;"))) {
@@ -114,7 +115,10 @@ bool readDocumentFacts(const QString &path, const ResultTexts &texts,
         *problem = readProblemMessage(read, path, text);
         return false;
     }
-    *facts = documentFacts(doc, texts);
+    // Each text once per document: a lookup through the language file checks the file's stamp,
+    // which cost more than decoding the result it names.
+    const CachedTexts cached(texts);
+    *facts = documentFacts(doc, cached);
     facts->path = path;
     return true;
 }

@@ -3,6 +3,7 @@
 // dates and, per result node, the item it belongs to with its named quantities. Built from the raw
 // result lines, so neither display lines nor the results table are needed.
 #include "QuantityFacts.h"
+#include "core/structure/LineBlock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,7 +47,7 @@ QString itemPathKey(const QString &path);
 
 // The date of a result node from its date record ("D;13;12;2026;10;22;33") or the display line
 // made of it ("X#PD13.12.2026  10:22:33"); invalid when it has none.
-QDateTime resultDate(const QStringList &resTextLines);
+QDateTime resultDate(const LineBlock &resTextLines);
 
 // The facts of a document read with its raw result lines (the statuses are rolled up on the
 // document's tree, which is why it is not const).

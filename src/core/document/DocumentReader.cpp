@@ -225,6 +225,7 @@ ReadResult Reader::run()
             decodeResultLines(item, decoder, &m_doc.newFunctionFound);
             item.ResultCount = countLevel1Lines(item.ResText);
             item.FP_Strings.squeeze(); // no room kept for lines that will not come
+            item.ResText.squeeze();
             m_nodes.push_back(std::move(node));
             if (!terminated)
                 break;

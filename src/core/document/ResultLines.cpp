@@ -105,13 +105,9 @@ QStringList displayLinesToWrite(const TStructItemData &item)
     return out;
 }
 
-int countLevel1Lines(const QStringList &displayLines)
+int countLevel1Lines(const LineBlock &displayLines)
 {
-    int n = 0;
-    for (const QString &line : displayLines)
-        if (line.contains(u"#L1"))
-            ++n;
-    return n;
+    return displayLines.countContaining(QLatin1StringView("#L1"));
 }
 
 } // namespace dv

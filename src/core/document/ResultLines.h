@@ -40,6 +40,6 @@ int autoSeqStatus(const QString &record);
 QStringList displayLinesToWrite(const TStructItemData &item);
 
 // Number of display lines that open a level-1 result.
-int countLevel1Lines(const QStringList &displayLines);
+int countLevel1Lines(const LineBlock &displayLines);
 
 } // namespace dv

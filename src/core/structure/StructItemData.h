@@ -9,7 +9,7 @@
 #include <QtGlobal>
 
 #include "HeapValue.h"
-#include "RawResultLines.h"
+#include "LineBlock.h"
 
 #include <array>
 
@@ -187,7 +187,7 @@ struct TStructItemData
     QString Number = QStringLiteral("1");
     ItemSettingValues Settings; // Phase, CrossSection, WiringType ... DiffCurrent: see setting()
     QString Comment;
-    QStringList ResText; // display lines
+    LineBlock ResText; // display lines
     ItemLocations Locations; // Location1 .. Location4
     qint32 FirstRow = 0;
     qint32 ShowIndex = 0;
@@ -200,7 +200,7 @@ struct TStructItemData
     quint8 ShowStatus = 0;
     quint8 GroupMarked = 0;
     dv::MeasureMask MeasureMask;
-    RawResultLines FP_Strings; // raw result lines
+    LineBlock FP_Strings; // raw result lines
     TProtocolData_DE ProtData_DE;
     QString GraphString;
     GraphDataSlot GraphData;       // TGraphData of a time series

@@ -247,7 +247,7 @@ QStringList ResultsTable::GatherRowLines(int row, const ResultTexts &texts) cons
     if (!n)
         return out;
     const TStructItemData &d = n->item;
-    const QStringList &lines = d.ResText;
+    const LineBlock &lines = d.ResText;
     if (header) {
         const int code = d.FirstInGroup ? 2 : d.FirstInSubgroup ? 3 : 4;
         out << QStringLiteral("X#PC") + QString::number(code);
@@ -272,7 +272,7 @@ QStringList ResultsTable::GatherRowLines(int row, const ResultTexts &texts) cons
             if (!skip)
                 out << l;
         }
-        for (qsizetype i = 0; i < lines.size(); ++i)
+        for (qsizetype i = 0, count = lines.size(); i < count; ++i)
             out.prepend(QStringLiteral("X#PC1"));
         return out;
     }
@@ -316,31 +316,32 @@ std::vector<int> ResultsTable::BuildGrid(const LineMetrics &metrics, const Resul
             if (current > 0 && current < int(heights.size()))
                 heights[size_t(current)] = x + titleHeight + added;
         };
-        for (const QString &l : e.node->item.ResText) {
+        // Every line of every shown node: read in place, none kept.
+        e.node->item.ResText.forEachLine([&](const QString &l) {
             const LineFormat p = parseLineFormat(l, texts);
             const int h3 = metrics.textHeight(p.state);
             if (p.kind == u'D') {
                 heights[size_t(e.firstRow)] = x + 2 * h3;
-                continue;
+                return;
             }
             const bool levelOne = l.contains(QLatin1String("#L1"));
             if (levelOne) {
                 if (m_level == DetailLevel::Low && current > 0) {
                     added += h3;
-                    continue;
+                    return;
                 }
                 close();
                 ++row;
                 current = row;
                 titleHeight = h3;
                 added = 0;
-                continue;
+                return;
             }
             if (current < 0 || !p.levelSet)
-                continue;
+                return;
             if (m_level == DetailLevel::Full || (m_level == DetailLevel::Medium && p.level == 2))
                 added += h3;
-        }
+        });
         close();
     }
     return heights;

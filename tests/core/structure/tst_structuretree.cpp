@@ -92,7 +92,7 @@ private slots:
     void rawResultLinesKeepEveryLine()
     {
         QFETCH(QStringList, lines);
-        RawResultLines raw = lines;
+        LineBlock raw = lines;
         QCOMPARE(raw.toList(), lines);
         QCOMPARE(raw.size(), lines.size());
         QCOMPARE(raw.isEmpty(), lines.isEmpty());
@@ -103,7 +103,7 @@ private slots:
         for (qsizetype i = 0; i < lines.size(); ++i)
             QCOMPARE(raw[i], lines[i]);
         QVERIFY(raw == lines);
-        RawResultLines appended;
+        LineBlock appended;
         for (const QString &line : lines)
             appended << line;
         QVERIFY(appended == raw);
@@ -111,6 +111,23 @@ private slots:
         QVERIFY(!(appended == raw));
         appended.clear();
         QVERIFY(appended.isEmpty());
+    }
+
+    // Display lines are a LineBlock too: the table, the export and the reports read them with
+    // value(), join() and appends of whole lists, as they read a QStringList.
+    void lineBlockAnswersAsAList_data() { rawResultLinesKeepEveryLine_data(); }
+    void lineBlockAnswersAsAList()
+    {
+        QFETCH(QStringList, lines);
+        const LineBlock block = lines;
+        for (qsizetype i = -1; i <= lines.size() + 1; ++i)
+            QCOMPARE(block.value(i), lines.value(i));
+        QCOMPARE(block.join(u'\n'), lines.join(u'\n'));
+        LineBlock appended{QStringLiteral("X#PNa")};
+        appended += lines;
+        QCOMPARE(appended.toList(), QStringList{QStringLiteral("X#PNa")} + lines);
+        QVERIFY(appended != lines);
+        QVERIFY(lines != appended);
     }
 
     void treeOrderAndQueries()

@@ -2,7 +2,9 @@
 // runs in a child process of its own (offscreen), for the generated document of N/2 and N items:
 //   core     readDocumentFile as bench_documents reads (no display lines built)
 //   decoded  the read the program makes (its result decoder builds every node's display lines)
-//   window   File, Open in a main window until the document's tree is painted
+//   window   File, Open in a main window until the document's tree is painted: the CPU time of the
+//            window's thread (the archive index reads the opened file in a worker thread meanwhile;
+//            the process's time with it is printed beside)
 // Prints CPU times, the ratio window / core, the memory of the process with the document open
 // against the file's size, and the ratio of 2N to N of every figure (2.0 is linear).
 //
@@ -26,12 +28,16 @@ using namespace dv;
 
 namespace {
 
-double cpuMs()
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
+
+// The window's own thread: opening a document also queues it for the archive index, which a
+// worker thread reads at the same time; that work is not part of showing the tree.
+double windowThreadMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // The process's resident memory now and at its peak, in KiB.
 std::pair<long, long> residentKiB()
@@ -79,23 +85,25 @@ int phase(const QString &which, const QString &path)
         w.show();
         QApplication::processEvents();
         const long shown = residentKiB().first;
-        const double t = cpuMs();
+        const double t = windowThreadMs();
+        const double process = cpuMs();
         DocumentWindow *d = w.documentController().openDocument(path);
         if (!d)
             return 1;
         QApplication::processEvents();
         d->tree()->viewport()->grab(); // the tree painted
-        ms = cpuMs() - t;
+        ms = windowThreadMs() - t;
+        const double processMs = cpuMs() - process;
         items = d->document().structure.tree.count();
         const auto [now, peak] = residentKiB();
-        std::printf("%.1f %ld %ld %ld %d\n", ms, now, peak, shown, items);
+        std::printf("%.1f %ld %ld %ld %d %.1f\n", ms, now, peak, shown, items, processMs);
     }
     return 0;
 }
 
 struct Figures
 {
-    double ms = 0, nowKiB = 0, peakKiB = 0, beforeKiB = 0;
+    double ms = 0, nowKiB = 0, peakKiB = 0, beforeKiB = 0, processMs = 0;
 };
 
 } // namespace
@@ -120,7 +128,7 @@ int main(int argc, char **argv)
         const qint64 size = writeGeneratedDocument(path, items);
         auto run = [&](const char *which) {
             const QList<double> v = runPhase(app.applicationFilePath(), which, path);
-            return Figures{v.value(0), v.value(1), v.value(2), v.value(3)};
+            return Figures{v.value(0), v.value(1), v.value(2), v.value(3), v.value(5)};
         };
         const std::array<Figures, 3> row{run("core"), run("decoded"), run("window")};
         const double fileKiB = double(size) / 1024;
@@ -132,6 +140,8 @@ int main(int argc, char **argv)
         std::printf("%8s %9s | core peak %.0f KiB (%.1f x file), decoded peak %.0f KiB (%.1f x file), window peak %.0f KiB\n",
                     "", "", row[0].peakKiB, row[0].peakKiB / fileKiB, row[1].peakKiB, row[1].peakKiB / fileKiB,
                     w.peakKiB);
+        std::printf("%8s %9s | window: the process's CPU time, with the archive index's worker meanwhile, %.0f ms (%.2f x core)\n",
+                    "", "", w.processMs, w.processMs / qMax(1.0, row[0].ms));
         rows.append(row);
         std::fflush(stdout);
     }
