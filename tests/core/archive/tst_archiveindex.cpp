@@ -61,16 +61,16 @@ public:
     }
     QString docs(const QString &name = {}) const { return QDir(dir.path()).filePath(QStringLiteral("docs/") + name); }
     QString indexFile() const { return QDir(dir.path()).filePath(QStringLiteral("index.sqlite")); }
-    // Opens index on the engine under test (on the server with indexFile() as the local queue).
-    bool open(ArchiveIndex &index) const
+    // Opens target on the engine under test (on the server with indexFile() as the local queue).
+    bool open(ArchiveIndex &target) const
     {
         if (g_engine == Engine::SQLite)
-            return index.open(indexFile());
+            return target.open(indexFile());
         ArchiveLocation where;
         QString problem;
         if (!ArchiveLocation::parse(g_server->location(database), &where, &problem))
             qFatal("%s", qPrintable(problem));
-        return index.open(where, indexFile()) && !index.isOffline();
+        return target.open(where, indexFile()) && !target.isOffline();
     }
     // The index, opened and filled from the documents folder.
     ArchiveIndex &scanned()
