@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(f.choice.baudIndex(), 3);
         QVERIFY(f.finder.trace().size() < 12);
     }
+
+    // A Cancel that arrives while the dialog is still setting the search up (before run()) is
+    // not lost: the search stops at its first probe. The next search starts without it.
+    void cancelBeforeTheStartIsKept()
+    {
+        FindRig f(dvtest::example("NV310"));
+        f.finder.requestCancel();
+        const AutoFinder::Result cancelled = f.run(QStringLiteral("NV310"));
+        QCOMPARE(cancelled.status, LinkStatus::Cancelled);
+        QVERIFY(f.rig.observer.messages.isEmpty());
+        QVERIFY(f.finder.trace().size() <= 2);
+        QCOMPARE(f.run(QStringLiteral("NV310")).status, LinkStatus::Ok);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAutoFind)

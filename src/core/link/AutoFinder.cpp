@@ -199,7 +199,6 @@ AutoFinder::Result AutoFinder::run(const QString &checkedKey)
     m_choice.rebuild(m_systemPorts ? m_systemPorts() : QStringList());
     const QString previousPort = m_choice.selectedPort();
     const int previousBaud = m_choice.baudIndex();
-    m_cancel = false;
     m_trace.clear();
 
     Result result;
@@ -244,6 +243,9 @@ AutoFinder::Result AutoFinder::run(const QString &checkedKey)
     }
     m_session.setCurrentBaud(m_choice.apply(line));
     obs.setBusyCursor(false);
+    // A cancel ends the search it was asked during (or the one about to start); the next starts
+    // without it.
+    m_cancel = false;
     return result;
 }
 

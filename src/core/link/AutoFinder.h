@@ -33,7 +33,8 @@ public:
     // the choice (or the previous ones restored). Shows the result box or "msgConnectError_35".
     Result run(const QString &checkedKey);
 
-    // "Cancel AF": stops the search at its next probe. Safe from another thread.
+    // "Cancel AF": stops the search at its next probe; asked before run(), the search stops at
+    // its first. Safe from another thread.
     void requestCancel() { m_cancel = true; }
 
     // The trace of the last search, one line per open, probe and examined answer.
