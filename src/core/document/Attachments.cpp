@@ -10,6 +10,15 @@
 #include <QSet>
 
 namespace dv {
+namespace {
+// The IDs of the node and everything below it.
+QSet<qint32> subtreeIds(const StructureNode &node)
+{
+    QSet<qint32> ids;
+    node.walk([&ids](const StructureNode &n) { ids.insert(n.item.ID); });
+    return ids;
+}
+} // namespace
 
 QString attachmentFolderFor(const QString &documentPath)
 {
@@ -98,8 +107,7 @@ bool subtreeHasAttachments(const Document &doc, const StructureNode *node)
 {
     if (!node || doc.path.isEmpty())
         return false;
-    QSet<qint32> ids;
-    node->walk([&ids](const StructureNode &n) { ids.insert(n.item.ID); });
+    const QSet<qint32> ids = subtreeIds(*node);
     for (const QString &f : attachmentFiles(attachmentFolderFor(doc.path)))
         if (ids.contains(AttachmentItemId(f)))
             return true;
@@ -111,11 +119,12 @@ bool deleteSubtreeAttachments(Document &doc, const StructureNode *node)
     if (!node || doc.path.isEmpty() || !doc.structure.hasAttachmentFolder)
         return false;
     const QDir folder(attachmentFolderFor(doc.path));
+    // The folder is listed once, not once per item.
+    const QSet<qint32> ids = subtreeIds(*node);
     bool removed = false;
-    node->walk([&](const StructureNode &n) {
-        for (const QString &file : ListAttachments(folder.path(), n.item.ID))
+    for (const QString &file : attachmentFiles(folder.path()))
+        if (ids.contains(AttachmentItemId(file)))
             removed = QFile::remove(folder.filePath(file)) || removed;
-    });
     if (attachmentFiles(folder.path()).isEmpty()) {
         DeleteFolder(folder.path());
         doc.structure.hasAttachmentFolder = false;
